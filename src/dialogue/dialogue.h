@@ -1,0 +1,34 @@
+// Console dialogue: the title menu, the loop that runs one screen after another until the
+// user quits, and the two information screens.
+#ifndef ZANBERG_DIALOGUE_DIALOGUE_H_
+#define ZANBERG_DIALOGUE_DIALOGUE_H_
+
+#include <cstdint>
+
+#include "console/console.h"
+
+namespace zanberg {
+
+// The title-menu choice: 1 terms of use, 2 odds calculation, 3 help, 4 end.
+using MenuChoice = std::int32_t;
+
+// Writes the title menu: title, the four entries and the prompt.
+void printTitleMenu(Console& console);
+
+// Reads the choice until it lies in 1 to 4, writing a line break after the first read and
+// the error text and the prompt after each refused answer; an answer that is no number is
+// refused like any other. Returns false, choice unchanged, when the input ends first.
+bool readMenuChoice(Console& console, MenuChoice& choice);
+
+// The terms-of-use and help screens: fixed texts, no input.
+void printTermsScreen(Console& console);
+void printHelpScreen(Console& console);
+
+// The whole program: the title menu and the chosen screens, over and over, until choice 4
+// writes the farewell line or the input ends. All output is written out before it returns
+// the exit status, which is always 0.
+int runMainLoop(Console& console);
+
+}  // namespace zanberg
+
+#endif  // ZANBERG_DIALOGUE_DIALOGUE_H_

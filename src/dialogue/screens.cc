@@ -1,0 +1,14 @@
+#include "dialogue/dialogue.h"
+#include "text/texts.h"
+
+namespace zanberg {
+
+void printTermsScreen(Console& console) {
+  for (const std::string_view line : text::kTermsScreen) console.write(line);
+}
+
+void printHelpScreen(Console& console) {
+  for (const std::string_view line : text::kHelpScreen) console.write(line);
+}
+
+}  // namespace zanberg
