@@ -62,11 +62,13 @@ void Console::flush() {
 }
 
 // The next input character, or kEnd. When no character is known to be available, the read
-// may wait for the user, so everything written so far goes out first.
+// may wait for the user, so everything written so far goes out first. The end is final: a
+// terminal reports it once, for one Ctrl-D, and would wait again if asked again.
 int Console::peek() {
+  if (endSeen_) return kEnd;
   if (input_.in_avail() <= 0) flush();
   const int c = input_.sgetc();
-  if (c == kEnd) inputEnded_ = true;
+  endSeen_ = c == kEnd;
   return c;
 }
 
@@ -84,7 +86,16 @@ Read Console::refuse() {
   return Read::endOfInput;
 }
 
-Read Console::readInt(std::int32_t& value) {
+Read Console::readInt(std::int32_t& value) { return noteEnd(scanInt(value)); }
+
+Read Console::readReal(double& value) { return noteEnd(scanReal(value)); }
+
+Read Console::noteEnd(Read read) {
+  if (read == Read::endOfInput) inputEnded_ = true;
+  return read;
+}
+
+Read Console::scanInt(std::int32_t& value) {
   skipWhiteSpace();
   int c = peek();
   if (c == kEnd) return Read::endOfInput;
@@ -108,7 +119,7 @@ Read Console::readInt(std::int32_t& value) {
   return Read::number;
 }
 
-Read Console::readReal(double& value) {
+Read Console::scanReal(double& value) {
   skipWhiteSpace();
   int c = peek();
   if (c == kEnd) return Read::endOfInput;

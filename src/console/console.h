@@ -59,7 +59,7 @@ class Console {
   // characters, is no number either.
   Read readReal(double& value);
 
-  // True once a read has found the end of the input.
+  // True once a read has returned Read::endOfInput.
   bool inputEnded() const { return inputEnded_; }
 
   // Writes out all pending output.
@@ -73,11 +73,15 @@ class Console {
   void advance() { input_.sbumpc(); }
   void skipWhiteSpace();
   Read refuse();
+  Read scanInt(std::int32_t& value);
+  Read scanReal(double& value);
+  Read noteEnd(Read read);
 
   std::streambuf& input_;
   std::streambuf& output_;
   std::string pending_;
-  bool inputEnded_ = false;
+  bool endSeen_ = false;     // the input stream has reported its end
+  bool inputEnded_ = false;  // a read has returned Read::endOfInput
 };
 
 // Appends value to out as printf's "%.<decimals>f" writes it.

@@ -1,0 +1,250 @@
+#include "odds/odds.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace zanberg {
+namespace {
+
+using testing::captureOutput;
+using testing::splitLines;
+using testing::withNumber;
+using testing::withoutLineEnd;
+
+TEST(Choose, CountsWaysToTakeCards) {
+  struct Case {
+    double n;
+    int k;
+    double expected;
+  };
+  const Case cases[] = {
+      {40, 5, 658008}, {60, 5, 5461512}, {5, 5, 1},    {4, 5, 0},     {0, 5, 0},
+      {16, 4, 1820},   {38, 3, 8436},    {14, 1, 14},  {2, 3, 0},     {0, 0, 1},
+      {-7, 0, 1},      {2.5, 0, 1},      {-1, 3, -1},  {2.5, 2, 1.875}, {-5, 1, -5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(choose(c.n, c.k), c.expected) << "choose(" << c.n << ", " << c.k << ")";
+  }
+}
+
+TEST(Choose, IsExactForEveryWholeDeckCount) {
+  for (int n = 0; n <= 60; ++n) {
+    double binomial = 1;  // Pascal's rule, exact in integers
+    for (int k = 0; k <= kHandSize; ++k) {
+      EXPECT_EQ(choose(n, k), binomial) << "choose(" << n << ", " << k << ")";
+      binomial = binomial * (n - k) / (k + 1);
+    }
+  }
+}
+
+TEST(HandForms, CountAndTestAsRealCounts) {
+  const DeckCounts deck = makeDeck(6, 10, 14, 10);
+  EXPECT_EQ(formCount(deck, {4, 1, 0}), 25480);
+  EXPECT_EQ(formCount(deck, {3, 1, 1}), 78400);
+  EXPECT_EQ(formCount(makeDeck(1, 0, 1, 38), {1, 1, 3}), 8436);
+  EXPECT_EQ(allHands(deck), 658008);
+
+  const DeckCounts halves = makeDeck(20, 15.5, 2, 2.5);
+  EXPECT_TRUE(canOccur(halves, {3, 2, 0}));
+  EXPECT_TRUE(canOccur(halves, {1, 2, 2}));
+  EXPECT_FALSE(canOccur(halves, {0, 2, 3}));  // 2.5 traps are fewer than 3
+  EXPECT_FALSE(canOccur(halves, {1, 3, 1}));
+  // A kind the form holds none of is not tested, even when the deck holds fewer than none.
+  EXPECT_TRUE(canOccur(makeDeck(-5, 0, 25, 20), {0, 5, 0}));
+}
+
+TEST(DeckCounts, SumsInOrder) {
+  const DeckCounts deck = makeDeck(10.5, 9.5, 10, 10);
+  EXPECT_EQ(deck.monsters, 20);
+  EXPECT_EQ(deck.deckSize, 40);
+  EXPECT_EQ(makeDeck(-5, 25, 10, 10).monsters, 20);
+}
+
+constexpr text::ResultLine kLine = text::kMonstersOnlyLine;
+
+TEST(PrintResult, WritesExactlyOneOfItsTexts) {
+  struct Case {
+    bool passed;
+    double count;
+    double allHands;
+    std::string expected;
+  };
+  const std::string never = withoutLineEnd(kLine.neverText);
+  const Case cases[] = {
+      {false, 0, 658008, never},
+      {false, 4368, 658008, never},  // a failed test is not looked past
+      {true, 4368, 658008, withNumber(kLine.oddsText, "150.6")},
+      {true, 1, 658008, withNumber(kLine.oddsText, "658008.0")},
+      {true, 658008, 658008, withNumber(kLine.oddsText, "1.0")},
+      {true, 26334, 658008, withNumber(kLine.oddsText, "25.0")},
+      {true, -2, 658008, withNumber(kLine.oddsText, "-329004.0")},
+      {true, 0, 658008, never},         // only decks of odd counts get here
+      {true, -0.0, 658008, never},
+      {true, std::numeric_limits<double>::quiet_NaN(), 658008, never},
+      {true, 1e-320, 658008, never},    // odds beyond a double
+      {true, std::numeric_limits<double>::infinity(), 658008, withNumber(kLine.oddsText, "0.0")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "passed " << c.passed << ", count " << c.count);
+    const std::string out = captureOutput(
+        "", [&](Console& console) { printResult(console, kLine, c.passed, c.count, c.allHands); });
+    EXPECT_EQ(out, c.expected + "\n");
+  }
+}
+
+// A result line as the test expects it: "-" for the neverText, else the odds printed.
+using Expected = std::vector<std::string>;
+
+std::vector<std::string> expectedLines(const std::vector<text::ResultLine>& lines,
+                                       const Expected& expected) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out.push_back(expected[i] == "-" ? withoutLineEnd(lines[i].neverText)
+                                     : withNumber(lines[i].oddsText, expected[i]));
+  }
+  return out;
+}
+
+const std::vector<text::ResultLine> kSummaryLines = {
+    text::kMonstersOnlyLine, text::kNoSummonableLine, text::kSpellsOnlyLine,
+    text::kTrapsOnlyLine,    text::kNoMonsterLine,    text::kOneOfEachLine};
+
+struct DeckCase {
+  std::array<double, 4> counts;  // high-level, low-level, spells, traps
+  Expected results;
+};
+
+DeckCounts deckOf(const DeckCase& c) {
+  return makeDeck(c.counts[0], c.counts[1], c.counts[2], c.counts[3]);
+}
+
+std::string describe(const DeckCase& c) {
+  return ::testing::PrintToString(c.counts);
+}
+
+TEST(SummaryReport, PrintsSixResultsPerDeck) {
+  const DeckCase cases[] = {
+      // The worked example: 4,368, 98,280, 2,002, 252, 42,504 and 413,840 hands.
+      {{4, 12, 14, 10}, {"150.6", "6.7", "328.7", "2611.1", "15.5", "1.6"}},
+      {{0, 4, 36, 0}, {"-", "1.7", "1.7", "-", "1.7", "-"}},
+      {{5, 15, 19, 1}, {"42.4", "12.4", "56.6", "-", "42.4", "8.9"}},
+      {{2, 18, 15, 5}, {"42.4", "25.0", "219.1", "658008.0", "42.4", "2.3"}},
+      {{1, 0, 1, 38}, {"-", "1.0", "-", "1.3", "1.1", "78.0"}},
+      {{0, 2, 2, 36}, {"-", "1.3", "-", "1.7", "1.3", "21.1"}},
+      {{20, 0, 0, 20}, {"42.4", "1.0", "-", "42.4", "42.4", "-"}},
+      {{0, 0, 20, 20}, {"-", "1.0", "42.4", "42.4", "1.0", "-"}},
+      // A pool of 4.5 cards holds fewer than 5.
+      {{20, 15.5, 2, 2.5}, {"1.9", "13.8", "-", "-", "-", "17.3"}},
+  };
+  for (const DeckCase& c : cases) {
+    SCOPED_TRACE("deck " + describe(c));
+    const DeckCounts deck = deckOf(c);
+    const std::string out = captureOutput(
+        "", [&](Console& console) { printSummaryReport(console, deck, allHands(deck)); });
+    EXPECT_EQ(splitLines(out), expectedLines(kSummaryLines, c.results));
+  }
+}
+
+const std::vector<text::ResultLine> kDetailLines = {
+    text::kForm500Line, text::kForm410Line, text::kForm401Line, text::kForm320Line,
+    text::kForm311Line, text::kForm302Line, text::kForm221Line, text::kForm212Line,
+    text::kForm140Line, text::kForm131Line, text::kForm122Line, text::kForm113Line,
+    text::kForm104Line, text::kForm050Line, text::kForm041Line, text::kForm032Line,
+    text::kForm023Line, text::kForm014Line, text::kForm005Line};
+
+// The odds that a printed result line shows, or "-" for its neverText.
+std::string oddsIn(const std::string& line, const text::ResultLine& texts) {
+  if (line == withoutLineEnd(texts.neverText)) return "-";
+  const std::string_view before = texts.oddsText.before;
+  const std::size_t after = withoutLineEnd(texts.oddsText.after).size();
+  if (!line.starts_with(before) || line.size() < before.size() + after) return "?";
+  return line.substr(before.size(), line.size() - before.size() - after);
+}
+
+TEST(DetailedReport, PrintsNineteenFormsPerDeck) {
+  const DeckCase cases[] = {
+      {{10, 10, 12, 8},
+       {"42.4", "11.3", "17.0", "8.7", "6.0", "20.6", "6.6", "10.3", "66.5", "18.7", "17.8",
+        "49.0", "470.0", "830.8", "166.2", "106.8", "178.0", "783.3", "11750.1"}},
+      {{20, 0, 0, 20},
+       {"42.4", "-", "6.8", "-", "-", "3.0", "-", "-", "-", "-", "-", "-", "6.8", "-", "-", "-",
+        "-", "-", "42.4"}},
+      {{0, 0, 20, 20},
+       {"-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "42.4", "6.8", "3.0",
+        "3.0", "6.8", "42.4"}},
+      // Fewer than 5 monsters: row 1's neverText, the one without a full stop.
+      {{0, 2, 2, 36},
+       {"-", "-", "-", "-", "-", "-", "18278.0", "522.2", "-", "-", "522.2", "23.0", "5.6", "-",
+        "-", "-", "92.2", "5.6", "1.7"}},
+      // 2.5 spells meet a form with 2 spells and fall short of one with 3.
+      {{10, 10, 2.5, 17.5},
+       {"42.4", "54.3", "7.8", "307.8", "13.2", "4.0", "105.5", "9.6", "-", "-", "121.5", "17.6",
+        "12.2", "-", "-", "-", "470.5", "97.3", "90.1"}},
+  };
+  for (const DeckCase& c : cases) {
+    SCOPED_TRACE("deck " + describe(c));
+    const DeckCounts deck = deckOf(c);
+    const std::string out = captureOutput("", [&](Console& console) {
+      const double hands = allHands(deck);
+      const HandedOnCounts handedOn = printSummaryReport(console, deck, hands);
+      printDetailedReport(console, deck, hands, handedOn);
+    });
+    std::vector<std::string> lines = splitLines(out);
+    ASSERT_EQ(lines.size(), 6u + 2u + 19u);
+    // Rows 0-5-0 and 0-0-5 repeat summary results 3 and 4.
+    EXPECT_EQ(oddsIn(lines[2], text::kSpellsOnlyLine), oddsIn(lines[8 + 13], text::kForm050Line));
+    EXPECT_EQ(oddsIn(lines[3], text::kTrapsOnlyLine), oddsIn(lines[8 + 18], text::kForm005Line));
+    lines.erase(lines.begin(), lines.begin() + 6);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], withoutLineEnd(text::kDetailHeading.substr(1)));
+    lines.erase(lines.begin(), lines.begin() + 2);
+    EXPECT_EQ(lines, expectedLines(kDetailLines, c.results));
+  }
+}
+
+TEST(DetailedReport, TakesRowsZeroFiveZeroAndZeroZeroFiveFromTheSummary) {
+  const DeckCounts deck = makeDeck(10, 10, 12, 8);
+  HandedOnCounts handedOn;
+  handedOn.spellsOnly = 658008;  // one hand in one: the row shows where its count came from
+  handedOn.trapsOnly = 329004;
+  const std::vector<std::string> lines = splitLines(captureOutput("", [&](Console& console) {
+    printDetailedReport(console, deck, allHands(deck), handedOn);
+  }));
+  ASSERT_EQ(lines.size(), 2u + 19u);
+  EXPECT_EQ(lines[2 + 13], withNumber(text::kForm050Line.oddsText, "1.0"));
+  EXPECT_EQ(lines[2 + 18], withNumber(text::kForm005Line.oddsText, "2.0"));
+}
+
+// Counts of huge size balance out to an accepted total, but their numbers of hands are not
+// finite: every line is still one of its own texts, never "inf" or "nan".
+TEST(Reports, HugeCountsPrintNoInfinityOrNan) {
+  const DeckCase cases[] = {
+      {{1e308, -1e308, 20, 20}, {"-", "0.0", "42.4", "42.4", "1.0", "-"}},
+      {{-1e308, 1e308, 20, 20}, {"-", "-", "42.4", "42.4", "1.0", "-"}},
+      {{1e200, 0, -1e200, 40}, {"0.0", "1.0", "-", "1.0", "-", "-"}},
+  };
+  for (const DeckCase& c : cases) {
+    SCOPED_TRACE("deck " + describe(c));
+    const DeckCounts deck = deckOf(c);
+    ASSERT_EQ(deck.deckSize, 40);
+    std::string out = captureOutput("", [&](Console& console) {
+      const double hands = allHands(deck);
+      const HandedOnCounts handedOn = printSummaryReport(console, deck, hands);
+      printDetailedReport(console, deck, hands, handedOn);
+    });
+    const std::vector<std::string> lines = splitLines(out);
+    ASSERT_EQ(lines.size(), 6u + 2u + 19u);
+    EXPECT_EQ(std::vector(lines.begin(), lines.begin() + 6),
+              expectedLines(kSummaryLines, c.results));
+    EXPECT_EQ(out.find("inf"), std::string::npos);
+    EXPECT_EQ(out.find("nan"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace zanberg
