@@ -1,8 +1,12 @@
 # Thin wrapper around CMake: `make run` starts the program, `make test` runs every test.
+# The other targets are the checks that CI adds: the Clang build, the sanitizers, clang-tidy
+# and the fuzzer, each in a build folder of its own.
 BUILD ?= build
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 60
+SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: run test build clean
+.PHONY: run test build clang sanitize tidy fuzz clean
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -17,5 +21,28 @@ run: $(BUILD)/CMakeCache.txt
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure --parallel 4
 
+# Every test, built with Clang.
+clang:
+	$(MAKE) test BUILD=build-clang CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON"
+
+# Every test under AddressSanitizer and UndefinedBehaviorSanitizer; any finding fails.
+sanitize:
+	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS='$(SANITIZE)'"
+
+# clang-tidy over the program and its tests, with the checks of .clang-tidy.
+tidy:
+	$(MAKE) build BUILD=build-clang CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON"
+	clang-tidy -p build-clang --quiet $$(git ls-files 'src/*.cc' 'tests/*.cc')
+
+# The dialogue fuzzer for FUZZ_SECONDS, seeded with the transcripts' inputs.
+fuzz:
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DZANBERG_TESTS=OFF -DZANBERG_FUZZ=ON \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $(SANITIZE)"
+	cmake --build build-fuzz --parallel --target zanberg_fuzzer
+	mkdir -p build-fuzz/corpus build-fuzz/seeds build-fuzz/findings
+	cp tests/transcripts/*.in build-fuzz/seeds/
+	build-fuzz/tests/fuzz/zanberg_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	  -print_final_stats=1 -artifact_prefix=build-fuzz/findings/ build-fuzz/corpus build-fuzz/seeds
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf build build-clang build-sanitize build-fuzz

@@ -304,7 +304,7 @@ TEST(ConsoleFlush, WritesLongScriptedRunsInLargeBlocks) {
   }
   const std::size_t size = out.str().size();
   ASSERT_GT(size, 300'000u);
-  EXPECT_LE(out.writes, static_cast<int>(size / (32 * 1024)) + 1);
+  EXPECT_LE(out.writes, static_cast<int>(size / (std::size_t{32} * 1024)) + 1);
 }
 
 }  // namespace

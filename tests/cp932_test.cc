@@ -36,6 +36,7 @@ std::string utf8(char32_t c) {
 // to the yen sign and differs in other places too; CP932 is the table of the Windows console.
 std::string iconvCp932(const std::string& input) {
   iconv_t converter = iconv_open("CP932", "UTF-8");
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv reports failure as (iconv_t)-1.
   EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1)) << "iconv has no CP932";
   std::string in = input;
   std::string out(input.size() * 2 + 4, '\0');

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "program_output.h"
 #include "test_support.h"
 
 namespace zanberg {
@@ -28,6 +29,8 @@ TEST_P(Transcript, OutputIsByteForByteTheExpectedOne) {
   const std::string name = GetParam();
   const std::string actual = testing::runDialogue(testing::readFile(inputPath(name)));
   const std::string expected = testing::readFile(expectedPath(name));
+  std::size_t where = 0;
+  EXPECT_TRUE(testing::isProgramOutput(expected, &where)) << "unknown text at byte " << where;
   if (actual == expected) return;
   const std::string actualPath = std::string(ZANBERG_TRANSCRIPT_OUTPUTS) + "/" + name + ".actual";
   std::ofstream(actualPath, std::ios::binary) << actual;
@@ -47,6 +50,33 @@ INSTANTIATE_TEST_SUITE_P(
         "crlf_line_ends", "end_at_the_menu", "end_after_a_screen", "end_in_the_deck_entry",
         "end_at_the_detail_prompt", "end_after_a_refusal"),
     [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The fuzzer's judge of what the program may write, which the transcripts above also pass.
+TEST(ProgramOutput, RefusesWhatTheProgramCannotWrite) {
+  const std::string menu = testing::runDialogue("4\n");
+  EXPECT_TRUE(testing::isProgramOutput(menu));
+  EXPECT_TRUE(testing::isProgramOutput(""));
+  const std::string summary = std::string(text::kDeckSizeLine.before) + "40\n";
+  EXPECT_TRUE(testing::isProgramOutput(summary));
+  const std::string odds = std::string(text::kForm311Line.oddsText.before) + "-0.0" +
+                           std::string(text::kForm311Line.oddsText.after);
+  EXPECT_TRUE(testing::isProgramOutput(odds));
+
+  const std::string refused[] = {
+      menu + "x",
+      menu.substr(0, menu.size() - 1),                                   // a text cut short
+      std::string(text::kDeckSizeLine.before) + "inf\n",
+      std::string(text::kDeckSizeLine.before) + "40.0\n",               // "%.0f" has no point
+      std::string(text::kForm311Line.oddsText.before) + "nan" +
+          std::string(text::kForm311Line.oddsText.after),
+      std::string(text::kForm311Line.oddsText.before) + "1.25" +
+          std::string(text::kForm311Line.oddsText.after),
+      "\x82\x51",                                                        // a full-width 2
+  };
+  for (const std::string& output : refused) {
+    EXPECT_FALSE(testing::isProgramOutput(output)) << output;
+  }
+}
 
 }  // namespace
 }  // namespace zanberg

@@ -64,7 +64,7 @@ class Program {
     return true;
   }
 
-  void type(const std::string& answer) {
+  void type(const std::string& answer) const {
     ASSERT_EQ(write(in_, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
   }
 

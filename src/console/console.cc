@@ -11,7 +11,7 @@ namespace zanberg {
 namespace {
 
 // Pending output beyond this size is written out without waiting for a read.
-constexpr std::size_t kFlushSize = 64 * 1024;
+constexpr std::size_t kFlushSize = std::size_t{64} * 1024;
 
 // Room for any double in "%.1f": 309 digits, sign, point and decimal.
 constexpr std::size_t kMaxRealWidth = 320;

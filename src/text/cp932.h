@@ -145,10 +145,10 @@ inline constexpr Cp932Bytes<cp932Length<text>()> kEncoded = encodeCp932<text>();
 
 }  // namespace internal
 
-// The CP932 bytes of a UTF-8 literal.
+// The CP932 bytes of a UTF-8 literal. Named like the conversion it stands for.
 template <Utf8Literal text>
-inline constexpr std::string_view sjis{internal::kEncoded<text>.bytes,
-                                       internal::cp932Length<text>()};
+inline constexpr std::string_view sjis{  // NOLINT(readability-identifier-naming)
+    internal::kEncoded<text>.bytes, internal::cp932Length<text>()};
 
 // A fixed text with one real in it, printed as "%.0f" or "%.1f": before, the number, after.
 struct RealText {
@@ -160,22 +160,28 @@ struct RealText {
 namespace internal {
 
 // Splits a text at its one conversion "%.0f" or "%.1f". '%' is ASCII and never the second
-// byte of a CP932 character, so it can be searched for in the encoded bytes.
+// byte of a CP932 character, so it can be searched for in the encoded bytes. (A plain loop:
+// GCC's UBSan cannot evaluate std::string_view::find in a constant expression.)
 constexpr RealText splitAtConversion(std::string_view bytes) {
-  const std::size_t at = bytes.find('%');
-  if (at == std::string_view::npos || bytes.find('%', at + 1) != std::string_view::npos) {
+  std::size_t at = std::string_view::npos;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '%') continue;
+    if (at != std::string_view::npos) throw InvalidText{};  // a second conversion
+    at = i;
+  }
+  if (at == std::string_view::npos || bytes.size() - at < 4 || bytes[at + 1] != '.' ||
+      (bytes[at + 2] != '0' && bytes[at + 2] != '1') || bytes[at + 3] != 'f') {
     throw InvalidText{};
   }
-  const std::string_view conversion = bytes.substr(at, 4);
-  if (conversion != "%.0f" && conversion != "%.1f") throw InvalidText{};
-  return {bytes.substr(0, at), conversion[2] - '0', bytes.substr(at + 4)};
+  return {bytes.substr(0, at), bytes[at + 2] - '0', bytes.substr(at + 4)};
 }
 
 }  // namespace internal
 
 // The CP932 bytes of a UTF-8 literal that holds one "%.0f" or "%.1f".
 template <Utf8Literal text>
-inline constexpr RealText sjisWithReal = internal::splitAtConversion(sjis<text>);
+inline constexpr RealText sjisWithReal =  // NOLINT(readability-identifier-naming)
+    internal::splitAtConversion(sjis<text>);
 
 }  // namespace zanberg::text
 

@@ -1,0 +1,93 @@
+// Recognises the program's output: a sequence of its fixed texts, each real text with one
+// number in the place of its "%.0f" or "%.1f". Anything else, "inf" and "nan" among it, is not
+// the program's.
+#ifndef ZANBERG_TESTS_PROGRAM_OUTPUT_H_
+#define ZANBERG_TESTS_PROGRAM_OUTPUT_H_
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/texts.h"
+
+namespace zanberg::testing {
+
+struct TextCatalogue {
+  std::vector<std::string_view> plain;
+  std::vector<text::RealText> real;
+};
+
+inline const TextCatalogue& catalogue() {
+  static const TextCatalogue all = [] {
+    using namespace text;
+    TextCatalogue c;
+    c.plain.assign(std::begin(kTitleMenu), std::end(kTitleMenu));
+    c.plain.insert(c.plain.end(), std::begin(kTermsScreen), std::end(kTermsScreen));
+    c.plain.insert(c.plain.end(), std::begin(kHelpScreen), std::end(kHelpScreen));
+    c.plain.insert(c.plain.end(),
+                   {kLineBreak, kMenuError, kFarewell, kDeckEntryHeading, kHighLevelPrompt,
+                    kLowLevelPrompt, kSpellsPrompt, kTrapsPrompt, kDeckRejected,
+                    kDeckSummaryHeading, kDetailPrompt, kDetailError, kDetailHeading});
+    c.real = {kDeckSizeLine, kMonstersLine, kSpellsLine, kTrapsLine};
+    for (const ResultLine& line :
+         {kMonstersOnlyLine, kNoSummonableLine, kSpellsOnlyLine, kTrapsOnlyLine, kNoMonsterLine,
+          kOneOfEachLine, kForm500Line, kForm410Line, kForm401Line, kForm320Line, kForm311Line,
+          kForm302Line, kForm221Line, kForm212Line, kForm140Line, kForm131Line, kForm122Line,
+          kForm113Line, kForm104Line, kForm050Line, kForm041Line, kForm032Line, kForm023Line,
+          kForm014Line, kForm005Line}) {
+      c.plain.push_back(line.neverText);
+      c.real.push_back(line.oddsText);
+    }
+    return c;
+  }();
+  return all;
+}
+
+// The length of a number as "%.<decimals>f" writes it at the start of text, or 0.
+inline std::size_t numberLength(std::string_view text, int decimals) {
+  std::size_t i = 0;
+  if (i < text.size() && text[i] == '-') ++i;
+  const auto digits = [&] {
+    const std::size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - start;
+  };
+  if (digits() == 0) return 0;
+  if (decimals == 0) return i;
+  if (i >= text.size() || text[i] != '.') return 0;
+  ++i;
+  return digits() == 1 ? i : 0;
+}
+
+// True when output is made of the program's texts only. Otherwise false, with the byte offset
+// at which no text fits in where.
+inline bool isProgramOutput(std::string_view output, std::size_t* where = nullptr) {
+  const TextCatalogue& texts = catalogue();
+  for (std::size_t at = 0; at < output.size();) {
+    const std::string_view rest = output.substr(at);
+    std::size_t longest = 0;
+    for (const std::string_view text : texts.plain) {
+      if (rest.starts_with(text)) longest = std::max(longest, text.size());
+    }
+    for (const text::RealText& text : texts.real) {
+      if (!rest.starts_with(text.before)) continue;
+      const std::size_t number = numberLength(rest.substr(text.before.size()), text.decimals);
+      if (number == 0) continue;
+      if (rest.substr(text.before.size() + number).starts_with(text.after)) {
+        longest = std::max(longest, text.before.size() + number + text.after.size());
+      }
+    }
+    if (longest == 0) {
+      if (where != nullptr) *where = at;
+      return false;
+    }
+    at += longest;
+  }
+  return true;
+}
+
+}  // namespace zanberg::testing
+
+#endif  // ZANBERG_TESTS_PROGRAM_OUTPUT_H_
