@@ -32,7 +32,7 @@ sanitize:
 # clang-tidy over the program and its tests, with the checks of .clang-tidy.
 tidy:
 	$(MAKE) build BUILD=build-clang CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON"
-	clang-tidy -p build-clang --quiet $$(git ls-files 'src/*.cc' 'tests/*.cc')
+	clang-tidy -p build-clang --quiet $$(git ls-files ':(glob)src/**/*.cc' ':(glob)tests/*.cc')
 
 # The dialogue fuzzer for FUZZ_SECONDS, seeded with the transcripts' inputs.
 fuzz:
