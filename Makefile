@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: run test build clang sanitize tidy fuzz clean
+.PHONY: run test build clang sanitize tidy fuzz windows clean
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -44,5 +44,13 @@ fuzz:
 	build-fuzz/tests/fuzz/zanberg_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
 	  -print_final_stats=1 -artifact_prefix=build-fuzz/findings/ build-fuzz/corpus build-fuzz/seeds
 
+# The Windows zanberg.exe, cross-built with mingw-w64, its tests run through wine, and its
+# .zip package in build-windows/packages.
+windows:
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	cmake --build build-windows --parallel
+	tools/wine-ctest.sh build-windows
+	cd build-windows && cpack
+
 clean:
-	rm -rf build build-clang build-sanitize build-fuzz
+	rm -rf build build-clang build-sanitize build-fuzz build-windows

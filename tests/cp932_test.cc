@@ -16,6 +16,7 @@
 namespace zanberg::text {
 namespace {
 
+#ifdef ZANBERG_HAVE_ICONV
 std::string utf8(char32_t c) {
   std::string out;
   if (c < 0x80) {
@@ -31,7 +32,6 @@ std::string utf8(char32_t c) {
   return out;
 }
 
-#ifdef ZANBERG_HAVE_ICONV
 // Converts UTF-8 to CP932 with the C library's iconv. Its "SHIFT_JIS" table would map 0x5C
 // to the yen sign and differs in other places too; CP932 is the table of the Windows console.
 std::string iconvCp932(const std::string& input) {

@@ -140,6 +140,9 @@ TEST(SummaryReport, PrintsSixResultsPerDeck) {
       {{0, 0, 20, 20}, {"-", "1.0", "42.4", "42.4", "1.0", "-"}},
       // A pool of 4.5 cards holds fewer than 5.
       {{20, 15.5, 2, 2.5}, {"1.9", "13.8", "-", "-", "-", "17.3"}},
+      // 46 cards, 24 of them spells and traps: 1,370,754 / 42,504 is exactly 32.25, which
+      // goes to the even digit on every C runtime.
+      {{22, 0, 12, 12}, {"52.1", "1.0", "1730.8", "1730.8", "32.2", "1.7"}},
   };
   for (const DeckCase& c : cases) {
     SCOPED_TRACE("deck " + describe(c));
