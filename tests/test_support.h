@@ -53,7 +53,7 @@ inline constexpr const char* kTranscripts[] = {
     "detail_prompt_refusals", "menu_refuses_what_is_no_number",
     "deck_entry_refuses_what_is_no_number", "second_calculation_starts_afresh",
     "crlf_line_ends", "end_at_the_menu", "end_after_a_screen", "end_in_the_deck_entry",
-    "end_at_the_detail_prompt", "end_after_a_refusal"};
+    "end_at_the_detail_prompt", "end_after_a_refusal", "huge_and_tiny_counts", "control_bytes"};
 
 inline std::string transcriptInput(const std::string& name) {
   return std::string(ZANBERG_TRANSCRIPT_INPUTS) + "/" + name + ".in";
