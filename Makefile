@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: run test build clang sanitize tidy fuzz windows clean
+.PHONY: run test build package clang sanitize tidy fuzz windows clean
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -19,7 +19,11 @@ run: $(BUILD)/CMakeCache.txt
 	@$(BUILD)/zanberg
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure --parallel 4
+	ctest --test-dir $(BUILD) --output-on-failure --parallel 4 --no-tests=error
+
+# The .deb package, in $(BUILD)/packages.
+package: build
+	cd $(BUILD) && cpack
 
 # Every test, built with Clang.
 clang:
