@@ -29,9 +29,12 @@ std::string rest(std::stringbuf& in) {
 
 const char* name(Read read) {
   switch (read) {
-    case Read::number: return "number";
-    case Read::notANumber: return "notANumber";
-    case Read::endOfInput: return "endOfInput";
+    case Read::number:
+      return "number";
+    case Read::notANumber:
+      return "notANumber";
+    case Read::endOfInput:
+      return "endOfInput";
   }
   return "?";
 }
@@ -53,7 +56,7 @@ TEST(ConsoleReadInt, FollowsTheNumberGrammar) {
       {"+7 ", number, 7, " "},
       {"-13x", number, -13, "x"},
       {"007", number, 7, ""},
-      {"3 1\n", number, 3, " 1\n"},           // the second choice waits for the next read
+      {"3 1\n", number, 3, " 1\n"},  // the second choice waits for the next read
       {"12\r\n4", number, 12, "\r\n4"},
       {"12.5", number, 12, ".5"},
       {"1e5", number, 1, "e5"},
@@ -184,14 +187,29 @@ TEST(ConsoleAppendReal, RoundsHalfwayToEven) {
     const char* expected;
   };
   const Case cases[] = {
-      {2.5, 0, "2"},        {3.5, 0, "4"},          {17.5, 0, "18"},
-      {0.5, 0, "0"},        {1.5, 0, "2"},          {-2.5, 0, "-2"},
-      {0.25, 1, "0.2"},     {0.75, 1, "0.8"},       {32.25, 1, "32.2"},
-      {32.75, 1, "32.8"},   {0.35, 1, "0.3"},       {0.45, 1, "0.5"},  // not exact halves
-      {24.95, 1, "24.9"},   {24.949999, 1, "24.9"}, {24.950001, 1, "25.0"},
-      {150.64, 1, "150.6"}, {150.65, 1, "150.7"},   {0, 1, "0.0"},
-      {-0.0, 1, "-0.0"},    {-0.04, 1, "-0.0"},     {-0.05, 1, "-0.1"},
-      {40, 0, "40"},        {1e20, 1, "100000000000000000000.0"},
+      {2.5, 0, "2"},
+      {3.5, 0, "4"},
+      {17.5, 0, "18"},
+      {0.5, 0, "0"},
+      {1.5, 0, "2"},
+      {-2.5, 0, "-2"},
+      {0.25, 1, "0.2"},
+      {0.75, 1, "0.8"},
+      {32.25, 1, "32.2"},
+      {32.75, 1, "32.8"},
+      {0.35, 1, "0.3"},
+      {0.45, 1, "0.5"},  // not exact halves
+      {24.95, 1, "24.9"},
+      {24.949999, 1, "24.9"},
+      {24.950001, 1, "25.0"},
+      {150.64, 1, "150.6"},
+      {150.65, 1, "150.7"},
+      {0, 1, "0.0"},
+      {-0.0, 1, "-0.0"},
+      {-0.04, 1, "-0.0"},
+      {-0.05, 1, "-0.1"},
+      {40, 0, "40"},
+      {1e20, 1, "100000000000000000000.0"},
       {5461512, 1, "5461512.0"},
       {658008.0 / 26334, 1, "25.0"},
   };
@@ -210,8 +228,12 @@ TEST(ConsoleAppendReal, MatchesTheCLibraryOnRandomValues) {
   for (int i = 0; i < 200'000; ++i) {
     double value = 0;
     switch (i % 3) {
-      case 0: value = odds(random); break;
-      case 1: value = tenths(random) / 10.0 + 0.05; break;  // near a rounding edge
+      case 0:
+        value = odds(random);
+        break;
+      case 1:
+        value = tenths(random) / 10.0 + 0.05;
+        break;  // near a rounding edge
       default: {
         const std::uint64_t raw = bits(random);
         std::memcpy(&value, &raw, sizeof value);
@@ -268,10 +290,9 @@ TEST(ConsoleFlush, EveryPromptIsOutBeforeTheProgramWaits) {
   }
   const std::vector<std::string>& visible = in.visibleAtWait();
   // "20 0" answers two prompts in a row: the low-level prompt never waits.
-  const std::string_view prompts[] = {text::kMenuPrompt,   text::kHighLevelPrompt,
-                                      text::kSpellsPrompt, text::kTrapsPrompt,
-                                      text::kDetailPrompt, text::kDetailPrompt,
-                                      text::kMenuPrompt};
+  const std::string_view prompts[] = {
+      text::kMenuPrompt,   text::kHighLevelPrompt, text::kSpellsPrompt, text::kTrapsPrompt,
+      text::kDetailPrompt, text::kDetailPrompt,    text::kMenuPrompt};
   ASSERT_EQ(visible.size(), std::size(prompts));
   for (std::size_t i = 0; i < visible.size(); ++i) {
     SCOPED_TRACE(::testing::Message() << "wait " << i);

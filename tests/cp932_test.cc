@@ -61,7 +61,8 @@ TEST(Cp932, EveryCodeOfTheTableIsTheConvertersCode) {
 
 TEST(Cp932, AsciiIsItself) {
   for (char32_t c = 0x01; c < 0x80; ++c) {
-    EXPECT_EQ(iconvCp932(utf8(c)), std::string(1, static_cast<char>(c))) << "code " << static_cast<unsigned>(c);
+    EXPECT_EQ(iconvCp932(utf8(c)), std::string(1, static_cast<char>(c)))
+        << "code " << static_cast<unsigned>(c);
   }
 }
 
@@ -85,8 +86,8 @@ TEST(Cp932, SecondBytesOfBackslashCodeSurvive) {
   EXPECT_EQ(sjis<u8"能">, "\x94\x5C");
   EXPECT_EQ(sjis<u8"表">, "\x95\x5C");
   EXPECT_EQ(sjis<u8"ソ">, "\x83\x5C");
-  EXPECT_NE(kTitleMenu[0].find("\x8b\x40\x94\x5C"), std::string_view::npos);  // 機能
-  EXPECT_NE(kHelpScreen[11].find("\x95\x5C\x8e\xa6"), std::string_view::npos);  // 表示
+  EXPECT_NE(kTitleMenu[0].find("\x8b\x40\x94\x5C"), std::string_view::npos);             // 機能
+  EXPECT_NE(kHelpScreen[11].find("\x95\x5C\x8e\xa6"), std::string_view::npos);           // 表示
   EXPECT_NE(kTermsScreen[10].find("\x83\x5C\x83\x74\x83\x67"), std::string_view::npos);  // ソフト
 }
 

@@ -19,7 +19,8 @@ class Transcript : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Transcript, OutputIsByteForByteTheExpectedOne) {
   const std::string name = GetParam();
-  const std::string actual = testing::runDialogue(testing::readFile(testing::transcriptInput(name)));
+  const std::string actual =
+      testing::runDialogue(testing::readFile(testing::transcriptInput(name)));
   const std::string expected = testing::readFile(testing::transcriptOutput(name));
   std::size_t where = 0;
   EXPECT_TRUE(testing::isProgramOutput(expected, &where)) << "unknown text at byte " << where;
@@ -31,10 +32,10 @@ TEST_P(Transcript, OutputIsByteForByteTheExpectedOne) {
                 << (e - expected.begin()) << "; see " << actualPath << " (CP932)";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogue, Transcript,
-    ::testing::ValuesIn(testing::kTranscripts),
-    [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Dialogue, Transcript, ::testing::ValuesIn(testing::kTranscripts),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 // The fuzzer's judge of what the program may write, which the transcripts above also pass.
 TEST(ProgramOutput, RefusesWhatTheProgramCannotWrite) {
@@ -49,14 +50,14 @@ TEST(ProgramOutput, RefusesWhatTheProgramCannotWrite) {
 
   const std::string refused[] = {
       menu + "x",
-      menu.substr(0, menu.size() - 1),                                   // a text cut short
+      menu.substr(0, menu.size() - 1),  // a text cut short
       std::string(text::kDeckSizeLine.before) + "inf\n",
-      std::string(text::kDeckSizeLine.before) + "40.0\n",               // "%.0f" has no point
+      std::string(text::kDeckSizeLine.before) + "40.0\n",  // "%.0f" has no point
       std::string(text::kForm311Line.oddsText.before) + "nan" +
           std::string(text::kForm311Line.oddsText.after),
       std::string(text::kForm311Line.oddsText.before) + "1.25" +
           std::string(text::kForm311Line.oddsText.after),
-      "\x82\x51",                                                        // a full-width 2
+      "\x82\x51",  // a full-width 2
   };
   for (const std::string& output : refused) {
     EXPECT_FALSE(testing::isProgramOutput(output)) << output;

@@ -23,9 +23,9 @@ TEST(Choose, CountsWaysToTakeCards) {
     double expected;
   };
   const Case cases[] = {
-      {40, 5, 658008}, {60, 5, 5461512}, {5, 5, 1},    {4, 5, 0},     {0, 5, 0},
-      {16, 4, 1820},   {38, 3, 8436},    {14, 1, 14},  {2, 3, 0},     {0, 0, 1},
-      {-7, 0, 1},      {2.5, 0, 1},      {-1, 3, -1},  {2.5, 2, 1.875}, {-5, 1, -5},
+      {40, 5, 658008}, {60, 5, 5461512}, {5, 5, 1},   {4, 5, 0},       {0, 5, 0},
+      {16, 4, 1820},   {38, 3, 8436},    {14, 1, 14}, {2, 3, 0},       {0, 0, 1},
+      {-7, 0, 1},      {2.5, 0, 1},      {-1, 3, -1}, {2.5, 2, 1.875}, {-5, 1, -5},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(choose(c.n, c.k), c.expected) << "choose(" << c.n << ", " << c.k << ")";
@@ -83,10 +83,10 @@ TEST(PrintResult, WritesExactlyOneOfItsTexts) {
       {true, 658008, 658008, withNumber(kLine.oddsText, "1.0")},
       {true, 26334, 658008, withNumber(kLine.oddsText, "25.0")},
       {true, -2, 658008, withNumber(kLine.oddsText, "-329004.0")},
-      {true, 0, 658008, never},         // only decks of odd counts get here
+      {true, 0, 658008, never},  // only decks of odd counts get here
       {true, -0.0, 658008, never},
       {true, std::numeric_limits<double>::quiet_NaN(), 658008, never},
-      {true, 1e-320, 658008, never},    // odds beyond a double
+      {true, 1e-320, 658008, never},  // odds beyond a double
       {true, std::numeric_limits<double>::infinity(), 658008, withNumber(kLine.oddsText, "0.0")},
   };
   for (const Case& c : cases) {
@@ -123,9 +123,7 @@ DeckCounts deckOf(const DeckCase& c) {
   return makeDeck(c.counts[0], c.counts[1], c.counts[2], c.counts[3]);
 }
 
-std::string describe(const DeckCase& c) {
-  return ::testing::PrintToString(c.counts);
-}
+std::string describe(const DeckCase& c) { return ::testing::PrintToString(c.counts); }
 
 TEST(SummaryReport, PrintsSixResultsPerDeck) {
   const DeckCase cases[] = {
@@ -172,8 +170,8 @@ std::string oddsIn(const std::string& line, const text::ResultLine& texts) {
 TEST(DetailedReport, PrintsNineteenFormsPerDeck) {
   const DeckCase cases[] = {
       {{10, 10, 12, 8},
-       {"42.4", "11.3", "17.0", "8.7", "6.0", "20.6", "6.6", "10.3", "66.5", "18.7", "17.8",
-        "49.0", "470.0", "830.8", "166.2", "106.8", "178.0", "783.3", "11750.1"}},
+       {"42.4", "11.3", "17.0", "8.7", "6.0", "20.6", "6.6", "10.3", "66.5", "18.7", "17.8", "49.0",
+        "470.0", "830.8", "166.2", "106.8", "178.0", "783.3", "11750.1"}},
       {{20, 0, 0, 20},
        {"42.4", "-", "6.8", "-", "-", "3.0", "-", "-", "-", "-", "-", "-", "6.8", "-", "-", "-",
         "-", "-", "42.4"}},
@@ -215,9 +213,8 @@ TEST(DetailedReport, TakesRowsZeroFiveZeroAndZeroZeroFiveFromTheSummary) {
   HandedOnCounts handedOn;
   handedOn.spellsOnly = 658008;  // one hand in one: the row shows where its count came from
   handedOn.trapsOnly = 329004;
-  const std::vector<std::string> lines = splitLines(captureOutput("", [&](Console& console) {
-    printDetailedReport(console, deck, allHands(deck), handedOn);
-  }));
+  const std::vector<std::string> lines = splitLines(captureOutput(
+      "", [&](Console& console) { printDetailedReport(console, deck, allHands(deck), handedOn); }));
   ASSERT_EQ(lines.size(), 2u + 19u);
   EXPECT_EQ(lines[2 + 13], withNumber(text::kForm050Line.oddsText, "1.0"));
   EXPECT_EQ(lines[2 + 18], withNumber(text::kForm005Line.oddsText, "2.0"));

@@ -80,15 +80,18 @@ TEST_P(ProgramOverFiles, WritesTheTranscriptAndExitsWithZero) {
 // Ctrl-Z, the end of input of a Windows console, ends the input of a text-mode stream.
 TEST(ProgramOnWindows, CtrlZEndsTheInput) {
   const std::string base = std::string(ZANBERG_TRANSCRIPT_OUTPUTS) + "/ctrl_z";
-  std::ofstream(base + ".in", std::ios::binary) << "3\n\x1a" "4\n";
+  std::ofstream(base + ".in", std::ios::binary) << "3\n\x1a"
+                                                   "4\n";
   ASSERT_EQ(runProgram(base + ".in", base + ".out"), 0);
-  EXPECT_TRUE(testing::readFile(base + ".out") == withPlatformLineEnds(testing::runDialogue("3\n")));
+  EXPECT_TRUE(testing::readFile(base + ".out") ==
+              withPlatformLineEnds(testing::runDialogue("3\n")));
 }
 #endif
 
-INSTANTIATE_TEST_SUITE_P(
-    Program, ProgramOverFiles, ::testing::ValuesIn(testing::kTranscripts),
-    [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Program, ProgramOverFiles, ::testing::ValuesIn(testing::kTranscripts),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 }  // namespace
 }  // namespace zanberg

@@ -155,19 +155,13 @@ class Program {
 // Choices 3, 1 and 2 with a whole calculation and its detailed report, a refused answer at
 // each prompt, and 4 at the end.
 const std::vector<Step> kConversation = {
-    {text::kMenuPrompt, "3\n"},
-    {text::kMenuPrompt, "1\n"},
-    {text::kMenuPrompt, "x\n"},
-    {text::kMenuPrompt, "2\n"},
-    {text::kHighLevelPrompt, "4\n"},
-    {text::kLowLevelPrompt, "12\n"},
-    {text::kSpellsPrompt, "14\n"},
-    {text::kTrapsPrompt, "9\n"},
+    {text::kMenuPrompt, "3\n"},         {text::kMenuPrompt, "1\n"},
+    {text::kMenuPrompt, "x\n"},         {text::kMenuPrompt, "2\n"},
+    {text::kHighLevelPrompt, "4\n"},    {text::kLowLevelPrompt, "12\n"},
+    {text::kSpellsPrompt, "14\n"},      {text::kTrapsPrompt, "9\n"},
     {text::kHighLevelPrompt, "4 12\n"},  // two answers: the next prompt comes without a wait
-    {text::kSpellsPrompt, "14\n"},
-    {text::kTrapsPrompt, "10\n"},
-    {text::kDetailPrompt, "3\n"},
-    {text::kDetailPrompt, "1\n"},
+    {text::kSpellsPrompt, "14\n"},      {text::kTrapsPrompt, "10\n"},
+    {text::kDetailPrompt, "3\n"},       {text::kDetailPrompt, "1\n"},
     {text::kMenuPrompt, "4\n"},
 };
 

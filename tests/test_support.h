@@ -46,14 +46,30 @@ inline std::string readFile(const std::string& path) {
 }
 
 // The dialogues kept in tests/transcripts: NAME.in is typed, NAME.out is written.
-inline constexpr const char* kTranscripts[] = {
-    "quit_at_once", "refused_then_quit", "zero_and_negative_refused", "screens_and_back",
-    "two_choices_on_one_line", "empty_lines_wait", "typical_run", "full_session",
-    "deck_size_bounds", "odd_counts_accepted", "counts_on_one_line", "every_result_text",
-    "detail_prompt_refusals", "menu_refuses_what_is_no_number",
-    "deck_entry_refuses_what_is_no_number", "second_calculation_starts_afresh",
-    "crlf_line_ends", "end_at_the_menu", "end_after_a_screen", "end_in_the_deck_entry",
-    "end_at_the_detail_prompt", "end_after_a_refusal", "huge_and_tiny_counts", "control_bytes"};
+inline constexpr const char* kTranscripts[] = {"quit_at_once",
+                                               "refused_then_quit",
+                                               "zero_and_negative_refused",
+                                               "screens_and_back",
+                                               "two_choices_on_one_line",
+                                               "empty_lines_wait",
+                                               "typical_run",
+                                               "full_session",
+                                               "deck_size_bounds",
+                                               "odd_counts_accepted",
+                                               "counts_on_one_line",
+                                               "every_result_text",
+                                               "detail_prompt_refusals",
+                                               "menu_refuses_what_is_no_number",
+                                               "deck_entry_refuses_what_is_no_number",
+                                               "second_calculation_starts_afresh",
+                                               "crlf_line_ends",
+                                               "end_at_the_menu",
+                                               "end_after_a_screen",
+                                               "end_in_the_deck_entry",
+                                               "end_at_the_detail_prompt",
+                                               "end_after_a_refusal",
+                                               "huge_and_tiny_counts",
+                                               "control_bytes"};
 
 inline std::string transcriptInput(const std::string& name) {
   return std::string(ZANBERG_TRANSCRIPT_INPUTS) + "/" + name + ".in";

@@ -37,8 +37,7 @@ void appendReal(std::string& out, double value, int decimals) {
   out.append(std::begin(buffer), result.ptr);
 }
 
-Console::Console(std::streambuf& input, std::streambuf& output)
-    : input_(input), output_(output) {
+Console::Console(std::streambuf& input, std::streambuf& output) : input_(input), output_(output) {
   pending_.reserve(kFlushSize + kMaxRealWidth);
 }
 

@@ -8,6 +8,7 @@
 #ifndef ZANBERG_CONSOLE_CONSOLE_H_
 #define ZANBERG_CONSOLE_CONSOLE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <streambuf>
 #include <string>

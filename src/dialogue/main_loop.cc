@@ -9,8 +9,7 @@ namespace {
 constexpr MenuChoice kQuit = 4;
 
 // The screens of choices 1 to 3.
-constexpr void (*kScreens[])(Console&) = {printTermsScreen, runOddsCalculation,
-                                          printHelpScreen};
+constexpr void (*kScreens[])(Console&) = {printTermsScreen, runOddsCalculation, printHelpScreen};
 
 bool isMenuChoice(MenuChoice choice) { return choice >= 1 && choice <= kQuit; }
 

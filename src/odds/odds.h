@@ -18,8 +18,8 @@ struct DeckCounts {
   double lowLevel = 0;   // monsters of level 4 or less
   double spells = 0;
   double traps = 0;
-  double monsters = 0;   // highLevel + lowLevel
-  double deckSize = 0;   // monsters + spells + traps
+  double monsters = 0;  // highLevel + lowLevel
+  double deckSize = 0;  // monsters + spells + traps
 };
 
 // The smallest and largest deck accepted, both included.

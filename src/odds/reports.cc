@@ -90,6 +90,13 @@ constexpr DetailRow kDetailForms[] = {
     {{0, 0, 5}, text::kForm005Line, &HandedOnCounts::trapsOnly},
 };
 
+// The hands of a row's form, once its test has passed; the forms 0-5-0 and 0-0-5 take the
+// counts that the summary report handed on.
+double detailCount(const DetailRow& row, const DeckCounts& deck, const HandedOnCounts& handedOn) {
+  if (row.handedOn != nullptr) return handedOn.*row.handedOn;
+  return formCount(deck, row.form);
+}
+
 bool isDetailChoice(DetailChoice choice) { return choice == 1 || choice == 2; }
 
 }  // namespace
@@ -121,8 +128,7 @@ void printDetailedReport(Console& console, const DeckCounts& deck, double allHan
   console.write(text::kDetailHeading);
   for (const DetailRow& row : kDetailForms) {
     const bool possible = canOccur(deck, row.form);
-    double count = 0;
-    if (possible) count = row.handedOn != nullptr ? handedOn.*row.handedOn : formCount(deck, row.form);
+    const double count = possible ? detailCount(row, deck, handedOn) : 0;
     printResult(console, row.line, possible, count, allHands);
   }
 }

@@ -147,8 +147,9 @@ inline constexpr Cp932Bytes<cp932Length<text>()> kEncoded = encodeCp932<text>();
 
 // The CP932 bytes of a UTF-8 literal. Named like the conversion it stands for.
 template <Utf8Literal text>
-inline constexpr std::string_view sjis{  // NOLINT(readability-identifier-naming)
-    internal::kEncoded<text>.bytes, internal::cp932Length<text>()};
+// NOLINTNEXTLINE(readability-identifier-naming)
+inline constexpr std::string_view sjis{internal::kEncoded<text>.bytes,
+                                       internal::cp932Length<text>()};
 
 // A fixed text with one real in it, printed as "%.0f" or "%.1f": before, the number, after.
 struct RealText {
@@ -180,8 +181,8 @@ constexpr RealText splitAtConversion(std::string_view bytes) {
 
 // The CP932 bytes of a UTF-8 literal that holds one "%.0f" or "%.1f".
 template <Utf8Literal text>
-inline constexpr RealText sjisWithReal =  // NOLINT(readability-identifier-naming)
-    internal::splitAtConversion(sjis<text>);
+// NOLINTNEXTLINE(readability-identifier-naming)
+inline constexpr RealText sjisWithReal = internal::splitAtConversion(sjis<text>);
 
 }  // namespace zanberg::text
 
