@@ -2,7 +2,8 @@
 # Measures a scripted batch run: 2,000 whole odds calculations (deck entry, summary, detailed
 # report) with standard input and output on files. Prints instructions per calculation
 # (callgrind: a count that does not depend on the machine's load), the read(2) and write(2)
-# calls (strace) and the peak memory. Usage: bench/run.sh [path/to/zanberg]
+# calls (strace) and the peak memory. Needs valgrind, strace and time (Debian packages of those
+# names). Usage: make build && bench/run.sh [path/to/zanberg]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program="${1:-build/zanberg}"
