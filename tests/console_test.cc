@@ -2,30 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <limits>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "memory_streams.h"
 #include "test_support.h"
 #include "text/texts.h"
 
 namespace zanberg {
 namespace {
 
-// The bytes a read left unread.
-std::string rest(std::stringbuf& in) {
-  std::string left;
-  for (int c = in.sbumpc(); c != std::char_traits<char>::eof(); c = in.sbumpc()) {
-    left.push_back(static_cast<char>(c));
-  }
-  return left;
-}
+using testing::StringInput;
+using testing::StringOutput;
 
 const char* name(Read read) {
   switch (read) {
@@ -33,11 +24,22 @@ const char* name(Read read) {
       return "number";
     case Read::notANumber:
       return "notANumber";
-    case Read::endOfInput:
-      return "endOfInput";
+    case Read::end:
+      return "end";
   }
   return "?";
 }
+
+// A console over input, and what a read leaves for the next one.
+struct ReadFixture {
+  explicit ReadFixture(const std::string& input) : in(input), console(in, out) {}
+
+  std::string left() const { return std::string(console.unreadInput()); }
+
+  StringInput in;
+  StringOutput out;
+  Console console;
+};
 
 struct IntCase {
   std::string input;
@@ -76,21 +78,19 @@ TEST(ConsoleReadInt, FollowsTheNumberGrammar) {
       {std::string("\0\n5", 3), notANumber, kSentinel, "5"},
       {"\x1b[A\r\n5", notANumber, kSentinel, "5"},
       // The end of the input.
-      {"", endOfInput, kSentinel, ""},
-      {" \n\r\n\t", endOfInput, kSentinel, ""},
-      {"-", endOfInput, kSentinel, ""},
-      {"abc", endOfInput, kSentinel, ""},
+      {"", end, kSentinel, ""},
+      {" \n\r\n\t", end, kSentinel, ""},
+      {"-", end, kSentinel, ""},
+      {"abc", end, kSentinel, ""},
   };
   for (const IntCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "input \"" << c.input << "\"");
-    std::stringbuf in{c.input, std::ios_base::in};
-    std::stringbuf out{std::ios_base::out};
-    Console console(in, out);
+    ReadFixture f(c.input);
     std::int32_t value = kSentinel;
-    EXPECT_STREQ(name(console.readInt(value)), name(c.read));
+    EXPECT_STREQ(name(f.console.readInt(value)), name(c.read));
     EXPECT_EQ(value, c.value);
-    EXPECT_EQ(rest(in), c.left);
-    EXPECT_EQ(console.inputEnded(), c.read == endOfInput);
+    EXPECT_EQ(f.left(), c.left);
+    EXPECT_EQ(f.console.over(), c.read == end);
   }
 }
 
@@ -103,8 +103,13 @@ struct RealCase {
 
 constexpr double kRealSentinel = 777.5;
 
+// Answers of exactly n characters: "40." and zeros, and "+" and digits.
+std::string fortyOfLength(std::size_t n) { return "40." + std::string(n - 3, '0'); }
+std::string signedOfLength(std::size_t n) { return "+" + std::string(n - 2, '0') + "4"; }
+
 TEST(ConsoleReadReal, FollowsTheNumberGrammar) {
   using enum Read;
+  constexpr std::size_t kLimit = Console::kMaxNumberLength;
   const std::vector<RealCase> cases = {
       {"20", number, 20, ""},
       {"2.5\n", number, 2.5, "\n"},
@@ -114,12 +119,20 @@ TEST(ConsoleReadReal, FollowsTheNumberGrammar) {
       {"5.", number, 5, ""},
       {"-.5 ", number, -0.5, " "},
       {"0.1", number, 0.1, ""},
+      {"10.25", number, 10.25, ""},
+      {"007.50", number, 7.5, ""},
       {"1e3", number, 1000, ""},
       {"1E+3", number, 1000, ""},
       {"25e-1", number, 2.5, ""},
       {"1.7976931348623157e308", number, std::numeric_limits<double>::max(), ""},
       {"2.2250738585072011e-308", number, 2.2250738585072011e-308, ""},
       {"0e999999", number, 0, ""},
+      // Around the end of the integers that a double holds: 2^53 and 2^53 + 1.
+      {"9007199254740992", number, 9007199254740992.0, ""},
+      {"9007199254740993", number, 9007199254740992.0, ""},
+      {"9007199254740995", number, 9007199254740996.0, ""},
+      {"0.30000000000000001", number, 0.3, ""},
+      {"0.0000000000000000000000123", number, 1.23e-23, ""},
       {"10 10 10 10\n", number, 10, " 10 10 10\n"},
       {"12\r\n", number, 12, "\r\n"},
       {"0x10", number, 0, "x10"},
@@ -131,7 +144,11 @@ TEST(ConsoleReadReal, FollowsTheNumberGrammar) {
       {"1e400\n7", notANumber, kRealSentinel, "7"},
       {"-1e400\n7", notANumber, kRealSentinel, "7"},
       {"1e-400\n7", notANumber, kRealSentinel, "7"},
-      {std::string(Console::kMaxNumberLength + 1, '1') + "\n7", notANumber, kRealSentinel, "7"},
+      // The length limit counts every character typed, the sign included.
+      {fortyOfLength(kLimit), number, 40, ""},
+      {fortyOfLength(kLimit + 1) + "\n7", notANumber, kRealSentinel, "7"},
+      {signedOfLength(kLimit) + " ", number, 4, " "},
+      {signedOfLength(kLimit + 1) + "\n7", notANumber, kRealSentinel, "7"},
       // No number.
       {".\n7", notANumber, kRealSentinel, "7"},
       {"-.e5\n7", notANumber, kRealSentinel, "7"},
@@ -140,192 +157,169 @@ TEST(ConsoleReadReal, FollowsTheNumberGrammar) {
       {"e5\n7", notANumber, kRealSentinel, "7"},
       {"\x82\x51\x82\x4f\n7", notANumber, kRealSentinel, "7"},  // full-width 20
       // The end of the input, also in the middle of a number.
-      {"", endOfInput, kRealSentinel, ""},
-      {"\n\n", endOfInput, kRealSentinel, ""},
-      {"1e", endOfInput, kRealSentinel, ""},
-      {"-", endOfInput, kRealSentinel, ""},
-      {"x", endOfInput, kRealSentinel, ""},
+      {"", end, kRealSentinel, ""},
+      {"\n\n", end, kRealSentinel, ""},
+      {"1e", end, kRealSentinel, ""},
+      {"-", end, kRealSentinel, ""},
+      {"x", end, kRealSentinel, ""},
   };
   for (const RealCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "input \"" << c.input.substr(0, 40) << "\"");
-    std::stringbuf in{c.input, std::ios_base::in};
-    std::stringbuf out{std::ios_base::out};
-    Console console(in, out);
+    SCOPED_TRACE(::testing::Message() << "input \"" << c.input.substr(0, 40) << "\" of "
+                                      << c.input.size() << " bytes");
+    ReadFixture f(c.input);
     double value = kRealSentinel;
-    EXPECT_STREQ(name(console.readReal(value)), name(c.read));
+    EXPECT_STREQ(name(f.console.readReal(value)), name(c.read));
     EXPECT_EQ(value, c.value);
-    EXPECT_EQ(rest(in), c.left);
+    EXPECT_EQ(f.left(), c.left);
   }
 }
 
-TEST(ConsoleReadReal, LongNumbersUpToTheLimitAreExact) {
-  const std::string number = "0." + std::string(Console::kMaxNumberLength - 2, '3');
-  std::stringbuf in{number, std::ios_base::in};
-  std::stringbuf out{std::ios_base::out};
+// The quick conversion of short answers against the C library's strtod.
+TEST(ConsoleReadReal, ShortAnswersAreCorrectlyRounded) {
+  std::vector<std::string> answers;
+  for (int whole : {0, 1, 9, 17, 40, 123456789}) {
+    for (const char* fraction : {"", ".", ".1", ".05", ".333333333333", ".1234567890123456789",
+                                 ".000000000000000000001"}) {
+      answers.push_back(std::to_string(whole) + fraction);
+      answers.push_back("-" + std::to_string(whole) + fraction);
+    }
+  }
+  answers.push_back("8999999999999999");  // 16 digits, still below 2^53
+  answers.push_back("0.8999999999999999");
+  answers.push_back("4503599627370497.5");  // a tie between two doubles
+  for (const std::string& answer : answers) {
+    SCOPED_TRACE(answer);
+    ReadFixture f(answer);
+    double value = kRealSentinel;
+    ASSERT_EQ(f.console.readReal(value), Read::number);
+    EXPECT_EQ(value, std::strtod(answer.c_str(), nullptr));
+  }
+}
+
+// Once the input has failed or ended, the console reads nothing more and writes nothing more.
+TEST(ConsoleEnd, AFailedReadEndsTheDialogue) {
+  StringInput in{std::vector<std::string>{"3 "}};
+  in.failAtEnd("cannot read standard input: Input/output error");
+  StringOutput out;
   Console console(in, out);
-  double value = 0;
-  ASSERT_EQ(console.readReal(value), Read::number);
-  EXPECT_EQ(value, std::strtod(number.c_str(), nullptr));
+  std::int32_t value = 0;
+  ASSERT_EQ(console.readInt(value), Read::number);  // the end of a number is no failure
+  EXPECT_EQ(value, 3);
+  EXPECT_FALSE(console.over());
+  EXPECT_EQ(console.readInt(value), Read::end);
+  EXPECT_TRUE(console.over());
+  EXPECT_EQ(console.failure(), "cannot read standard input: Input/output error");
+  const int reads = in.reads();
+  console.write(text::kFarewell);
+  EXPECT_EQ(console.readInt(value), Read::end);
+  console.flush();
+  EXPECT_EQ(in.reads(), reads);
+  EXPECT_EQ(out.bytes(), "");
 }
 
-std::string printfReal(double value, int decimals) {
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  return buffer;
-}
-
-std::string formatted(double value, int decimals) {
-  std::string out;
-  appendReal(out, value, decimals);
-  return out;
-}
-
-TEST(ConsoleAppendReal, RoundsHalfwayToEven) {
-  struct Case {
-    double value;
-    int decimals;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {2.5, 0, "2"},
-      {3.5, 0, "4"},
-      {17.5, 0, "18"},
-      {0.5, 0, "0"},
-      {1.5, 0, "2"},
-      {-2.5, 0, "-2"},
-      {0.25, 1, "0.2"},
-      {0.75, 1, "0.8"},
-      {32.25, 1, "32.2"},
-      {32.75, 1, "32.8"},
-      {0.35, 1, "0.3"},
-      {0.45, 1, "0.5"},  // not exact halves
-      {24.95, 1, "24.9"},
-      {24.949999, 1, "24.9"},
-      {24.950001, 1, "25.0"},
-      {150.64, 1, "150.6"},
-      {150.65, 1, "150.7"},
-      {0, 1, "0.0"},
-      {-0.0, 1, "-0.0"},
-      {-0.04, 1, "-0.0"},
-      {-0.05, 1, "-0.1"},
-      {40, 0, "40"},
-      {1e20, 1, "100000000000000000000.0"},
-      {5461512, 1, "5461512.0"},
-      {658008.0 / 26334, 1, "25.0"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.value << " with " << c.decimals << " decimals");
-    EXPECT_EQ(formatted(c.value, c.decimals), c.expected);
-    EXPECT_EQ(formatted(c.value, c.decimals), printfReal(c.value, c.decimals));
-  }
-}
-
-TEST(ConsoleAppendReal, MatchesTheCLibraryOnRandomValues) {
-  std::mt19937_64 random(20261222);
-  std::uniform_int_distribution<std::uint64_t> bits;
-  std::uniform_real_distribution<double> odds(0, 6e6);
-  std::uniform_int_distribution<int> tenths(0, 60'000'000);
-  for (int i = 0; i < 200'000; ++i) {
-    double value = 0;
-    switch (i % 3) {
-      case 0:
-        value = odds(random);
-        break;
-      case 1:
-        value = tenths(random) / 10.0 + 0.05;
-        break;  // near a rounding edge
-      default: {
-        const std::uint64_t raw = bits(random);
-        std::memcpy(&value, &raw, sizeof value);
-        if (!std::isfinite(value)) continue;
-      }
+TEST(ConsoleEnd, OnATerminalTheLastLineIsEnded) {
+  for (const bool terminal : {false, true}) {
+    SCOPED_TRACE(terminal ? "terminal" : "file");
+    StringInput in{"2\n"};
+    StringOutput out;
+    if (terminal) out.actAsTerminal();
+    {
+      Console console(in, out);
+      runMainLoop(console);
     }
-    for (int decimals : {0, 1}) {
-      ASSERT_EQ(formatted(value, decimals), printfReal(value, decimals))
-          << "value " << std::hexfloat << value;
+    const std::string expected = testing::runDialogue("2\n") + (terminal ? "\n" : "");
+    EXPECT_EQ(out.bytes(), expected);
+    EXPECT_TRUE(out.bytes().ends_with(std::string(text::kHighLevelPrompt.cp932) +
+                                      (terminal ? "\n" : "")));
+  }
+}
+
+// A write that fails stops the dialogue at once: no more reads, no more writes.
+TEST(ConsoleEnd, AFailedWriteEndsTheDialogue) {
+  std::string input;
+  for (int i = 0; i < 200; ++i) input += "2\n4 12 14 10\n1\n";
+  const std::string full = testing::runDialogue(input + "4\n");
+  ASSERT_GT(full.size(), 3 * Console::kBufferSize);
+
+  for (const std::size_t capacity : {std::size_t{0}, std::size_t{100}, Console::kBufferSize + 7}) {
+    SCOPED_TRACE(::testing::Message() << "a disk of " << capacity << " bytes");
+    std::vector<std::string> lines;
+    for (int i = 0; i < 200; ++i) lines.push_back("2\n4 12 14 10\n1\n");
+    StringInput in{lines};
+    StringOutput out;
+    out.failBeyond(capacity, "cannot write standard output: No space left on device");
+    int status = -1;
+    std::string failure;
+    {
+      Console console(in, out);
+      status = runMainLoop(console);
+      failure = console.failure();
     }
+    EXPECT_EQ(status, 0);  // the program's runner turns the failure into its status
+    EXPECT_EQ(failure, "cannot write standard output: No space left on device");
+    EXPECT_EQ(out.bytes(), full.substr(0, capacity));
+    EXPECT_GT(in.unread(), 0u) << "the dialogue went on reading";
+    EXPECT_EQ(out.writesAfterFailure(), 0);
   }
 }
-
-TEST(ConsoleAppendReal, WritesTheLargestDoubleInFull) {
-  const double largest = std::numeric_limits<double>::max();
-  EXPECT_EQ(formatted(largest, 1), printfReal(largest, 1));
-  EXPECT_EQ(formatted(-largest, 0), printfReal(-largest, 0));
-}
-
-// An input that hands out one chunk per underflow, as a terminal hands out one line, and
-// records what the program had written out by the time it had to wait.
-class LineByLineInput : public std::streambuf {
- public:
-  LineByLineInput(std::vector<std::string> chunks, const std::stringbuf& output)
-      : chunks_(std::move(chunks)), output_(output) {}
-
-  // The output that was visible at each wait.
-  const std::vector<std::string>& visibleAtWait() const { return visible_; }
-
- protected:
-  std::streamsize showmanyc() override { return 0; }
-  int_type underflow() override {
-    visible_.push_back(output_.str());
-    if (next_ == chunks_.size()) return traits_type::eof();
-    current_ = chunks_[next_++];
-    setg(current_.data(), current_.data(), current_.data() + current_.size());
-    return traits_type::to_int_type(current_[0]);
-  }
-
- private:
-  std::vector<std::string> chunks_;
-  std::size_t next_ = 0;
-  std::string current_;
-  const std::stringbuf& output_;
-  std::vector<std::string> visible_;
-};
 
 TEST(ConsoleFlush, EveryPromptIsOutBeforeTheProgramWaits) {
-  std::stringbuf out{std::ios_base::out};
-  LineByLineInput in({"2\n", "20 0\n", "10\n", "10\n", "x\n", "1\n", "4\n"}, out);
+  StringOutput out;
+  StringInput in{std::vector<std::string>{"2\n", "20 0\n", "10\n", "10\n", "x\n", "1\n", "4\n"}};
+  in.watch(out);
   {
     Console console(in, out);
     runMainLoop(console);
   }
-  const std::vector<std::string>& visible = in.visibleAtWait();
+  const std::vector<std::string>& visible = in.visibleAtReads();
   // "20 0" answers two prompts in a row: the low-level prompt never waits.
-  const std::string_view prompts[] = {
+  const text::Text prompts[] = {
       text::kMenuPrompt,   text::kHighLevelPrompt, text::kSpellsPrompt, text::kTrapsPrompt,
       text::kDetailPrompt, text::kDetailPrompt,    text::kMenuPrompt};
   ASSERT_EQ(visible.size(), std::size(prompts));
   for (std::size_t i = 0; i < visible.size(); ++i) {
     SCOPED_TRACE(::testing::Message() << "wait " << i);
-    EXPECT_TRUE(visible[i].ends_with(prompts[i]));
+    EXPECT_TRUE(visible[i].ends_with(prompts[i].cp932));
   }
-  EXPECT_TRUE(out.str().ends_with(text::kFarewell));
+  EXPECT_TRUE(out.bytes().ends_with(text::kFarewell.cp932));
 }
 
-// An output that counts how often it is written to.
-class CountingOutput : public std::stringbuf {
- public:
-  int writes = 0;
-
- protected:
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    ++writes;
-    return std::stringbuf::xsputn(s, n);
-  }
-};
-
+// A scripted run over files: output goes out in blocks of the buffer's size while the
+// dialogue runs, not in small pieces and not all at the end.
 TEST(ConsoleFlush, WritesLongScriptedRunsInLargeBlocks) {
   std::string input;
   for (int i = 0; i < 200; ++i) input += "2\n4 12 14 10\n1\n";
   input += "4\n";
-  std::stringbuf in{input, std::ios_base::in};
-  CountingOutput out;
+  StringOutput out;
+  StringInput in{input};
+  in.watch(out);
   {
     Console console(in, out);
     runMainLoop(console);
   }
-  const std::size_t size = out.str().size();
-  ASSERT_GT(size, 300'000u);
-  EXPECT_LE(out.writes, static_cast<int>(size / (std::size_t{32} * 1024)) + 1);
+  const std::size_t size = out.bytes().size();
+  ASSERT_GT(size, 4 * Console::kBufferSize);
+  // The title menu goes out before the first read; then each write but the last fills the
+  // buffer up to the room for one more text.
+  EXPECT_GE(out.writes(), static_cast<int>(size / Console::kBufferSize) + 2);
+  EXPECT_LE(out.writes(), static_cast<int>(size / (Console::kBufferSize - 1024)) + 2);
+  EXPECT_EQ(in.reads(), 1);  // all the input came with the first read
+}
+
+TEST(ConsoleWrite, WritesTheEncodingItWasGiven) {
+  for (const text::Encoding encoding : {text::Encoding::cp932, text::Encoding::utf8}) {
+    const std::string out = testing::captureOutput(
+        "",
+        [](Console& console) {
+          console.write(text::kFarewell);
+          console.write(text::kDeckSizeLine, 40);
+        },
+        encoding);
+    const std::string expected = std::string(text::kFarewell.in(encoding)) +
+                                 std::string(text::kDeckSizeLine.before.in(encoding)) + "40" +
+                                 std::string(text::kDeckSizeLine.after.in(encoding));
+    EXPECT_EQ(out, expected);
+  }
 }
 
 }  // namespace

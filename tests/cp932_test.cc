@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "program_output.h"
 #include "text/texts.h"
 
 #if __has_include(<iconv.h>)
@@ -32,13 +33,14 @@ std::string utf8(char32_t c) {
   return out;
 }
 
-// Converts UTF-8 to CP932 with the C library's iconv. Its "SHIFT_JIS" table would map 0x5C
-// to the yen sign and differs in other places too; CP932 is the table of the Windows console.
-std::string iconvCp932(const std::string& input) {
-  iconv_t converter = iconv_open("CP932", "UTF-8");
+// Converts between UTF-8 and CP932 with the C library's iconv. Its "SHIFT_JIS" table would map
+// 0x5C to the yen sign and differs in other places too; CP932 is the table of the Windows
+// console.
+std::string convert(const char* to, const char* from, std::string_view input) {
+  iconv_t converter = iconv_open(to, from);
   // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv reports failure as (iconv_t)-1.
   EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1)) << "iconv has no CP932";
-  std::string in = input;
+  std::string in(input);
   std::string out(input.size() * 2 + 4, '\0');
   char* inPointer = in.data();
   char* outPointer = out.data();
@@ -50,6 +52,8 @@ std::string iconvCp932(const std::string& input) {
   out.resize(out.size() - outLeft);
   return out;
 }
+
+std::string iconvCp932(std::string_view utf8) { return convert("CP932", "UTF-8", utf8); }
 
 TEST(Cp932, EveryCodeOfTheTableIsTheConvertersCode) {
   for (const Cp932Code& row : kCp932Codes) {
@@ -67,11 +71,24 @@ TEST(Cp932, AsciiIsItself) {
 }
 
 TEST(Cp932, WholeTextsMatchTheConverter) {
-  EXPECT_EQ(sjis<u8"\n［詳細結果］\n">, iconvCp932("\n［詳細結果］\n"));
-  EXPECT_EQ(kMenuPrompt, iconvCp932("選択する番号："));
-  EXPECT_EQ(kDetailPrompt,
+  EXPECT_EQ(fixedText<u8"\n［詳細結果］\n">.cp932, iconvCp932("\n［詳細結果］\n"));
+  EXPECT_EQ(kMenuPrompt.cp932, iconvCp932("選択する番号："));
+  EXPECT_EQ(kDetailPrompt.cp932,
             iconvCp932("さらに詳細な結果を知りたい人は”1”をタイトルに戻るときは”２”を入力してEnter"
                        "を押してください。"));
+}
+
+// Both forms of every text say the same: the UTF-8 form is the converter's reading of the
+// CP932 bytes.
+TEST(Cp932, EveryTextsUtf8FormIsItsCp932FormConverted) {
+  const testing::TextCatalogue& texts = testing::catalogue();
+  for (const Text& text : texts.all) {
+    EXPECT_EQ(convert("UTF-8", "CP932", text.cp932), text.utf8) << text.utf8;
+  }
+  for (const RealText& text : texts.real) {
+    EXPECT_EQ(convert("UTF-8", "CP932", text.before.cp932), text.before.utf8) << text.before.utf8;
+    EXPECT_EQ(convert("UTF-8", "CP932", text.after.cp932), text.after.utf8) << text.after.utf8;
+  }
 }
 #endif
 
@@ -83,19 +100,21 @@ TEST(Cp932, TheTableIsSortedForItsSearch) {
 
 // 能, 表 and ソ end in 0x5C, the backslash code, which must reach the output unchanged.
 TEST(Cp932, SecondBytesOfBackslashCodeSurvive) {
-  EXPECT_EQ(sjis<u8"能">, "\x94\x5C");
-  EXPECT_EQ(sjis<u8"表">, "\x95\x5C");
-  EXPECT_EQ(sjis<u8"ソ">, "\x83\x5C");
-  EXPECT_NE(kTitleMenu[0].find("\x8b\x40\x94\x5C"), std::string_view::npos);             // 機能
-  EXPECT_NE(kHelpScreen[11].find("\x95\x5C\x8e\xa6"), std::string_view::npos);           // 表示
-  EXPECT_NE(kTermsScreen[10].find("\x83\x5C\x83\x74\x83\x67"), std::string_view::npos);  // ソフト
+  EXPECT_EQ(fixedText<u8"能">.cp932, "\x94\x5C");
+  EXPECT_EQ(fixedText<u8"表">.cp932, "\x95\x5C");
+  EXPECT_EQ(fixedText<u8"ソ">.cp932, "\x83\x5C");
+  EXPECT_NE(kTitleMenu[0].cp932.find("\x8b\x40\x94\x5C"), std::string_view::npos);    // 機能
+  EXPECT_NE(kHelpScreen[11].cp932.find("\x95\x5C\x8e\xa6"), std::string_view::npos);  // 表示
+  EXPECT_NE(kTermsScreen[10].cp932.find("\x83\x5C\x83\x74\x83\x67"),
+            std::string_view::npos);  // ソフト
 }
 
 TEST(Cp932, RealTextsSplitAtTheirConversion) {
   EXPECT_EQ(kDeckSizeLine.decimals, 0);
-  EXPECT_EQ(kDeckSizeLine.after, "\n");
+  EXPECT_EQ(kDeckSizeLine.after.cp932, "\n");
   EXPECT_EQ(kMonstersOnlyLine.oddsText.decimals, 1);
-  EXPECT_EQ(std::string(kForm311Line.oddsText.after), sjis<u8"回に一回です。\n">);
+  EXPECT_EQ(kForm311Line.oddsText.after.cp932, fixedText<u8"回に一回です。\n">.cp932);
+  EXPECT_EQ(kForm311Line.oddsText.after.utf8, "回に一回です。\n");
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "test_support.h"
+#include "text/texts.h"
 
 namespace zanberg {
 namespace {
@@ -63,6 +65,11 @@ TEST(DeckCounts, SumsInOrder) {
   EXPECT_EQ(deck.monsters, 20);
   EXPECT_EQ(deck.deckSize, 40);
   EXPECT_EQ(makeDeck(-5, 25, 10, 10).monsters, 20);
+  // Rounding shows the order: 1e16 + 1 is 1e16, then 1e16 - 1e16 + 41 is 41; summed in
+  // another order the same counts make 40.
+  const DeckCounts ordered = makeDeck(1e16, 1, -1e16, 41);
+  EXPECT_EQ(ordered.monsters, 1e16);
+  EXPECT_EQ(ordered.deckSize, 41);
 }
 
 constexpr text::ResultLine kLine = text::kMonstersOnlyLine;
@@ -161,7 +168,7 @@ const std::vector<text::ResultLine> kDetailLines = {
 // The odds that a printed result line shows, or "-" for its neverText.
 std::string oddsIn(const std::string& line, const text::ResultLine& texts) {
   if (line == withoutLineEnd(texts.neverText)) return "-";
-  const std::string_view before = texts.oddsText.before;
+  const std::string_view before = texts.oddsText.before.cp932;
   const std::size_t after = withoutLineEnd(texts.oddsText.after).size();
   if (!line.starts_with(before) || line.size() < before.size() + after) return "?";
   return line.substr(before.size(), line.size() - before.size() - after);
@@ -202,7 +209,7 @@ TEST(DetailedReport, PrintsNineteenFormsPerDeck) {
     EXPECT_EQ(oddsIn(lines[3], text::kTrapsOnlyLine), oddsIn(lines[8 + 18], text::kForm005Line));
     lines.erase(lines.begin(), lines.begin() + 6);
     EXPECT_EQ(lines[0], "");
-    EXPECT_EQ(lines[1], withoutLineEnd(text::kDetailHeading.substr(1)));
+    EXPECT_EQ(lines[1], withoutLineEnd(text::kDetailHeading).substr(1));
     lines.erase(lines.begin(), lines.begin() + 2);
     EXPECT_EQ(lines, expectedLines(kDetailLines, c.results));
   }

@@ -1,6 +1,6 @@
-// Recognises the program's output: a sequence of its fixed texts, each real text with one
-// number in the place of its "%.0f" or "%.1f". Anything else, "inf" and "nan" among it, is not
-// the program's.
+// Recognises the program's output in CP932: a sequence of its fixed texts, each real text with
+// one number in the place of its "%.0f" or "%.1f". Anything else, "inf" and "nan" among it, is
+// not the program's.
 #ifndef ZANBERG_TESTS_PROGRAM_OUTPUT_H_
 #define ZANBERG_TESTS_PROGRAM_OUTPUT_H_
 
@@ -15,7 +15,8 @@
 namespace zanberg::testing {
 
 struct TextCatalogue {
-  std::vector<std::string_view> plain;
+  std::vector<text::Text> all;         // the texts without a number
+  std::vector<std::string_view> plain;  // their CP932 bytes
   std::vector<text::RealText> real;
 };
 
@@ -23,13 +24,13 @@ inline const TextCatalogue& catalogue() {
   static const TextCatalogue all = [] {
     using namespace text;
     TextCatalogue c;
-    c.plain.assign(std::begin(kTitleMenu), std::end(kTitleMenu));
-    c.plain.insert(c.plain.end(), std::begin(kTermsScreen), std::end(kTermsScreen));
-    c.plain.insert(c.plain.end(), std::begin(kHelpScreen), std::end(kHelpScreen));
-    c.plain.insert(c.plain.end(),
-                   {kLineBreak, kMenuError, kFarewell, kDeckEntryHeading, kHighLevelPrompt,
-                    kLowLevelPrompt, kSpellsPrompt, kTrapsPrompt, kDeckRejected,
-                    kDeckSummaryHeading, kDetailPrompt, kDetailError, kDetailHeading});
+    c.all.assign(std::begin(kTitleMenu), std::end(kTitleMenu));
+    c.all.insert(c.all.end(), std::begin(kTermsScreen), std::end(kTermsScreen));
+    c.all.insert(c.all.end(), std::begin(kHelpScreen), std::end(kHelpScreen));
+    c.all.insert(c.all.end(),
+                 {kLineBreak, kMenuError, kFarewell, kDeckEntryHeading, kHighLevelPrompt,
+                  kLowLevelPrompt, kSpellsPrompt, kTrapsPrompt, kDeckRejected,
+                  kDeckSummaryHeading, kDetailPrompt, kDetailError, kDetailHeading});
     c.real = {kDeckSizeLine, kMonstersLine, kSpellsLine, kTrapsLine};
     for (const ResultLine& line :
          {kMonstersOnlyLine, kNoSummonableLine, kSpellsOnlyLine, kTrapsOnlyLine, kNoMonsterLine,
@@ -37,9 +38,10 @@ inline const TextCatalogue& catalogue() {
           kForm311Line,      kForm302Line,      kForm221Line,    kForm212Line,   kForm140Line,
           kForm131Line,      kForm122Line,      kForm113Line,    kForm104Line,   kForm050Line,
           kForm041Line,      kForm032Line,      kForm023Line,    kForm014Line,   kForm005Line}) {
-      c.plain.push_back(line.neverText);
+      c.all.push_back(line.neverText);
       c.real.push_back(line.oddsText);
     }
+    for (const Text& text : c.all) c.plain.push_back(text.cp932);
     return c;
   }();
   return all;
@@ -72,11 +74,13 @@ inline bool isProgramOutput(std::string_view output, std::size_t* where = nullpt
       if (rest.starts_with(text)) longest = std::max(longest, text.size());
     }
     for (const text::RealText& text : texts.real) {
-      if (!rest.starts_with(text.before)) continue;
-      const std::size_t number = numberLength(rest.substr(text.before.size()), text.decimals);
+      const std::string_view before = text.before.cp932;
+      const std::string_view after = text.after.cp932;
+      if (!rest.starts_with(before)) continue;
+      const std::size_t number = numberLength(rest.substr(before.size()), text.decimals);
       if (number == 0) continue;
-      if (rest.substr(text.before.size() + number).starts_with(text.after)) {
-        longest = std::max(longest, text.before.size() + number + text.after.size());
+      if (rest.substr(before.size() + number).starts_with(after)) {
+        longest = std::max(longest, before.size() + number + after.size());
       }
     }
     if (longest == 0) {

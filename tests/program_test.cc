@@ -1,48 +1,23 @@
-// The real program, run by the system's shell with standard input and output on files, as a
-// scripted user runs it, against the transcripts. On Windows standard output is in text mode,
-// so every line end comes out as CR LF.
+// The real program as a user starts it: the transcripts with standard input from a file, the
+// command line, and the faults of standard input and output. On Windows a file or a pipe gets
+// CR LF line ends.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
-
+#include "dialogue/options.h"
+#include "run_program.h"
 #include "test_support.h"
+#include "text/texts.h"
 
 namespace zanberg {
 namespace {
 
-// A path as the system's shell takes it: cmd.exe wants backslashes.
-std::string nativePath(std::string path) {
-#ifdef _WIN32
-  std::replace(path.begin(), path.end(), '/', '\\');
-#endif
-  return path;
-}
-
-// cmd.exe /c drops the first and the last quote of its command line: a command that begins
-// with a quoted path needs one more pair around it all.
-std::string shellCommand(const std::string& command) {
-#ifdef _WIN32
-  return "\"" + command + "\"";
-#else
-  return command;
-#endif
-}
-
-// The program's exit status from std::system's result.
-int exitStatus(int result) {
-#ifdef _WIN32
-  return result;
-#else
-  return WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-#endif
-}
+using testing::ProgramRun;
+using testing::ProgramSetup;
+using testing::runProgram;
 
 std::string withPlatformLineEnds(const std::string& text) {
 #ifdef _WIN32
@@ -57,41 +32,136 @@ std::string withPlatformLineEnds(const std::string& text) {
 #endif
 }
 
-// Runs the program with standard input from the file input and standard output to the file
-// output; returns its exit status.
-int runProgram(const std::string& input, const std::string& output) {
-  const std::string command = "\"" + nativePath(ZANBERG_PROGRAM) + "\" < \"" + nativePath(input) +
-                              "\" > \"" + nativePath(output) + "\"";
-  return exitStatus(std::system(shellCommand(command).c_str()));
+// A file of answers, made in the build's folder.
+std::string inputFile(const std::string& name, const std::string& bytes) {
+  const std::string path = std::string(ZANBERG_TRANSCRIPT_OUTPUTS) + "/" + name + ".input";
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
 }
 
-class ProgramOverFiles : public ::testing::TestWithParam<const char*> {};
+class ProgramOverFiles : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ProgramOverFiles, WritesTheTranscriptAndExitsWithZero) {
-  const std::string name = GetParam();
-  const std::string output = std::string(ZANBERG_TRANSCRIPT_OUTPUTS) + "/" + name + ".program";
-  ASSERT_EQ(runProgram(testing::transcriptInput(name), output), 0);
-  EXPECT_TRUE(testing::readFile(output) ==
-              withPlatformLineEnds(testing::readFile(testing::transcriptOutput(name))))
-      << output << " differs from " << testing::transcriptOutput(name);
+  const std::string& name = GetParam();
+  const ProgramRun run = runProgram(testing::transcriptInput(name));
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  EXPECT_TRUE(run.output == withPlatformLineEnds(testing::readFile(testing::transcriptOutput(name))))
+      << "differs from " << testing::transcriptOutput(name);
 }
 
+TEST_P(ProgramOverFiles, WritesTheTranscriptInUtf8WhenAsked) {
+  const std::string& name = GetParam();
+  for (const char* option : {"--utf-8", "-u"}) {
+    const ProgramRun run = runProgram(testing::transcriptInput(name), {option});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(run.output ==
+                withPlatformLineEnds(testing::readFile(testing::transcriptUtf8Output(name))))
+        << option << ": differs from " << testing::transcriptUtf8Output(name);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, ProgramOverFiles,
+                         ::testing::ValuesIn(testing::transcriptNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
+
 #ifdef _WIN32
-// Ctrl-Z, the end of input of a Windows console, ends the input of a text-mode stream.
+// Ctrl-Z, the end of input of a Windows console, ends the input of a file as well.
 TEST(ProgramOnWindows, CtrlZEndsTheInput) {
-  const std::string base = std::string(ZANBERG_TRANSCRIPT_OUTPUTS) + "/ctrl_z";
-  std::ofstream(base + ".in", std::ios::binary) << "3\n\x1a"
-                                                   "4\n";
-  ASSERT_EQ(runProgram(base + ".in", base + ".out"), 0);
-  EXPECT_TRUE(testing::readFile(base + ".out") ==
-              withPlatformLineEnds(testing::runDialogue("3\n")));
+  const ProgramRun run = runProgram(inputFile("ctrl_z", "3\n\x1a" "4\n"));
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.output == withPlatformLineEnds(testing::runDialogue("3\n")));
 }
 #endif
 
-INSTANTIATE_TEST_SUITE_P(Program, ProgramOverFiles, ::testing::ValuesIn(testing::kTranscripts),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param);
-                         });
+// What the command line does; the dialogue is given "4" so that it ends at once.
+TEST(CommandLine, FollowsTheConventionsOfCommandLineTools) {
+  const std::string quit = inputFile("quit", "4\n");
+  const std::string dialogue = withPlatformLineEnds(testing::runDialogue("4\n"));
+  const std::string usage = withPlatformLineEnds(std::string(kUsage));
+  const std::string version = withPlatformLineEnds(versionLine());
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string output;
+    std::string errors;  // the start of the one line on standard error
+  };
+  const Case cases[] = {
+      {{}, 0, dialogue, ""},
+      {{"--"}, 0, dialogue, ""},
+      {{"--help"}, 0, usage, ""},
+      {{"-h"}, 0, usage, ""},
+      {{"-uh"}, 0, usage, ""},
+      {{"--version", "--help"}, 0, usage, ""},
+      {{"--version"}, 0, version, ""},
+      {{"--bogus"}, 2, "", "zanberg: unknown option '--bogus' (see 'zanberg --help')"},
+      {{"-x"}, 2, "", "zanberg: unknown option '-x' (see 'zanberg --help')"},
+      {{"-ux"}, 2, "", "zanberg: unknown option '-x' (see 'zanberg --help')"},
+      {{"--help", "--bogus"}, 2, "", "zanberg: unknown option '--bogus'"},
+      {{"--utf"}, 2, "", "zanberg: unknown option '--utf'"},
+      {{"deck.txt"}, 2, "", "zanberg: unexpected argument 'deck.txt' (see 'zanberg --help')"},
+      {{"-"}, 2, "", "zanberg: unexpected argument '-'"},
+      {{"--", "--help"}, 2, "", "zanberg: unexpected argument '--help'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const ProgramRun run = runProgram(quit, c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_TRUE(run.output == c.output) << run.output;
+    if (c.errors.empty()) {
+      EXPECT_EQ(run.errors, "");
+    } else {
+      EXPECT_TRUE(run.errors.starts_with(c.errors)) << run.errors;
+      EXPECT_TRUE(run.errors.ends_with("help')" + withPlatformLineEnds("\n"))) << run.errors;
+      EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
+    }
+  }
+}
+
+TEST(CommandLine, UsageSaysWhatTheProgramDoesAndHowToEndIt) {
+  for (const char* words : {"--utf-8", "--help", "--version", "Shift_JIS", "CP932", "Ctrl-D",
+                            "Ctrl-Z", "Exit status"}) {
+    EXPECT_NE(kUsage.find(words), std::string_view::npos) << words;
+  }
+  for (const char c : kUsage) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "ASCII only";
+}
+
+// A failure of standard input or output: the output written so far stays, one line on
+// standard error names the failure, and the exit status is 1.
+TEST(Faults, AFailedReadOrWriteIsReportedWithStatusOne) {
+  struct Case {
+    const char* what;
+    bool ProgramSetup::*fault;
+    std::vector<std::string> arguments;
+    std::string output;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {"input closed", &ProgramSetup::inputClosed, {},
+       withPlatformLineEnds(testing::runDialogue("")), "zanberg: cannot read standard input: "},
+      {"output closed", &ProgramSetup::outputClosed, {}, "",
+       "zanberg: cannot write standard output: "},
+      {"output unwritable", &ProgramSetup::outputUnwritable, {}, "",
+       "zanberg: cannot write standard output: "},
+      {"help unwritable", &ProgramSetup::outputUnwritable, {"--help"}, "",
+       "zanberg: cannot write standard output: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramSetup setup;
+    setup.inputPath = inputFile("session", "3\n1\n4\n");
+    setup.arguments = c.arguments;
+    setup.*c.fault = true;
+    const ProgramRun run = runProgram(setup);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output == c.output) << run.output;
+    EXPECT_TRUE(run.errors.starts_with(c.errors)) << run.errors;
+    EXPECT_GT(run.errors.size(), c.errors.size() + 2) << "the error is named: " << run.errors;
+    EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
+  }
+}
 
 }  // namespace
 }  // namespace zanberg

@@ -1,5 +1,7 @@
 // The real program under a pseudo-terminal and over pipes: the test waits for each prompt
 // before it types the answer, as a user does, so a prompt left in a buffer fails the test.
+// Also the faults that only POSIX systems have: a directory as input, a non-blocking input,
+// and a terminal that hangs up.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -13,11 +15,14 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "run_program.h"
 #include "test_support.h"
 #include "text/texts.h"
 
@@ -32,15 +37,21 @@ struct Step {
   std::string answer;
 };
 
+// How the program is started.
+enum class Setting {
+  terminal,           // standard input and output on a pseudo-terminal
+  pipes,              // on two pipes
+  nonBlockingPipes,   // the input pipe made non-blocking, as a parent can leave it
+  terminalNoHangup,   // on a pseudo-terminal, with SIGHUP ignored, as nohup starts it
+};
+
 class Program {
  public:
-  // Starts the program with its standard input and output on a pseudo-terminal, or on two
-  // pipes.
-  explicit Program(bool onTerminal) {
-    if (onTerminal) {
-      startOnTerminal();
+  explicit Program(Setting setting) {
+    if (setting == Setting::terminal || setting == Setting::terminalNoHangup) {
+      startOnTerminal(setting == Setting::terminalNoHangup);
     } else {
-      startOnPipes();
+      startOnPipes(setting == Setting::nonBlockingPipes);
     }
   }
 
@@ -78,16 +89,34 @@ class Program {
     }
     while (readSome(10'000)) {
     }
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return wait();
+  }
+
+  // Closes the terminal's other end, as a terminal window that is closed does, and waits for
+  // the program to exit; returns its exit status, or -1 when a signal ended it.
+  int hangUp() {
+    close(in_);
+    in_ = out_ = -1;
+    return wait();
   }
 
   const std::string& output() const { return output_; }
 
  private:
-  void startOnTerminal() {
+  // Waits up to 10 seconds for the program to exit.
+  int wait() {
+    int status = 0;
+    for (int i = 0; i < 1000; ++i) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      usleep(10'000);
+    }
+    return -1;
+  }
+
+  void startOnTerminal(bool ignoreHangup) {
     terminal_ = true;
     int master = -1;
     int slave = -1;
@@ -104,6 +133,7 @@ class Program {
     if (pid_ == 0) {
       close(master);
       login_tty(slave);
+      if (ignoreHangup) signal(SIGHUP, SIG_IGN);
       execl(ZANBERG_PROGRAM, ZANBERG_PROGRAM, static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -111,11 +141,14 @@ class Program {
     in_ = out_ = master;
   }
 
-  void startOnPipes() {
+  void startOnPipes(bool nonBlocking) {
     int input[2];
     int output[2];
     ASSERT_EQ(pipe(input), 0);
     ASSERT_EQ(pipe(output), 0);
+    if (nonBlocking) {
+      ASSERT_EQ(fcntl(input[0], F_SETFL, O_NONBLOCK), 0);
+    }
     pid_ = fork();
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
@@ -155,18 +188,24 @@ class Program {
 // Choices 3, 1 and 2 with a whole calculation and its detailed report, a refused answer at
 // each prompt, and 4 at the end.
 const std::vector<Step> kConversation = {
-    {text::kMenuPrompt, "3\n"},         {text::kMenuPrompt, "1\n"},
-    {text::kMenuPrompt, "x\n"},         {text::kMenuPrompt, "2\n"},
-    {text::kHighLevelPrompt, "4\n"},    {text::kLowLevelPrompt, "12\n"},
-    {text::kSpellsPrompt, "14\n"},      {text::kTrapsPrompt, "9\n"},
-    {text::kHighLevelPrompt, "4 12\n"},  // two answers: the next prompt comes without a wait
-    {text::kSpellsPrompt, "14\n"},      {text::kTrapsPrompt, "10\n"},
-    {text::kDetailPrompt, "3\n"},       {text::kDetailPrompt, "1\n"},
-    {text::kMenuPrompt, "4\n"},
+    {text::kMenuPrompt.cp932, "3\n"},
+    {text::kMenuPrompt.cp932, "1\n"},
+    {text::kMenuPrompt.cp932, "x\n"},
+    {text::kMenuPrompt.cp932, "2\n"},
+    {text::kHighLevelPrompt.cp932, "4\n"},
+    {text::kLowLevelPrompt.cp932, "12\n"},
+    {text::kSpellsPrompt.cp932, "14\n"},
+    {text::kTrapsPrompt.cp932, "9\n"},
+    {text::kHighLevelPrompt.cp932, "4 12\n"},  // two answers: the next prompt comes at once
+    {text::kSpellsPrompt.cp932, "14\n"},
+    {text::kTrapsPrompt.cp932, "10\n"},
+    {text::kDetailPrompt.cp932, "3\n"},
+    {text::kDetailPrompt.cp932, "1\n"},
+    {text::kMenuPrompt.cp932, "4\n"},
 };
 
-void converse(bool onTerminal) {
-  Program program(onTerminal);
+void converse(Setting setting) {
+  Program program(setting);
   std::string typed;
   for (const Step& step : kConversation) {
     ASSERT_TRUE(program.waitFor(step.prompt))
@@ -176,22 +215,25 @@ void converse(bool onTerminal) {
     program.type(step.answer);
     typed += step.answer;
   }
-  ASSERT_TRUE(program.waitFor(text::kFarewell));
+  ASSERT_TRUE(program.waitFor(text::kFarewell.cp932));
   EXPECT_EQ(program.finish(), 0);
   // The same bytes as the in-process dialogue on the same input.
   EXPECT_EQ(program.output(), testing::runDialogue(typed));
 }
 
-TEST(Terminal, EveryPromptIsVisibleBeforeTheProgramWaits) { converse(true); }
+TEST(Terminal, EveryPromptIsVisibleBeforeTheProgramWaits) { converse(Setting::terminal); }
 
-TEST(Pipes, EveryPromptIsVisibleBeforeTheProgramWaits) { converse(false); }
+TEST(Pipes, EveryPromptIsVisibleBeforeTheProgramWaits) { converse(Setting::pipes); }
+
+// Each answer comes after the program found the input empty: it waits and goes on.
+TEST(Pipes, ANonBlockingInputIsWaitedFor) { converse(Setting::nonBlockingPipes); }
 
 TEST(Pipes, TheEndOfInputEndsTheProgramWithStatusZero) {
-  for (const std::string_view prompt : {text::kMenuPrompt, text::kHighLevelPrompt}) {
+  for (const std::string_view prompt : {text::kMenuPrompt.cp932, text::kHighLevelPrompt.cp932}) {
     SCOPED_TRACE(::testing::Message() << "ended at a prompt of " << prompt.size() << " bytes");
-    Program program(false);
-    ASSERT_TRUE(program.waitFor(text::kMenuPrompt));
-    if (prompt == text::kHighLevelPrompt) {
+    Program program(Setting::pipes);
+    ASSERT_TRUE(program.waitFor(text::kMenuPrompt.cp932));
+    if (prompt == text::kHighLevelPrompt.cp932) {
       program.type("2\n");
       ASSERT_TRUE(program.waitFor(prompt));
     }
@@ -200,12 +242,32 @@ TEST(Pipes, TheEndOfInputEndsTheProgramWithStatusZero) {
   }
 }
 
+// On a terminal the program ends the prompt's line, so that the shell's prompt that follows
+// starts a line of its own.
 TEST(Terminal, TheEndOfInputEndsTheProgramWithStatusZero) {
-  Program program(true);
-  ASSERT_TRUE(program.waitFor(text::kMenuPrompt));
+  Program program(Setting::terminal);
+  ASSERT_TRUE(program.waitFor(text::kMenuPrompt.cp932));
   program.type("2\n");
-  ASSERT_TRUE(program.waitFor(text::kHighLevelPrompt));
+  ASSERT_TRUE(program.waitFor(text::kHighLevelPrompt.cp932));
   EXPECT_EQ(program.finish(), 0);
+  EXPECT_EQ(program.output(), testing::runDialogue("2\n") + "\n");
+}
+
+// A terminal that hangs up under a program that ignores SIGHUP: reads and writes fail, and the
+// program ends at once by itself.
+TEST(Terminal, AHangupEndsTheProgram) {
+  Program program(Setting::terminalNoHangup);
+  ASSERT_TRUE(program.waitFor(text::kMenuPrompt.cp932));
+  const int status = program.hangUp();
+  EXPECT_TRUE(status == 0 || status == 1) << "status " << status;
+}
+
+TEST(Faults, ADirectoryAsInputIsReported) {
+  const testing::ProgramRun run = testing::runProgram("/");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.output, testing::runDialogue(""));
+  EXPECT_EQ(run.errors, "zanberg: cannot read standard input: " + std::string(strerror(EISDIR)) +
+                            "\n");
 }
 
 }  // namespace

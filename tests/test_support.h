@@ -1,7 +1,12 @@
-// Helpers shared by the tests: running the dialogue over bytes in memory, and reading files.
+// Helpers shared by the tests: running the dialogue over bytes in memory, the transcripts, and
+// reading files.
 #ifndef ZANBERG_TESTS_TEST_SUPPORT_H_
 #define ZANBERG_TESTS_TEST_SUPPORT_H_
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,25 +15,29 @@
 
 #include "console/console.h"
 #include "dialogue/dialogue.h"
+#include "memory_streams.h"
+#include "text/text.h"
 
 namespace zanberg::testing {
 
 // Runs fn(console) over a console that reads input and returns what it wrote.
 template <typename Fn>
-std::string captureOutput(std::string_view input, Fn fn) {
-  std::stringbuf in{std::string(input), std::ios_base::in};
-  std::stringbuf out{std::ios_base::out};
+std::string captureOutput(std::string_view input, Fn fn,
+                          text::Encoding encoding = text::Encoding::cp932) {
+  StringInput in{std::string(input)};
+  StringOutput out;
   {
-    Console console(in, out);
+    Console console(in, out, encoding);
     fn(console);
-    console.flush();
   }
-  return out.str();
+  return out.bytes();
 }
 
-// Runs the whole program on input and returns its output.
-inline std::string runDialogue(std::string_view input) {
-  return captureOutput(input, [](Console& console) { EXPECT_EQ(runMainLoop(console), 0); });
+// Runs the whole dialogue on input and returns its output.
+inline std::string runDialogue(std::string_view input,
+                               text::Encoding encoding = text::Encoding::cp932) {
+  return captureOutput(
+      input, [](Console& console) { EXPECT_EQ(runMainLoop(console), 0); }, encoding);
 }
 
 // The lines of text, each without its line end; a last line without one counts too.
@@ -45,52 +54,43 @@ inline std::string readFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// The dialogues kept in tests/transcripts: NAME.in is typed, NAME.out is written.
-inline constexpr const char* kTranscripts[] = {"quit_at_once",
-                                               "refused_then_quit",
-                                               "zero_and_negative_refused",
-                                               "screens_and_back",
-                                               "two_choices_on_one_line",
-                                               "empty_lines_wait",
-                                               "typical_run",
-                                               "full_session",
-                                               "deck_size_bounds",
-                                               "odd_counts_accepted",
-                                               "counts_on_one_line",
-                                               "every_result_text",
-                                               "detail_prompt_refusals",
-                                               "menu_refuses_what_is_no_number",
-                                               "deck_entry_refuses_what_is_no_number",
-                                               "second_calculation_starts_afresh",
-                                               "crlf_line_ends",
-                                               "end_at_the_menu",
-                                               "end_after_a_screen",
-                                               "end_in_the_deck_entry",
-                                               "end_at_the_detail_prompt",
-                                               "end_after_a_refusal",
-                                               "huge_and_tiny_counts",
-                                               "control_bytes"};
+// The dialogues kept in tests/transcripts, by name: NAME.in is typed, NAME.out is written.
+inline std::vector<std::string> transcriptNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(ZANBERG_TRANSCRIPT_INPUTS)) {
+    if (entry.path().extension() == ".in") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 inline std::string transcriptInput(const std::string& name) {
   return std::string(ZANBERG_TRANSCRIPT_INPUTS) + "/" + name + ".in";
 }
 
-// The expected output, as the build converted it to CP932.
+// The expected output as it is kept, in UTF-8.
+inline std::string transcriptUtf8Output(const std::string& name) {
+  return std::string(ZANBERG_TRANSCRIPT_INPUTS) + "/" + name + ".out";
+}
+
+// The expected output as the build converted it to CP932.
 inline std::string transcriptOutput(const std::string& name) {
   return std::string(ZANBERG_TRANSCRIPT_OUTPUTS) + "/" + name + ".out";
 }
 
 // The CP932 bytes of a real text with its number filled in, without the line end.
 inline std::string withNumber(const text::RealText& text, std::string_view number) {
-  std::string line = std::string(text.before) + std::string(number) + std::string(text.after);
+  std::string line =
+      std::string(text.before.cp932) + std::string(number) + std::string(text.after.cp932);
   if (!line.empty() && line.back() == '\n') line.pop_back();
   return line;
 }
 
-// A fixed text without its line end.
-inline std::string withoutLineEnd(std::string_view text) {
-  if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-  return std::string(text);
+// The CP932 bytes of a fixed text without its line end.
+inline std::string withoutLineEnd(const text::Text& text) {
+  std::string_view bytes = text.cp932;
+  if (!bytes.empty() && bytes.back() == '\n') bytes.remove_suffix(1);
+  return std::string(bytes);
 }
 
 }  // namespace zanberg::testing

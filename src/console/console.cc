@@ -1,22 +1,18 @@
 #include "console/console.h"
 
 #include <charconv>
-#include <cstddef>
-#include <limits>
-#include <string>
+#include <cstring>
+#include <string_view>
 #include <system_error>
+#include <utility>
+
+#include "console/format_real.h"
 
 namespace zanberg {
 
 namespace {
 
-// Pending output beyond this size is written out without waiting for a read.
-constexpr std::size_t kFlushSize = std::size_t{64} * 1024;
-
-// Room for any double in "%.1f": 309 digits, sign, point and decimal.
-constexpr std::size_t kMaxRealWidth = 320;
-
-constexpr int kEnd = std::char_traits<char>::eof();
+constexpr int kEnd = -1;
 
 bool isWhiteSpace(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -24,55 +20,103 @@ bool isWhiteSpace(int c) {
 
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
-bool isSign(int c) { return c == '+' || c == '-'; }
+// The powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The largest integer below which every integer is a double.
+constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
 
 }  // namespace
 
-void appendReal(std::string& out, double value, int decimals) {
-  // std::to_chars with a precision is defined to print as printf does, exactly rounded, and
-  // unlike printf it does the same on every C runtime.
-  char buffer[kMaxRealWidth];
-  const auto result = std::to_chars(std::begin(buffer), std::end(buffer), value,
-                                    std::chars_format::fixed, decimals);
-  out.append(std::begin(buffer), result.ptr);
+Console::Console(ByteInput& input, ByteOutput& output, text::Encoding encoding)
+    : input_(input), output_(output), encoding_(encoding) {}
+
+Console::~Console() { flush(); }
+
+// Room for size more output bytes, written out first if they would not fit; nullptr once the
+// dialogue is over.
+char* Console::reserve(std::size_t size) {
+  if (over_) return nullptr;
+  if (pending_ + size > kBufferSize) flush();
+  if (over_) return nullptr;  // the flush failed
+  return out_ + pending_;
 }
 
-Console::Console(std::streambuf& input, std::streambuf& output) : input_(input), output_(output) {
-  pending_.reserve(kFlushSize + kMaxRealWidth);
-}
-
-void Console::write(std::string_view text) {
-  pending_.append(text);
-  if (pending_.size() >= kFlushSize) flush();
+void Console::write(const text::Text& text) {
+  const std::string_view bytes = text.in(encoding_);
+  char* out = reserve(bytes.size());
+  if (out == nullptr) return;
+  std::memcpy(out, bytes.data(), bytes.size());
+  pending_ += bytes.size();
 }
 
 void Console::write(const text::RealText& text, double value) {
-  pending_.append(text.before);
-  appendReal(pending_, value, text.decimals);
-  write(text.after);
+  const std::string_view before = text.before.in(encoding_);
+  const std::string_view after = text.after.in(encoding_);
+  char* out = reserve(before.size() + kMaxRealLength + after.size());
+  if (out == nullptr) return;
+  std::memcpy(out, before.data(), before.size());
+  out = formatReal(out + before.size(), value, text.decimals);
+  std::memcpy(out, after.data(), after.size());
+  pending_ = static_cast<std::size_t>(out + after.size() - out_);
 }
 
 void Console::flush() {
-  if (!pending_.empty()) {
-    output_.sputn(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-    pending_.clear();
-  }
-  output_.pubsync();
+  if (pending_ == 0) return;
+  const IoResult result = output_.write({out_, pending_});
+  pending_ = 0;
+  if (result.failed()) fail(result.error);
 }
 
-// The next input character, or kEnd. When no character is known to be available, the read
-// may wait for the user, so everything written so far goes out first. The end is final: a
-// terminal reports it once, for one Ctrl-D, and would wait again if asked again.
-int Console::peek() {
-  if (endSeen_) return kEnd;
-  if (input_.in_avail() <= 0) flush();
-  const int c = input_.sgetc();
-  endSeen_ = c == kEnd;
-  return c;
+// A write failed: the dialogue is over, and input not yet taken is dropped, so that nothing
+// more is read.
+void Console::fail(std::string failure) {
+  if (over_) return;
+  over_ = true;
+  failure_ = std::move(failure);
+  next_ = end_ = 0;
+}
+
+// Reads more input once the buffer is used up. Reading may wait for the user, so everything
+// written so far goes out first. The end is final: a terminal reports it once, for one Ctrl-D,
+// and would wait again if asked again. A read that fails ends the input like its end.
+int Console::refill() {
+  if (over_ || inputEnded_) return kEnd;
+  flush();
+  if (over_) return kEnd;
+  const IoResult result = input_.read(in_);
+  next_ = 0;
+  end_ = result.bytes;
+  if (end_ > 0) return static_cast<unsigned char>(in_[0]);
+  inputEnded_ = true;
+  failure_ = result.error;
+  return kEnd;
+}
+
+// A read found the end of the input: the dialogue is over. On a terminal the last line,
+// which holds a prompt, is ended first.
+Read Console::endDialogue() {
+  if (!over_ && output_.endsLineAtEndOfInput()) {
+    static constexpr text::Text kLineEnd{"\n", "\n"};
+    write(kLineEnd);
+  }
+  flush();
+  over_ = true;
+  return Read::end;
 }
 
 void Console::skipWhiteSpace() {
   while (isWhiteSpace(peek())) advance();
+}
+
+// Takes a sign, if there is one: '-', '+' or 0.
+char Console::takeSign() {
+  const int c = peek();
+  if (c != '-' && c != '+') return 0;
+  advance();
+  return static_cast<char>(c);
 }
 
 // Ends a read that found no usable number: the rest of the line goes, so that the next read
@@ -82,34 +126,20 @@ Read Console::refuse() {
     advance();
     if (c == '\n') return Read::notANumber;
   }
-  return Read::endOfInput;
+  return endDialogue();
 }
 
-Read Console::readInt(std::int32_t& value) { return noteEnd(scanInt(value)); }
-
-Read Console::readReal(double& value) { return noteEnd(scanReal(value)); }
-
-Read Console::noteEnd(Read read) {
-  if (read == Read::endOfInput) inputEnded_ = true;
-  return read;
-}
-
-Read Console::scanInt(std::int32_t& value) {
+Read Console::readInt(std::int32_t& value) {
   skipWhiteSpace();
-  int c = peek();
-  if (c == kEnd) return Read::endOfInput;
-  const bool negative = c == '-';
-  if (isSign(c)) {
-    advance();
-    c = peek();
-  }
-  if (!isDigit(c)) return refuse();
+  if (peek() == kEnd) return endDialogue();
+  const bool negative = takeSign() == '-';
+  if (!isDigit(peek())) return refuse();
 
   // The magnitude may reach 2^31 for the most negative value; beyond that only the digits are
   // consumed.
   constexpr std::int64_t kLimit = std::int64_t{1} << 31;
   std::int64_t magnitude = 0;
-  for (; isDigit(c); c = peek()) {
+  for (int c = peek(); isDigit(c); c = peek()) {
     if (magnitude <= kLimit) magnitude = magnitude * 10 + (c - '0');
     advance();
   }
@@ -118,56 +148,64 @@ Read Console::scanInt(std::int32_t& value) {
   return Read::number;
 }
 
-Read Console::scanReal(double& value) {
+// The number's characters are gathered as std::from_chars reads them, without a '+'. The
+// common answers, a few digits with perhaps a fraction, are converted at once: an integer
+// below 2^53 and a power of ten up to 10^22 are both exact doubles, so their one division is
+// the correctly rounded value. Everything else goes through std::from_chars.
+Read Console::readReal(double& value) {
   skipWhiteSpace();
-  int c = peek();
-  if (c == kEnd) return Read::endOfInput;
+  if (peek() == kEnd) return endDialogue();
 
-  // The number's characters are gathered as std::from_chars reads them: without a '+'.
-  std::string number;
-  bool tooLong = false;
-  const auto take = [&] {
-    if (number.size() < kMaxNumberLength) {
-      number.push_back(static_cast<char>(c));
-    } else {
-      tooLong = true;
-    }
+  char number[kMaxNumberLength];
+  std::size_t length = 0;   // characters typed, the sign included
+  std::size_t gathered = 0;  // characters in number
+  const auto take = [&](int c) {
+    if (length < kMaxNumberLength) number[gathered++] = static_cast<char>(c);
+    ++length;
     advance();
-    c = peek();
   };
-  const auto takeDigits = [&] {
-    int count = 0;
-    for (; isDigit(c); ++count) take();
+
+  std::uint64_t digits = 0;  // the digits as an integer, while it is exact
+  bool exact = true;
+  std::size_t fractionDigits = 0;
+  const auto takeDigits = [&](bool fraction) {
+    std::size_t count = 0;
+    for (int c = peek(); isDigit(c); c = peek(), ++count) {
+      take(c);
+      if (digits >= kExactIntegers / 10) exact = false;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (fraction) ++fractionDigits;
+    }
     return count;
   };
 
-  if (c == '-') {
-    take();
-  } else if (c == '+') {
-    advance();
-    c = peek();
+  const char sign = takeSign();
+  if (sign != 0) ++length;
+  if (sign == '-') number[gathered++] = '-';
+  std::size_t count = takeDigits(false);
+  if (peek() == '.') {
+    take('.');
+    count += takeDigits(true);
   }
-  int digits = takeDigits();
-  if (c == '.') {
-    take();
-    digits += takeDigits();
-  }
-  if (digits == 0) return refuse();
-  if (c == 'e' || c == 'E') {
-    take();
-    if (c == '-') {
-      take();
-    } else if (c == '+') {
-      advance();
-      c = peek();
+  if (count == 0) return refuse();
+  if (const int e = peek(); e == 'e' || e == 'E') {
+    exact = false;
+    take(e);
+    if (const int exponentSign = peek(); exponentSign == '-' || exponentSign == '+') {
+      take(exponentSign);
     }
-    if (takeDigits() == 0) return refuse();
+    if (takeDigits(false) == 0) return refuse();
   }
-  if (tooLong) return refuse();
+  if (length > kMaxNumberLength) return refuse();
 
+  if (exact && fractionDigits < std::size(kExactPowersOfTen)) {
+    const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[fractionDigits];
+    value = sign == '-' ? -magnitude : magnitude;
+    return Read::number;
+  }
   double parsed = 0;
-  const auto result = std::from_chars(number.data(), number.data() + number.size(), parsed);
-  if (result.ec != std::errc{}) return refuse();
+  const auto result = std::from_chars(number, number + gathered, parsed);
+  if (result.ec != std::errc{} || result.ptr != number + gathered) return refuse();
   value = parsed;
   return Read::number;
 }

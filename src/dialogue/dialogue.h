@@ -1,5 +1,5 @@
 // Console dialogue: the title menu, the loop that runs one screen after another until the
-// user quits, and the two information screens.
+// user quits, the two information screens, and the program around them.
 #ifndef ZANBERG_DIALOGUE_DIALOGUE_H_
 #define ZANBERG_DIALOGUE_DIALOGUE_H_
 
@@ -17,17 +17,22 @@ void printTitleMenu(Console& console);
 
 // Reads the choice until it lies in 1 to 4, writing a line break after the first read and
 // the error text and the prompt after each refused answer; an answer that is no number is
-// refused like any other. Returns false, choice unchanged, when the input ends first.
+// refused like any other. Returns false, choice unchanged, when the dialogue is over first.
 bool readMenuChoice(Console& console, MenuChoice& choice);
 
 // The terms-of-use and help screens: fixed texts, no input.
 void printTermsScreen(Console& console);
 void printHelpScreen(Console& console);
 
-// The whole program: the title menu and the chosen screens, over and over, until choice 4
-// writes the farewell line or the input ends. All output is written out before it returns
-// the exit status, which is always 0.
+// The whole dialogue: the title menu and the chosen screens, over and over, until choice 4
+// writes the farewell line or the dialogue is over (Console::over). All output is written
+// out before it returns the exit status, which is 0.
 int runMainLoop(Console& console);
+
+// The program: reads the command line (argv[0] is the program's name), then runs the dialogue
+// over standard input and output, or writes the usage or the version. Returns the exit status:
+// 0, 1 when reading or writing failed (named on standard error), 2 for a bad command line.
+int runProgram(int argc, const char* const* argv);
 
 }  // namespace zanberg
 

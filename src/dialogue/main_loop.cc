@@ -16,18 +16,18 @@ bool isMenuChoice(MenuChoice choice) { return choice >= 1 && choice <= kQuit; }
 }  // namespace
 
 void printTitleMenu(Console& console) {
-  for (const std::string_view line : text::kTitleMenu) console.write(line);
+  for (const text::Text& line : text::kTitleMenu) console.write(line);
 }
 
 bool readMenuChoice(Console& console, MenuChoice& choice) {
   Read read = console.readInt(choice);
-  if (read == Read::endOfInput) return false;
+  if (read == Read::end) return false;
   console.write(text::kLineBreak);
   while (read != Read::number || !isMenuChoice(choice)) {
     console.write(text::kMenuError);
     console.write(text::kMenuPrompt);
     read = console.readInt(choice);
-    if (read == Read::endOfInput) return false;
+    if (read == Read::end) return false;
   }
   return true;
 }
@@ -41,7 +41,6 @@ int runMainLoop(Console& console) {
       break;
     }
     kScreens[choice - 1](console);
-    if (console.inputEnded()) break;
     printTitleMenu(console);
   }
   console.flush();

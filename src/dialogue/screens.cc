@@ -4,11 +4,11 @@
 namespace zanberg {
 
 void printTermsScreen(Console& console) {
-  for (const std::string_view line : text::kTermsScreen) console.write(line);
+  for (const text::Text& line : text::kTermsScreen) console.write(line);
 }
 
 void printHelpScreen(Console& console) {
-  for (const std::string_view line : text::kHelpScreen) console.write(line);
+  for (const text::Text& line : text::kHelpScreen) console.write(line);
 }
 
 }  // namespace zanberg

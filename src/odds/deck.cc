@@ -4,13 +4,14 @@
 #include <string_view>
 
 #include "odds/odds.h"
+#include "text/texts.h"
 
 namespace zanberg {
 
 namespace {
 
 // The deck entry's prompts, in the order of makeDeck's counts.
-constexpr std::array<std::string_view, 4> kCountPrompts = {
+constexpr std::array<text::Text, 4> kCountPrompts = {
     text::kHighLevelPrompt, text::kLowLevelPrompt, text::kSpellsPrompt, text::kTrapsPrompt};
 
 bool hasAcceptedSize(const DeckCounts& deck) {
@@ -35,7 +36,7 @@ std::optional<DeckCounts> enterDeck(Console& console) {
       // fails the size test.
       counts[i] = std::numeric_limits<double>::quiet_NaN();
       console.write(kCountPrompts[i]);
-      if (console.readReal(counts[i]) == Read::endOfInput) return std::nullopt;
+      if (console.readReal(counts[i]) == Read::end) return std::nullopt;
     }
     const DeckCounts deck = makeDeck(counts[0], counts[1], counts[2], counts[3]);
     if (hasAcceptedSize(deck)) {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "console/console.h"
-#include "text/texts.h"
+#include "text/text.h"
 
 namespace zanberg {
 
@@ -36,7 +36,7 @@ DeckCounts makeDeck(double highLevel, double lowLevel, double spells, double tra
 // deck holds kMinDeckSize to kMaxDeckSize cards; each refused try gets the rejection text and
 // the whole entry again. A try with an answer that is no number is refused like a deck of the
 // wrong size. Then writes the deck summary and returns the deck; returns nothing when the
-// input ends first.
+// dialogue is over first.
 std::optional<DeckCounts> enterDeck(Console& console);
 
 // Writes the deck summary: its heading, then the deck size, monsters, spells and traps.
@@ -90,7 +90,7 @@ HandedOnCounts printSummaryReport(Console& console, const DeckCounts& deck, doub
 using DetailChoice = std::int32_t;
 
 // Writes the detail prompt and reads the answer until it is 1 or 2; an answer that is no
-// number is refused like any other. Returns nothing when the input ends first.
+// number is refused like any other. Returns nothing when the dialogue is over first.
 std::optional<DetailChoice> askDetailChoice(Console& console);
 
 // Writes the detailed report: its heading and one result for each of its 19 hand forms.
@@ -98,7 +98,7 @@ void printDetailedReport(Console& console, const DeckCounts& deck, double allHan
                          const HandedOnCounts& handedOn);
 
 // One whole odds calculation, from the deck entry to the detail prompt and, on 1, the
-// detailed report. Nothing of it outlives the call. Stops where the input ends.
+// detailed report. Nothing of it outlives the call. Stops where the dialogue is over.
 void runOddsCalculation(Console& console);
 
 }  // namespace zanberg

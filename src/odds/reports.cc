@@ -1,4 +1,5 @@
 #include "odds/odds.h"
+#include "text/texts.h"
 
 namespace zanberg {
 
@@ -48,7 +49,7 @@ Hands oneOfEachKind(const DeckCounts& deck) {
 struct SummaryResult {
   Hands (*hands)(const DeckCounts&);
   text::ResultLine line;
-  double HandedOnCounts::*handOnTo;  // where the detailed report finds the count, if it does
+  double HandedOnCounts::*handedOn;  // where the detailed report finds the count, if it does
 };
 
 constexpr SummaryResult kSummaryResults[] = {
@@ -106,7 +107,7 @@ HandedOnCounts printSummaryReport(Console& console, const DeckCounts& deck, doub
   for (const SummaryResult& result : kSummaryResults) {
     const Hands hands = result.hands(deck);
     printResult(console, result.line, hands.possible, hands.count, allHands);
-    if (hands.possible && result.handOnTo != nullptr) handedOn.*result.handOnTo = hands.count;
+    if (hands.possible && result.handedOn != nullptr) handedOn.*result.handedOn = hands.count;
   }
   return handedOn;
 }
@@ -116,7 +117,7 @@ std::optional<DetailChoice> askDetailChoice(Console& console) {
   while (true) {
     DetailChoice choice = 0;
     const Read read = console.readInt(choice);
-    if (read == Read::endOfInput) return std::nullopt;
+    if (read == Read::end) return std::nullopt;
     if (read == Read::number && isDetailChoice(choice)) return choice;
     console.write(text::kDetailError);
     console.write(text::kDetailPrompt);

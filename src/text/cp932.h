@@ -1,8 +1,8 @@
-// Compile-time conversion of UTF-8 literals into Shift_JIS (code page 932) bytes.
+// Compile-time conversion of UTF-8 literals into the fixed texts of text.h.
 //
 // The compilers this program supports cannot encode string literals as CP932, so the texts are
-// written as UTF-8 literals and encoded here, in constant evaluation: sjis<u8"..."> is a
-// std::string_view of the CP932 bytes, held in static storage. A literal that holds a
+// written as UTF-8 literals and encoded here, in constant evaluation: fixedText<u8"..."> is a
+// Text whose CP932 and UTF-8 bytes are held in static storage. A literal that holds a
 // character missing from kCp932Codes, or malformed UTF-8, does not compile.
 #ifndef ZANBERG_TEXT_CP932_H_
 #define ZANBERG_TEXT_CP932_H_
@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "text/text.h"
 
 namespace zanberg::text {
 
@@ -67,7 +69,6 @@ template <std::size_t N>
 struct Utf8Literal {
   char8_t bytes[N];
 
-  // NOLINTNEXTLINE(google-explicit-constructor): converts the literal of a template argument.
   constexpr Utf8Literal(const char8_t (&literal)[N]) { std::copy_n(literal, N, bytes); }
 };
 
@@ -119,13 +120,13 @@ constexpr std::size_t cp932Length() {
 }
 
 template <std::size_t N>
-struct Cp932Bytes {
+struct Bytes {
   char bytes[N + 1];  // with a NUL, so that no array is empty
 };
 
 template <Utf8Literal text>
-constexpr Cp932Bytes<cp932Length<text>()> encodeCp932() {
-  Cp932Bytes<cp932Length<text>()> encoded{};
+constexpr Bytes<cp932Length<text>()> encodeCp932() {
+  Bytes<cp932Length<text>()> encoded{};
   std::size_t out = 0;
   for (std::size_t i = 0; i < sizeof text.bytes - 1;) {
     const char32_t character = decodeUtf8(text.bytes, i);
@@ -140,30 +141,30 @@ constexpr Cp932Bytes<cp932Length<text>()> encodeCp932() {
   return encoded;
 }
 
+// The literal's own bytes as char, checked to be UTF-8 of characters that CP932 holds.
 template <Utf8Literal text>
-inline constexpr Cp932Bytes<cp932Length<text>()> kEncoded = encodeCp932<text>();
+constexpr Bytes<sizeof text.bytes - 1> copyUtf8() {
+  Bytes<sizeof text.bytes - 1> copy{};
+  for (std::size_t i = 0; i < sizeof text.bytes - 1;) {
+    const std::size_t start = i;
+    const char32_t character = decodeUtf8(text.bytes, i);
+    if (character >= 0x80) cp932Code(character);
+    for (std::size_t j = start; j < i; ++j) copy.bytes[j] = static_cast<char>(text.bytes[j]);
+  }
+  return copy;
+}
 
-}  // namespace internal
-
-// The CP932 bytes of a UTF-8 literal. Named like the conversion it stands for.
 template <Utf8Literal text>
-// NOLINTNEXTLINE(readability-identifier-naming)
-inline constexpr std::string_view sjis{internal::kEncoded<text>.bytes,
-                                       internal::cp932Length<text>()};
+inline constexpr Bytes<cp932Length<text>()> kCp932 = encodeCp932<text>();
 
-// A fixed text with one real in it, printed as "%.0f" or "%.1f": before, the number, after.
-struct RealText {
-  std::string_view before;
-  int decimals;
-  std::string_view after;
-};
-
-namespace internal {
+template <Utf8Literal text>
+inline constexpr Bytes<sizeof text.bytes - 1> kUtf8 = copyUtf8<text>();
 
 // Splits a text at its one conversion "%.0f" or "%.1f". '%' is ASCII and never the second
-// byte of a CP932 character, so it can be searched for in the encoded bytes. (A plain loop:
-// GCC's UBSan cannot evaluate std::string_view::find in a constant expression.)
-constexpr RealText splitAtConversion(std::string_view bytes) {
+// byte of a CP932 character, so it can be searched for in the encoded bytes too. Returns the
+// conversion's offset. (A plain loop: GCC's UBSan cannot evaluate std::string_view::find in a
+// constant expression.)
+constexpr std::size_t conversionAt(std::string_view bytes) {
   std::size_t at = std::string_view::npos;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] != '%') continue;
@@ -174,15 +175,29 @@ constexpr RealText splitAtConversion(std::string_view bytes) {
       (bytes[at + 2] != '0' && bytes[at + 2] != '1') || bytes[at + 3] != 'f') {
     throw InvalidText{};
   }
-  return {bytes.substr(0, at), bytes[at + 2] - '0', bytes.substr(at + 4)};
+  return at;
+}
+
+constexpr RealText splitAtConversion(Text text) {
+  const std::size_t cp932At = conversionAt(text.cp932);
+  const std::size_t utf8At = conversionAt(text.utf8);
+  return {{text.cp932.substr(0, cp932At), text.utf8.substr(0, utf8At)},
+          text.cp932[cp932At + 2] - '0',
+          {text.cp932.substr(cp932At + 4), text.utf8.substr(utf8At + 4)}};
 }
 
 }  // namespace internal
 
-// The CP932 bytes of a UTF-8 literal that holds one "%.0f" or "%.1f".
+// The text of a UTF-8 literal, in CP932 and in UTF-8.
 template <Utf8Literal text>
-// NOLINTNEXTLINE(readability-identifier-naming)
-inline constexpr RealText sjisWithReal = internal::splitAtConversion(sjis<text>);
+inline constexpr Text fixedText{
+    {internal::kCp932<text>.bytes, internal::cp932Length<text>()},
+    {internal::kUtf8<text>.bytes, sizeof text.bytes - 1},
+};
+
+// The text of a UTF-8 literal that holds one "%.0f" or "%.1f".
+template <Utf8Literal text>
+inline constexpr RealText realText = internal::splitAtConversion(fixedText<text>);
 
 }  // namespace zanberg::text
 

@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 #include "console/console.h"
 #include "dialogue/dialogue.h"
+#include "memory_streams.h"
 #include "program_output.h"
+#include "text/texts.h"
 
 namespace {
 
@@ -27,14 +28,18 @@ constexpr std::size_t kOutputForNoInput = 4096;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::stringbuf in{std::string(reinterpret_cast<const char*>(data), size), std::ios_base::in};
-  std::stringbuf out{std::ios_base::out};
+  // The input comes in two pieces, so that a read that waits falls somewhere inside it.
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  zanberg::testing::StringInput in{{bytes.substr(0, size / 2), bytes.substr(size / 2)}};
+  zanberg::testing::StringOutput out;
   int status = -1;
+  bool unread = false;
   {
     zanberg::Console console(in, out);
     status = zanberg::runMainLoop(console);
+    unread = in.unread() > 0 || !console.unreadInput().empty();
   }
-  const std::string output = out.str();
+  const std::string& output = out.bytes();
   if (status != 0) fail("exit status is not 0");
   if (output.size() > kOutputForNoInput + kOutputPerInputByte * size) fail("too much output");
   std::size_t where = 0;
@@ -42,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fprintf(stderr, "unknown output at byte %zu\n", where);
     fail("output that is not the program's");
   }
-  if (in.in_avail() > 0 && output.find(zanberg::text::kFarewell) == std::string::npos) {
+  if (unread && output.find(zanberg::text::kFarewell.cp932) == std::string::npos) {
     fail("stopped before the input ended without a farewell");
   }
   return 0;

@@ -1,0 +1,78 @@
+#include "console/format_real.h"
+
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <system_error>
+
+namespace zanberg {
+
+namespace {
+
+constexpr int kMantissaBits = 52;
+constexpr int kExponentBias = 1075;  // of the mantissa taken as an integer
+constexpr int kInfinityExponent = 0x7FF;
+
+// A double is mantissa * 2^exponent with a mantissa below 2^53. Scaled by 10 for one decimal,
+// the product stays below 2^57, and an integer value stays below 2^64 up to this exponent.
+constexpr int kLargestFastExponent = 7;
+
+// std::to_chars with a precision is defined to print as printf does, exactly rounded, and does
+// the same on every C runtime; it is the path for values beyond 2^60.
+char* formatAnyReal(char* out, double value, int decimals) {
+  const auto result =
+      std::to_chars(out, out + kMaxRealLength, value, std::chars_format::fixed, decimals);
+  if (result.ec != std::errc{}) return out;  // cannot happen: every double fits
+  return result.ptr;
+}
+
+char* writeWhole(char* out, std::uint64_t whole) {
+  char digits[20];
+  char* first = std::end(digits);
+  do {
+    *--first = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  for (; first != std::end(digits); ++first) *out++ = *first;
+  return out;
+}
+
+}  // namespace
+
+// The value is taken apart into its binary mantissa and exponent, scaled by 10 for one
+// decimal and rounded to an integer with integer arithmetic alone: the bits shifted out are
+// compared with one half, exactly, and a tie goes to the even neighbour. That is the exact
+// rounding of printf, at a fraction of the cost of a general conversion.
+char* formatReal(char* out, double value, int decimals) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const int biasedExponent = static_cast<int>(bits >> kMantissaBits) & kInfinityExponent;
+  std::uint64_t mantissa = bits & ((std::uint64_t{1} << kMantissaBits) - 1);
+  if (biasedExponent == kInfinityExponent) return formatAnyReal(out, value, decimals);
+  int exponent = 1 - kExponentBias;  // subnormal
+  if (biasedExponent != 0) {
+    mantissa |= std::uint64_t{1} << kMantissaBits;
+    exponent = biasedExponent - kExponentBias;
+  }
+  if (exponent > kLargestFastExponent) return formatAnyReal(out, value, decimals);
+
+  const std::uint64_t scale = decimals == 0 ? 1 : 10;
+  std::uint64_t scaled = 0;  // value * scale, rounded
+  if (exponent >= 0) {
+    scaled = (mantissa << exponent) * scale;
+  } else if (const int shift = -exponent; shift < 64) {
+    const std::uint64_t product = mantissa * scale;
+    scaled = product >> shift;
+    const std::uint64_t rest = product & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (scaled & 1) != 0)) ++scaled;
+  }  // else below 2^57 / 2^64: less than one half, which rounds to 0
+
+  if ((bits >> 63) != 0) *out++ = '-';
+  out = writeWhole(out, scaled / scale);
+  if (decimals == 0) return out;
+  *out++ = '.';
+  *out++ = static_cast<char>('0' + scaled % 10);
+  return out;
+}
+
+}  // namespace zanberg

@@ -1,0 +1,37 @@
+// The process's standard input and output as the console's byte streams. Each platform has a
+// file of its own: standard_streams_posix.cc and standard_streams_win32.cc.
+#ifndef ZANBERG_CONSOLE_STANDARD_STREAMS_H_
+#define ZANBERG_CONSOLE_STANDARD_STREAMS_H_
+
+#include <memory>
+#include <string_view>
+
+#include "console/streams.h"
+#include "text/text.h"
+
+namespace zanberg {
+
+struct StandardStreams {
+  std::unique_ptr<ByteInput> input;
+  std::unique_ptr<ByteOutput> output;
+  text::Encoding encoding;  // what the console is to write to output
+};
+
+// Opens standard input and output for a dialogue in encoding.
+//
+// POSIX: the bytes go out as they are. A read that is interrupted is tried again, and one of
+// a non-blocking input waits until the input is readable; the end of a terminal's input ends
+// the last line on it.
+//
+// Windows: a console on standard output is given characters (UTF-16), so that the texts are
+// readable whatever its code page, and nothing of the console's state is changed; the
+// dialogue is then made in UTF-8 for the conversion. A file or a pipe is given the bytes of
+// encoding with CR LF line ends. Ctrl-Z ends the input, as in a text-mode stream.
+StandardStreams openStandardStreams(text::Encoding encoding);
+
+// Writes one line of text, and a line end, to standard error; a failure is not reported.
+void writeStandardError(std::string_view line);
+
+}  // namespace zanberg
+
+#endif  // ZANBERG_CONSOLE_STANDARD_STREAMS_H_

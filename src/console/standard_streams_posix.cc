@@ -1,0 +1,94 @@
+#include <errno.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "console/standard_streams.h"
+
+namespace zanberg {
+
+namespace {
+
+std::string describe(const char* what, int error) {
+  return std::string(what) + ": " + std::strerror(error);
+}
+
+// Waits until fd is ready for events, for a descriptor that its owner made non-blocking.
+// Returns 0, or the error of poll.
+int waitUntilReady(int fd, short events) {
+  pollfd ready{fd, events, 0};
+  while (poll(&ready, 1, -1) < 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+bool isBusy(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+
+class StandardInput final : public ByteInput {
+ public:
+  IoResult read(std::span<char> buffer) override {
+    static constexpr const char* kWhat = "cannot read standard input";
+    while (true) {
+      const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+      if (n >= 0) return {static_cast<std::size_t>(n), {}};
+      const int error = errno;
+      if (error == EINTR) continue;
+      if (!isBusy(error)) return {0, describe(kWhat, error)};
+      if (const int failed = waitUntilReady(STDIN_FILENO, POLLIN); failed != 0) {
+        return {0, describe(kWhat, failed)};
+      }
+    }
+  }
+};
+
+class StandardOutput final : public ByteOutput {
+ public:
+  IoResult write(std::string_view bytes) override {
+    static constexpr const char* kWhat = "cannot write standard output";
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+        continue;
+      }
+      const int error = n == 0 ? EIO : errno;
+      if (error == EINTR) continue;
+      if (!isBusy(error)) return {done, describe(kWhat, error)};
+      if (const int failed = waitUntilReady(STDOUT_FILENO, POLLOUT); failed != 0) {
+        return {done, describe(kWhat, failed)};
+      }
+    }
+    return {done, {}};
+  }
+
+  bool endsLineAtEndOfInput() const override { return terminal_; }
+
+ private:
+  bool terminal_ = isatty(STDOUT_FILENO) == 1;
+};
+
+}  // namespace
+
+StandardStreams openStandardStreams(text::Encoding encoding) {
+  return {std::make_unique<StandardInput>(), std::make_unique<StandardOutput>(), encoding};
+}
+
+void writeStandardError(std::string_view line) {
+  std::string bytes(line);
+  bytes.push_back('\n');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(STDERR_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      return;
+    }
+  }
+}
+
+}  // namespace zanberg

@@ -1,0 +1,177 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "console/standard_streams.h"
+
+namespace zanberg {
+
+namespace {
+
+// The system's message for error, without its trailing full stop and line end.
+std::string describe(const char* what, DWORD error) {
+  char buffer[512] = {};
+  DWORD length = 0;
+  for (const WORD language : {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                              MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT)}) {
+    length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                            error, language, buffer, sizeof buffer, nullptr);
+    if (length != 0) break;
+  }
+  std::string message(buffer, length);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                              message.back() == ' ' || message.back() == '.')) {
+    message.pop_back();
+  }
+  if (message.empty()) message = "error " + std::to_string(error);
+  return std::string(what) + ": " + message;
+}
+
+constexpr const char* kCannotRead = "cannot read standard input";
+constexpr const char* kCannotWrite = "cannot write standard output";
+
+// The most one call of ReadFile, WriteFile or WriteConsoleW is given: older consoles refuse
+// large buffers.
+constexpr DWORD kLargestCall = 16 * 1024;
+
+class StandardInput final : public ByteInput {
+ public:
+  IoResult read(std::span<char> buffer) override {
+    if (ended_) return {};
+    DWORD n = 0;
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), kLargestCall));
+    if (!ReadFile(handle_, buffer.data(), size, &n, nullptr)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {};
+      return {0, describe(kCannotRead, error)};
+    }
+    // Ctrl-Z ends the input, typed at a console (then Enter) as in a file.
+    if (const void* z = std::memchr(buffer.data(), '\x1a', n); z != nullptr) {
+      n = static_cast<DWORD>(static_cast<const char*>(z) - buffer.data());
+      ended_ = true;
+    }
+    return {n, {}};
+  }
+
+ private:
+  HANDLE handle_ = GetStdHandle(STD_INPUT_HANDLE);
+  bool ended_ = false;
+};
+
+// Writes all of bytes to handle.
+IoResult writeAll(HANDLE handle, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD n = 0;
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kLargestCall));
+    if (!WriteFile(handle, bytes.data() + done, size, &n, nullptr)) {
+      return {done, describe(kCannotWrite, GetLastError())};
+    }
+    if (n == 0) return {done, describe(kCannotWrite, ERROR_WRITE_FAULT)};
+    done += n;
+  }
+  return {done, {}};
+}
+
+std::string withCrLf(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 16);
+  for (const char c : bytes) {
+    if (c == '\n') out.push_back('\r');
+    out.push_back(c);
+  }
+  return out;
+}
+
+// A file or a pipe: the dialogue's bytes with CR LF line ends, as Windows programs write text.
+class FileOutput final : public ByteOutput {
+ public:
+  explicit FileOutput(HANDLE handle) : handle_(handle) {}
+
+  IoResult write(std::string_view bytes) override {
+    const IoResult result = writeAll(handle_, withCrLf(bytes));
+    if (result.failed()) return result;
+    return {bytes.size(), {}};
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// A console: the UTF-8 texts as characters, through WriteConsoleW, which shows them whatever
+// the console's code page is and changes nothing of it. Should the console refuse them, the
+// characters go out as bytes of the encoding that was asked for.
+class ConsoleOutput final : public ByteOutput {
+ public:
+  ConsoleOutput(HANDLE handle, text::Encoding fallback) : handle_(handle), fallback_(fallback) {}
+
+  IoResult write(std::string_view bytes) override {
+    const std::wstring characters = toUtf16(withCrLf(bytes));
+    if (!fallen_back_ && writeCharacters(characters)) return {bytes.size(), {}};
+    fallen_back_ = true;
+    const UINT codePage = fallback_ == text::Encoding::utf8 ? CP_UTF8 : 932;
+    const IoResult result = writeAll(handle_, toBytes(characters, codePage));
+    if (result.failed()) return result;
+    return {bytes.size(), {}};
+  }
+
+ private:
+  static std::wstring toUtf16(const std::string& utf8) {
+    const int size = static_cast<int>(utf8.size());
+    std::wstring out(utf8.size(), L'\0');
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, out.data(), size);
+    out.resize(static_cast<std::size_t>(std::max(n, 0)));
+    return out;
+  }
+
+  static std::string toBytes(const std::wstring& characters, UINT codePage) {
+    const int size = static_cast<int>(characters.size());
+    std::string out(characters.size() * 3, '\0');
+    const int n = WideCharToMultiByte(codePage, 0, characters.data(), size, out.data(),
+                                      static_cast<int>(out.size()), nullptr, nullptr);
+    out.resize(static_cast<std::size_t>(std::max(n, 0)));
+    return out;
+  }
+
+  bool writeCharacters(const std::wstring& characters) const {
+    for (std::size_t done = 0; done < characters.size();) {
+      DWORD n = 0;
+      const DWORD size =
+          static_cast<DWORD>(std::min<std::size_t>(characters.size() - done, kLargestCall / 2));
+      if (!WriteConsoleW(handle_, characters.data() + done, size, &n, nullptr) || n == 0) {
+        return false;
+      }
+      done += n;
+    }
+    return true;
+  }
+
+  HANDLE handle_;
+  text::Encoding fallback_;
+  bool fallen_back_ = false;
+};
+
+// GetConsoleMode, not _isatty: the NUL device is a character device but no console.
+bool isConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) != 0;
+}
+
+}  // namespace
+
+StandardStreams openStandardStreams(text::Encoding encoding) {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (isConsole(output)) {
+    return {std::make_unique<StandardInput>(), std::make_unique<ConsoleOutput>(output, encoding),
+            text::Encoding::utf8};
+  }
+  return {std::make_unique<StandardInput>(), std::make_unique<FileOutput>(output), encoding};
+}
+
+void writeStandardError(std::string_view line) {
+  static_cast<void>(writeAll(GetStdHandle(STD_ERROR_HANDLE), withCrLf(std::string(line) + "\n")));
+}
+
+}  // namespace zanberg

@@ -1,0 +1,65 @@
+#include <exception>
+#include <span>
+#include <string>
+
+#include "console/standard_streams.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/options.h"
+
+namespace zanberg {
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kBadCommandLine = 2;
+
+void report(std::string_view failure) { writeStandardError("zanberg: " + std::string(failure)); }
+
+int runDialogue(text::Encoding encoding) {
+  StandardStreams streams = openStandardStreams(encoding);
+  Console console(*streams.input, *streams.output, streams.encoding);
+  const int status = runMainLoop(console);
+  if (!console.failure().empty()) {
+    report(console.failure());
+    return kFailed;
+  }
+  return status;
+}
+
+// Writes the usage or the version to standard output.
+int writeInformation(std::string_view information) {
+  const StandardStreams streams = openStandardStreams(text::Encoding::cp932);
+  const IoResult result = streams.output->write(information);
+  if (result.failed()) {
+    report(result.error);
+    return kFailed;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int runProgram(int argc, const char* const* argv) {
+  try {
+    const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
+    const Options options = parseOptions(arguments.empty() ? arguments : arguments.subspan(1));
+    switch (options.action) {
+      case Options::Action::refuse:
+        report(options.error);
+        return kBadCommandLine;
+      case Options::Action::help:
+        return writeInformation(kUsage);
+      case Options::Action::version:
+        return writeInformation(versionLine());
+      case Options::Action::dialogue:
+        break;
+    }
+    return runDialogue(options.encoding);
+  } catch (const std::exception& error) {
+    // Nothing in the dialogue throws; running out of memory at the start could.
+    report(error.what());
+    return kFailed;
+  }
+}
+
+}  // namespace zanberg

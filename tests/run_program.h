@@ -1,0 +1,51 @@
+// Runs the real program as a child process, bounded: its output is cut at a limit and the
+// program is killed when it runs too long, so that a program that loops fails its test
+// quickly instead of filling the disk.
+#ifndef ZANBERG_TESTS_RUN_PROGRAM_H_
+#define ZANBERG_TESTS_RUN_PROGRAM_H_
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zanberg::testing {
+
+struct ProgramSetup {
+  std::vector<std::string> arguments;
+  std::string inputPath;  // standard input is this file; empty for an empty input
+
+  // Standard input or output handed over closed, and an output that refuses every write
+  // (POSIX: /dev/full; Windows: a file opened for reading only).
+  bool inputClosed = false;
+  bool outputClosed = false;
+  bool outputUnwritable = false;
+
+  std::chrono::milliseconds timeLimit{30'000};
+};
+
+struct ProgramRun {
+  int exitCode = -1;      // -1 when the program did not exit by itself
+  bool timedOut = false;  // killed at the time limit
+  bool outputCut = false; // killed for writing more than kOutputLimit
+  std::string output;     // its standard output
+  std::string errors;     // its standard error
+};
+
+inline constexpr std::size_t kOutputLimit = std::size_t{64} * 1024 * 1024;
+
+// Runs ZANBERG_PROGRAM as setup says.
+ProgramRun runProgram(const ProgramSetup& setup);
+
+// Runs ZANBERG_PROGRAM with arguments and its standard input from the file inputPath.
+inline ProgramRun runProgram(std::string inputPath, std::vector<std::string> arguments = {}) {
+  ProgramSetup setup;
+  setup.inputPath = std::move(inputPath);
+  setup.arguments = std::move(arguments);
+  return runProgram(setup);
+}
+
+}  // namespace zanberg::testing
+
+#endif  // ZANBERG_TESTS_RUN_PROGRAM_H_
