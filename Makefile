@@ -1,22 +1,30 @@
 # Thin wrapper around CMake: `make run` starts the program, `make test` runs every test.
 # The other targets are the checks that CI adds: the Clang build, the sanitizers, clang-tidy
 # and the fuzzer, each in a build folder of its own.
+
+# No "Entering directory" lines from the make that CMake runs below this one.
+MAKEFLAGS += --no-print-directory
+
 BUILD ?= build
 CMAKE_FLAGS ?=
+# ON: compiler warnings are errors, as in CI.
+WERROR ?= OFF
 FUZZ_SECONDS ?= 60
 SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
 .PHONY: run test build package clang sanitize tidy fuzz windows clean
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	@cmake -S . -B $(BUILD) -DZANBERG_WERROR=$(WERROR) $(CMAKE_FLAGS) >&2
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --parallel
 
+# Readable on a terminal: see tools/run-readable.sh. The build's progress goes to standard
+# error, so that standard output holds the program's bytes alone.
 run: $(BUILD)/CMakeCache.txt
-	@cmake --build $(BUILD) --parallel --target zanberg
-	@$(BUILD)/zanberg
+	@cmake --build $(BUILD) --parallel --target zanberg >&2
+	@tools/run-readable.sh $(BUILD)/zanberg
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure --parallel 4 --no-tests=error
@@ -41,6 +49,7 @@ tidy:
 # The dialogue fuzzer for FUZZ_SECONDS, seeded with the transcripts' inputs.
 fuzz:
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DZANBERG_TESTS=OFF -DZANBERG_FUZZ=ON \
+	  -DZANBERG_WERROR=$(WERROR) \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $(SANITIZE)"
 	cmake --build build-fuzz --parallel --target zanberg_fuzzer
 	mkdir -p build-fuzz/corpus build-fuzz/seeds build-fuzz/findings
@@ -51,7 +60,8 @@ fuzz:
 # The Windows zanberg.exe, cross-built with mingw-w64, its tests run through wine, and its
 # .zip package in build-windows/packages.
 windows:
-	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DZANBERG_WERROR=$(WERROR)
 	cmake --build build-windows --parallel
 	tools/wine-ctest.sh build-windows
 	cd build-windows && cpack

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "run_program.h"
@@ -47,7 +48,11 @@ enum class Setting {
 
 class Program {
  public:
-  explicit Program(Setting setting) {
+  // Starts command, the program itself unless told otherwise.
+  explicit Program(Setting setting, std::vector<std::string> command = {ZANBERG_PROGRAM})
+      : command_(std::move(command)) {
+    for (std::string& word : command_) argv_.push_back(word.data());
+    argv_.push_back(nullptr);
     if (setting == Setting::terminal || setting == Setting::terminalNoHangup) {
       startOnTerminal(setting == Setting::terminalNoHangup);
     } else {
@@ -134,7 +139,7 @@ class Program {
       close(master);
       login_tty(slave);
       if (ignoreHangup) signal(SIGHUP, SIG_IGN);
-      execl(ZANBERG_PROGRAM, ZANBERG_PROGRAM, static_cast<char*>(nullptr));
+      execv(argv_[0], argv_.data());
       _exit(127);
     }
     close(slave);
@@ -158,7 +163,7 @@ class Program {
       close(input[1]);
       close(output[0]);
       close(output[1]);
-      execl(ZANBERG_PROGRAM, ZANBERG_PROGRAM, static_cast<char*>(nullptr));
+      execv(argv_[0], argv_.data());
       _exit(127);
     }
     close(input[0]);
@@ -178,6 +183,8 @@ class Program {
     return true;
   }
 
+  std::vector<std::string> command_;
+  std::vector<char*> argv_;
   pid_t pid_ = -1;
   int in_ = -1;
   int out_ = -1;
@@ -260,6 +267,23 @@ TEST(Terminal, AHangupEndsTheProgram) {
   ASSERT_TRUE(program.waitFor(text::kMenuPrompt.cp932));
   const int status = program.hangUp();
   EXPECT_TRUE(status == 0 || status == 1) << "status " << status;
+}
+
+// `make run` starts the program through this script: UTF-8 on a terminal, the program's own
+// bytes over pipes.
+TEST(MakeRun, IsReadableOnATerminal) {
+  for (const Setting setting : {Setting::terminal, Setting::pipes}) {
+    SCOPED_TRACE(setting == Setting::terminal ? "terminal" : "pipes");
+    const text::Encoding encoding =
+        setting == Setting::terminal ? text::Encoding::utf8 : text::Encoding::cp932;
+    Program program(setting, {"/bin/sh", ZANBERG_SOURCE_DIR "/tools/run-readable.sh",
+                              ZANBERG_PROGRAM});
+    ASSERT_TRUE(program.waitFor(text::kMenuPrompt.in(encoding)));
+    program.type("4\n");
+    ASSERT_TRUE(program.waitFor(text::kFarewell.in(encoding)));
+    EXPECT_EQ(program.finish(), 0);
+    EXPECT_EQ(program.output(), testing::runDialogue("4\n", encoding));
+  }
 }
 
 TEST(Faults, ADirectoryAsInputIsReported) {
