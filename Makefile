@@ -29,9 +29,10 @@ run: $(BUILD)/CMakeCache.txt
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure --parallel 4 --no-tests=error
 
-# The .deb package, in $(BUILD)/packages.
+# The .deb package, in $(BUILD)/packages, checked by lintian.
 package: build
 	cd $(BUILD) && cpack
+	lintian --fail-on error,warning --info $(BUILD)/packages/zanberg_*.deb
 
 # Every test, built with Clang.
 clang:
@@ -44,7 +45,8 @@ sanitize:
 # clang-tidy over the program and its tests, with the checks of .clang-tidy.
 tidy:
 	$(MAKE) build BUILD=build-clang CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON"
-	clang-tidy -p build-clang --quiet $$(git ls-files ':(glob)src/**/*.cc' ':(glob)tests/*.cc')
+	clang-tidy -p build-clang --quiet $$(git ls-files ':(glob)src/**/*.cc' ':(glob)tests/*.cc' \
+	  ':(exclude)*_win32.cc')
 
 # The dialogue fuzzer for FUZZ_SECONDS, seeded with the transcripts' inputs.
 fuzz:
@@ -65,6 +67,7 @@ windows:
 	cmake --build build-windows --parallel
 	tools/wine-ctest.sh build-windows
 	cd build-windows && cpack
+	cmake -E tar tf build-windows/packages/zanberg-*-win64.zip
 
 clean:
 	rm -rf build build-clang build-sanitize build-fuzz build-windows

@@ -244,6 +244,7 @@ TEST(ConsoleEnd, AFailedWriteEndsTheDialogue) {
   for (const std::size_t capacity : {std::size_t{0}, std::size_t{100}, Console::kBufferSize + 7}) {
     SCOPED_TRACE(::testing::Message() << "a disk of " << capacity << " bytes");
     std::vector<std::string> lines;
+    lines.reserve(200);
     for (int i = 0; i < 200; ++i) lines.push_back("2\n4 12 14 10\n1\n");
     StringInput in{lines};
     StringOutput out;

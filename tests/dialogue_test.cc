@@ -62,6 +62,12 @@ TEST(TitleMenu, ShowsTheProgramsVersion) {
   EXPECT_NE(title.find("ver" + std::string(kVersion) + "\n"), std::string::npos) << title;
 }
 
+TEST(Changelog, NamesTheProgramsVersionFirst) {
+  const std::string changelog = testing::readFile(ZANBERG_SOURCE_DIR "/doc/changelog");
+  EXPECT_TRUE(changelog.starts_with("zanberg (" + std::string(kVersion) + ") "))
+      << changelog.substr(0, 40);
+}
+
 // The fuzzer's judge of what the program may write, which the transcripts above also pass.
 TEST(ProgramOutput, RefusesWhatTheProgramCannotWrite) {
   const std::string menu = testing::runDialogue("4\n");

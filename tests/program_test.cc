@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "dialogue/options.h"
 #include "run_program.h"
 #include "test_support.h"
 #include "text/texts.h"
+#include "version.h"
 
 namespace zanberg {
 namespace {
@@ -34,7 +39,7 @@ std::string withPlatformLineEnds(const std::string& text) {
 
 // A file of answers, made in the build's folder.
 std::string inputFile(const std::string& name, const std::string& bytes) {
-  const std::string path = std::string(ZANBERG_TRANSCRIPT_OUTPUTS) + "/" + name + ".input";
+  std::string path = std::string(ZANBERG_TRANSCRIPT_OUTPUTS) + "/" + name + ".input";
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }
@@ -68,6 +73,56 @@ INSTANTIATE_TEST_SUITE_P(Program, ProgramOverFiles,
                          });
 
 #ifdef _WIN32
+// The version resource that Explorer shows: the build's version, in numbers and in words.
+TEST(ProgramOnWindows, HasAVersionResourceOfTheBuildsVersion) {
+  const DWORD size = GetFileVersionInfoSizeA(ZANBERG_PROGRAM, nullptr);
+  ASSERT_GT(size, 0u) << "no version resource";
+  std::vector<char> info(size);
+  ASSERT_TRUE(GetFileVersionInfoA(ZANBERG_PROGRAM, 0, size, info.data()));
+  const auto value = [&](const char* name) {
+    char* text = nullptr;
+    UINT length = 0;
+    const std::string path = std::string("\\StringFileInfo\\040904B0\\") + name;
+    if (!VerQueryValueA(info.data(), path.c_str(), reinterpret_cast<void**>(&text), &length) ||
+        length == 0) {
+      return std::string("(none)");
+    }
+    return std::string(text);
+  };
+  EXPECT_EQ(value("ProductVersion"), kVersion);
+  EXPECT_EQ(value("FileVersion"), kVersion);
+  EXPECT_EQ(value("ProductName"), "zanberg");
+  EXPECT_EQ(value("OriginalFilename"), "zanberg.exe");
+  EXPECT_EQ(value("LegalCopyright"), "Copyright (c) 2026 the zanberg authors");
+  EXPECT_NE(value("FileDescription"), "(none)");
+
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+  const std::string numbers = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+                              std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+                              std::to_string(HIWORD(fixed->dwFileVersionLS));
+  EXPECT_EQ(numbers, kVersion);
+}
+
+// What a player opens first: UTF-8 with a byte order mark and CR LF line ends only.
+TEST(ProgramOnWindows, ReadmeAndLicenceAreAsNotepadReadsThem) {
+  for (const char* name : {"README.txt", "LICENSE.txt"}) {
+    SCOPED_TRACE(name);
+    const std::string text = testing::readFile(std::string(ZANBERG_GENERATED_DIR) + "/" + name);
+    EXPECT_TRUE(text.starts_with("\xEF\xBB\xBF"));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "a bare LF at " << i;
+      }
+    }
+  }
+  const std::string readme = testing::readFile(std::string(ZANBERG_GENERATED_DIR) + "/README.txt");
+  EXPECT_NE(readme.find("zanberg " + std::string(kVersion)), std::string::npos);
+  EXPECT_NE(readme.find("ライセンス"), std::string::npos);
+  EXPECT_LT(readme.find("起動"), readme.find("Starting it")) << "Japanese first";
+}
+
 // Ctrl-Z, the end of input of a Windows console, ends the input of a file as well.
 TEST(ProgramOnWindows, CtrlZEndsTheInput) {
   const ProgramRun run = runProgram(inputFile("ctrl_z", "3\n\x1a" "4\n"));
@@ -81,7 +136,7 @@ TEST(CommandLine, FollowsTheConventionsOfCommandLineTools) {
   const std::string quit = inputFile("quit", "4\n");
   const std::string dialogue = withPlatformLineEnds(testing::runDialogue("4\n"));
   const std::string usage = withPlatformLineEnds(std::string(kUsage));
-  const std::string version = withPlatformLineEnds(versionLine());
+  const std::string version = withPlatformLineEnds("zanberg " + std::string(kVersion) + "\n");
   struct Case {
     std::vector<std::string> arguments;
     int exitCode;

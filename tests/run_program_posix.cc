@@ -34,6 +34,7 @@ ProgramRun runProgram(const ProgramSetup& setup) {
   std::vector<std::string> words = {ZANBERG_PROGRAM};
   words.insert(words.end(), setup.arguments.begin(), setup.arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const std::string input = setup.inputPath.empty() ? "/dev/null" : setup.inputPath;

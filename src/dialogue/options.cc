@@ -6,7 +6,7 @@ namespace zanberg {
 
 namespace {
 
-std::string seeHelp(std::string fault) { return fault + " (see 'zanberg --help')"; }
+std::string seeHelp(const std::string& fault) { return fault + " (see 'zanberg --help')"; }
 
 }  // namespace
 
@@ -36,9 +36,9 @@ Options parseOptions(std::span<const char* const> arguments) {
   bool help = false;
   bool version = false;
   bool optionsEnded = false;
-  const auto refuse = [&](std::string fault) {
+  const auto refuse = [&](const std::string& fault) {
     options.action = Options::Action::refuse;
-    options.error = seeHelp(std::move(fault));
+    options.error = seeHelp(fault);
     return options;
   };
   for (const char* argument : arguments) {

@@ -188,8 +188,9 @@ constexpr RealText splitAtConversion(Text text) {
 
 }  // namespace internal
 
-// The text of a UTF-8 literal, in CP932 and in UTF-8.
+// The text of a UTF-8 literal, in CP932 and in UTF-8. Named like the conversion it stands for.
 template <Utf8Literal text>
+// NOLINTNEXTLINE(readability-identifier-naming)
 inline constexpr Text fixedText{
     {internal::kCp932<text>.bytes, internal::cp932Length<text>()},
     {internal::kUtf8<text>.bytes, sizeof text.bytes - 1},
@@ -197,6 +198,7 @@ inline constexpr Text fixedText{
 
 // The text of a UTF-8 literal that holds one "%.0f" or "%.1f".
 template <Utf8Literal text>
+// NOLINTNEXTLINE(readability-identifier-naming)
 inline constexpr RealText realText = internal::splitAtConversion(fixedText<text>);
 
 }  // namespace zanberg::text
