@@ -164,8 +164,8 @@ TEST(ConsoleReadReal, FollowsTheNumberGrammar) {
       {"x", end, kRealSentinel, ""},
   };
   for (const RealCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "input \"" << c.input.substr(0, 40) << "\" of "
-                                      << c.input.size() << " bytes");
+    SCOPED_TRACE(::testing::Message()
+                 << "input \"" << c.input.substr(0, 40) << "\" of " << c.input.size() << " bytes");
     ReadFixture f(c.input);
     double value = kRealSentinel;
     EXPECT_STREQ(name(f.console.readReal(value)), name(c.read));
@@ -229,8 +229,8 @@ TEST(ConsoleEnd, OnATerminalTheLastLineIsEnded) {
     }
     const std::string expected = testing::runDialogue("2\n") + (terminal ? "\n" : "");
     EXPECT_EQ(out.bytes(), expected);
-    EXPECT_TRUE(out.bytes().ends_with(std::string(text::kHighLevelPrompt.cp932) +
-                                      (terminal ? "\n" : "")));
+    EXPECT_TRUE(
+        out.bytes().ends_with(std::string(text::kHighLevelPrompt.cp932) + (terminal ? "\n" : "")));
   }
 }
 
@@ -274,9 +274,9 @@ TEST(ConsoleFlush, EveryPromptIsOutBeforeTheProgramWaits) {
   }
   const std::vector<std::string>& visible = in.visibleAtReads();
   // "20 0" answers two prompts in a row: the low-level prompt never waits.
-  const text::Text prompts[] = {
-      text::kMenuPrompt,   text::kHighLevelPrompt, text::kSpellsPrompt, text::kTrapsPrompt,
-      text::kDetailPrompt, text::kDetailPrompt,    text::kMenuPrompt};
+  const text::Text prompts[] = {text::kMenuPrompt,  text::kHighLevelPrompt, text::kSpellsPrompt,
+                                text::kTrapsPrompt, text::kDetailPrompt,    text::kDetailPrompt,
+                                text::kMenuPrompt};
   ASSERT_EQ(visible.size(), std::size(prompts));
   for (std::size_t i = 0; i < visible.size(); ++i) {
     SCOPED_TRACE(::testing::Message() << "wait " << i);

@@ -15,7 +15,7 @@
 namespace zanberg::testing {
 
 struct TextCatalogue {
-  std::vector<text::Text> all;         // the texts without a number
+  std::vector<text::Text> all;          // the texts without a number
   std::vector<std::string_view> plain;  // their CP932 bytes
   std::vector<text::RealText> real;
 };
@@ -29,8 +29,8 @@ inline const TextCatalogue& catalogue() {
     c.all.insert(c.all.end(), std::begin(kHelpScreen), std::end(kHelpScreen));
     c.all.insert(c.all.end(),
                  {kLineBreak, kMenuError, kFarewell, kDeckEntryHeading, kHighLevelPrompt,
-                  kLowLevelPrompt, kSpellsPrompt, kTrapsPrompt, kDeckRejected,
-                  kDeckSummaryHeading, kDetailPrompt, kDetailError, kDetailHeading});
+                  kLowLevelPrompt, kSpellsPrompt, kTrapsPrompt, kDeckRejected, kDeckSummaryHeading,
+                  kDetailPrompt, kDetailError, kDetailHeading});
     c.real = {kDeckSizeLine, kMonstersLine, kSpellsLine, kTrapsLine};
     for (const ResultLine& line :
          {kMonstersOnlyLine, kNoSummonableLine, kSpellsOnlyLine, kTrapsOnlyLine, kNoMonsterLine,

@@ -51,7 +51,8 @@ TEST_P(ProgramOverFiles, WritesTheTranscriptAndExitsWithZero) {
   const ProgramRun run = runProgram(testing::transcriptInput(name));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
-  EXPECT_TRUE(run.output == withPlatformLineEnds(testing::readFile(testing::transcriptOutput(name))))
+  EXPECT_TRUE(run.output ==
+              withPlatformLineEnds(testing::readFile(testing::transcriptOutput(name))))
       << "differs from " << testing::transcriptOutput(name);
 }
 
@@ -66,8 +67,7 @@ TEST_P(ProgramOverFiles, WritesTheTranscriptInUtf8WhenAsked) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, ProgramOverFiles,
-                         ::testing::ValuesIn(testing::transcriptNames()),
+INSTANTIATE_TEST_SUITE_P(Program, ProgramOverFiles, ::testing::ValuesIn(testing::transcriptNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            return info.param;
                          });
@@ -125,7 +125,9 @@ TEST(ProgramOnWindows, ReadmeAndLicenceAreAsNotepadReadsThem) {
 
 // Ctrl-Z, the end of input of a Windows console, ends the input of a file as well.
 TEST(ProgramOnWindows, CtrlZEndsTheInput) {
-  const ProgramRun run = runProgram(inputFile("ctrl_z", "3\n\x1a" "4\n"));
+  const ProgramRun run = runProgram(inputFile("ctrl_z",
+                                              "3\n\x1a"
+                                              "4\n"));
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.output == withPlatformLineEnds(testing::runDialogue("3\n")));
 }
@@ -194,13 +196,25 @@ TEST(Faults, AFailedReadOrWriteIsReportedWithStatusOne) {
     std::string errors;
   };
   const Case cases[] = {
-      {"input closed", &ProgramSetup::inputClosed, {},
-       withPlatformLineEnds(testing::runDialogue("")), "zanberg: cannot read standard input: "},
-      {"output closed", &ProgramSetup::outputClosed, {}, "",
+      {"input closed",
+       &ProgramSetup::inputClosed,
+       {},
+       withPlatformLineEnds(testing::runDialogue("")),
+       "zanberg: cannot read standard input: "},
+      {"output closed",
+       &ProgramSetup::outputClosed,
+       {},
+       "",
        "zanberg: cannot write standard output: "},
-      {"output unwritable", &ProgramSetup::outputUnwritable, {}, "",
+      {"output unwritable",
+       &ProgramSetup::outputUnwritable,
+       {},
+       "",
        "zanberg: cannot write standard output: "},
-      {"help unwritable", &ProgramSetup::outputUnwritable, {"--help"}, "",
+      {"help unwritable",
+       &ProgramSetup::outputUnwritable,
+       {"--help"},
+       "",
        "zanberg: cannot write standard output: "},
   };
   for (const Case& c : cases) {

@@ -26,11 +26,11 @@ struct ProgramSetup {
 };
 
 struct ProgramRun {
-  int exitCode = -1;      // -1 when the program did not exit by itself
-  bool timedOut = false;  // killed at the time limit
-  bool outputCut = false; // killed for writing more than kOutputLimit
-  std::string output;     // its standard output
-  std::string errors;     // its standard error
+  int exitCode = -1;       // -1 when the program did not exit by itself
+  bool timedOut = false;   // killed at the time limit
+  bool outputCut = false;  // killed for writing more than kOutputLimit
+  std::string output;      // its standard output
+  std::string errors;      // its standard error
 };
 
 inline constexpr std::size_t kOutputLimit = std::size_t{64} * 1024 * 1024;

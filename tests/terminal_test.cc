@@ -40,10 +40,10 @@ struct Step {
 
 // How the program is started.
 enum class Setting {
-  terminal,           // standard input and output on a pseudo-terminal
-  pipes,              // on two pipes
-  nonBlockingPipes,   // the input pipe made non-blocking, as a parent can leave it
-  terminalNoHangup,   // on a pseudo-terminal, with SIGHUP ignored, as nohup starts it
+  terminal,          // standard input and output on a pseudo-terminal
+  pipes,             // on two pipes
+  nonBlockingPipes,  // the input pipe made non-blocking, as a parent can leave it
+  terminalNoHangup,  // on a pseudo-terminal, with SIGHUP ignored, as nohup starts it
 };
 
 class Program {
@@ -195,19 +195,13 @@ class Program {
 // Choices 3, 1 and 2 with a whole calculation and its detailed report, a refused answer at
 // each prompt, and 4 at the end.
 const std::vector<Step> kConversation = {
-    {text::kMenuPrompt.cp932, "3\n"},
-    {text::kMenuPrompt.cp932, "1\n"},
-    {text::kMenuPrompt.cp932, "x\n"},
-    {text::kMenuPrompt.cp932, "2\n"},
-    {text::kHighLevelPrompt.cp932, "4\n"},
-    {text::kLowLevelPrompt.cp932, "12\n"},
-    {text::kSpellsPrompt.cp932, "14\n"},
-    {text::kTrapsPrompt.cp932, "9\n"},
+    {text::kMenuPrompt.cp932, "3\n"},         {text::kMenuPrompt.cp932, "1\n"},
+    {text::kMenuPrompt.cp932, "x\n"},         {text::kMenuPrompt.cp932, "2\n"},
+    {text::kHighLevelPrompt.cp932, "4\n"},    {text::kLowLevelPrompt.cp932, "12\n"},
+    {text::kSpellsPrompt.cp932, "14\n"},      {text::kTrapsPrompt.cp932, "9\n"},
     {text::kHighLevelPrompt.cp932, "4 12\n"},  // two answers: the next prompt comes at once
-    {text::kSpellsPrompt.cp932, "14\n"},
-    {text::kTrapsPrompt.cp932, "10\n"},
-    {text::kDetailPrompt.cp932, "3\n"},
-    {text::kDetailPrompt.cp932, "1\n"},
+    {text::kSpellsPrompt.cp932, "14\n"},      {text::kTrapsPrompt.cp932, "10\n"},
+    {text::kDetailPrompt.cp932, "3\n"},       {text::kDetailPrompt.cp932, "1\n"},
     {text::kMenuPrompt.cp932, "4\n"},
 };
 
@@ -276,8 +270,8 @@ TEST(MakeRun, IsReadableOnATerminal) {
     SCOPED_TRACE(setting == Setting::terminal ? "terminal" : "pipes");
     const text::Encoding encoding =
         setting == Setting::terminal ? text::Encoding::utf8 : text::Encoding::cp932;
-    Program program(setting, {"/bin/sh", ZANBERG_SOURCE_DIR "/tools/run-readable.sh",
-                              ZANBERG_PROGRAM});
+    Program program(setting,
+                    {"/bin/sh", ZANBERG_SOURCE_DIR "/tools/run-readable.sh", ZANBERG_PROGRAM});
     ASSERT_TRUE(program.waitFor(text::kMenuPrompt.in(encoding)));
     program.type("4\n");
     ASSERT_TRUE(program.waitFor(text::kFarewell.in(encoding)));
@@ -290,8 +284,8 @@ TEST(Faults, ADirectoryAsInputIsReported) {
   const testing::ProgramRun run = testing::runProgram("/");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.output, testing::runDialogue(""));
-  EXPECT_EQ(run.errors, "zanberg: cannot read standard input: " + std::string(strerror(EISDIR)) +
-                            "\n");
+  EXPECT_EQ(run.errors,
+            "zanberg: cannot read standard input: " + std::string(strerror(EISDIR)) + "\n");
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ Read Console::readReal(double& value) {
   if (peek() == kEnd) return endDialogue();
 
   char number[kMaxNumberLength];
-  std::size_t length = 0;   // characters typed, the sign included
+  std::size_t length = 0;    // characters typed, the sign included
   std::size_t gathered = 0;  // characters in number
   const auto take = [&](int c) {
     if (length < kMaxNumberLength) number[gathered++] = static_cast<char>(c);

@@ -103,8 +103,8 @@ class Console {
   bool inputEnded_ = false;  // the input stream has reported its end, or failed
   bool over_ = false;
   std::string failure_;
-  std::size_t next_ = 0;  // the next input byte in in_
-  std::size_t end_ = 0;   // the end of the bytes read into in_
+  std::size_t next_ = 0;     // the next input byte in in_
+  std::size_t end_ = 0;      // the end of the bytes read into in_
   std::size_t pending_ = 0;  // output bytes in out_ not yet written
   char in_[kBufferSize];
   char out_[kBufferSize];

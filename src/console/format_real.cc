@@ -1,5 +1,6 @@
 #include "console/format_real.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -26,15 +27,37 @@ char* formatAnyReal(char* out, double value, int decimals) {
   return result.ptr;
 }
 
+// "00" to "99", so that the digits go out two at a time.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+int digitCount(std::uint64_t whole) {
+  int count = 1;
+  for (std::uint64_t power = 10; count < 20 && whole >= power; power *= 10) ++count;
+  return count;
+}
+
 char* writeWhole(char* out, std::uint64_t whole) {
-  char digits[20];
-  char* first = std::end(digits);
-  do {
-    *--first = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
-  for (; first != std::end(digits); ++first) *out++ = *first;
-  return out;
+  char* const end = out + digitCount(whole);
+  char* at = end;
+  for (; whole >= 100; whole /= 100) {
+    const std::size_t pair = 2 * static_cast<std::size_t>(whole % 100);
+    *--at = kDigitPairs[pair + 1];
+    *--at = kDigitPairs[pair];
+  }
+  if (whole >= 10) {
+    *--at = kDigitPairs[2 * whole + 1];
+    *--at = kDigitPairs[2 * whole];
+  } else {
+    *--at = static_cast<char>('0' + whole);
+  }
+  return end;
 }
 
 }  // namespace

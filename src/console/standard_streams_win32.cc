@@ -14,8 +14,8 @@ namespace {
 std::string describe(const char* what, DWORD error) {
   char buffer[512] = {};
   DWORD length = 0;
-  for (const WORD language : {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
-                              MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT)}) {
+  for (const WORD language :
+       {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT)}) {
     length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                             error, language, buffer, sizeof buffer, nullptr);
     if (length != 0) break;

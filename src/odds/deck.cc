@@ -11,8 +11,8 @@ namespace zanberg {
 namespace {
 
 // The deck entry's prompts, in the order of makeDeck's counts.
-constexpr std::array<text::Text, 4> kCountPrompts = {
-    text::kHighLevelPrompt, text::kLowLevelPrompt, text::kSpellsPrompt, text::kTrapsPrompt};
+constexpr std::array<text::Text, 4> kCountPrompts = {text::kHighLevelPrompt, text::kLowLevelPrompt,
+                                                     text::kSpellsPrompt, text::kTrapsPrompt};
 
 bool hasAcceptedSize(const DeckCounts& deck) {
   return deck.deckSize >= kMinDeckSize && deck.deckSize <= kMaxDeckSize;

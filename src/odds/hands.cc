@@ -1,4 +1,6 @@
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "odds/odds.h"
 
@@ -16,6 +18,26 @@ double choose(double n, int k) {
   return product / factorial;
 }
 
+namespace {
+
+// choose(n, k) for every k at once: the falling products of 0 to kHandSize factors share
+// their first factors, and each is divided by its factorial exactly as choose divides it, so
+// that every value is bit for bit that of choose.
+std::array<double, kHandSize + 1> chooseEach(double n) {
+  std::array<double, kHandSize + 1> ways{};
+  double product = 1;
+  double factorial = 1;
+  ways[0] = product / factorial;
+  for (int i = 0; i < kHandSize; ++i) {
+    product *= n - i;
+    factorial *= i + 1;
+    ways[static_cast<std::size_t>(i) + 1] = product / factorial;
+  }
+  return ways;
+}
+
+}  // namespace
+
 double allHands(const DeckCounts& deck) { return choose(deck.deckSize, kHandSize); }
 
 bool canOccur(const DeckCounts& deck, HandForm form) {
@@ -27,6 +49,16 @@ bool canOccur(const DeckCounts& deck, HandForm form) {
 double formCount(const DeckCounts& deck, HandForm form) {
   return choose(deck.monsters, form.monsters) * choose(deck.spells, form.spells) *
          choose(deck.traps, form.traps);
+}
+
+KindWays kindWays(const DeckCounts& deck) {
+  return {chooseEach(deck.monsters), chooseEach(deck.spells), chooseEach(deck.traps)};
+}
+
+double formCount(const KindWays& ways, HandForm form) {
+  return ways.monsters[static_cast<std::size_t>(form.monsters)] *
+         ways.spells[static_cast<std::size_t>(form.spells)] *
+         ways.traps[static_cast<std::size_t>(form.traps)];
 }
 
 void printResult(Console& console, const text::ResultLine& line, bool passed, double count,

@@ -3,6 +3,7 @@
 #ifndef ZANBERG_ODDS_ODDS_H_
 #define ZANBERG_ODDS_ODDS_H_
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -65,6 +66,19 @@ bool canOccur(const DeckCounts& deck, HandForm form);
 // The number of opening hands of the form: choose(monsters, m) choose(spells, s)
 // choose(traps, t).
 double formCount(const DeckCounts& deck, HandForm form);
+
+// The ways to take 0 to kHandSize cards out of each kind of a deck: choose(count, k) for every
+// k, made once for a report, whose forms then only multiply them.
+struct KindWays {
+  std::array<double, kHandSize + 1> monsters;
+  std::array<double, kHandSize + 1> spells;
+  std::array<double, kHandSize + 1> traps;
+};
+
+KindWays kindWays(const DeckCounts& deck);
+
+// formCount from the table, bit for bit the same number.
+double formCount(const KindWays& ways, HandForm form);
 
 // Writes one result: the line's oddsText with allHands / count when the test passed,
 // else its neverText, without looking at the count. A deck with negative or fractional

@@ -17,18 +17,20 @@ Hands handsFromPool(double pool) {
   return {true, choose(pool, kHandSize)};
 }
 
-Hands monstersOnly(const DeckCounts& deck) { return handsFromPool(deck.monsters); }
+Hands monstersOnly(const DeckCounts& deck, const KindWays&) { return handsFromPool(deck.monsters); }
 
 // Only low-level monsters can be summoned at once, so a hand without them has none.
-Hands noSummonableMonster(const DeckCounts& deck) {
+Hands noSummonableMonster(const DeckCounts& deck, const KindWays&) {
   return handsFromPool(deck.highLevel + deck.spells + deck.traps);
 }
 
-Hands spellsOnly(const DeckCounts& deck) { return handsFromPool(deck.spells); }
+Hands spellsOnly(const DeckCounts& deck, const KindWays&) { return handsFromPool(deck.spells); }
 
-Hands trapsOnly(const DeckCounts& deck) { return handsFromPool(deck.traps); }
+Hands trapsOnly(const DeckCounts& deck, const KindWays&) { return handsFromPool(deck.traps); }
 
-Hands noMonster(const DeckCounts& deck) { return handsFromPool(deck.spells + deck.traps); }
+Hands noMonster(const DeckCounts& deck, const KindWays&) {
+  return handsFromPool(deck.spells + deck.traps);
+}
 
 // All the ways to split five cards so that each kind has at least one, in the order in which
 // their counts are added.
@@ -39,15 +41,15 @@ constexpr HandForm kOneOfEachForms[] = {{3, 1, 1}, {2, 2, 1}, {1, 3, 1},
 // is 0. For whole, non-negative counts the sum is at least 1: a deck of 40 cards or more has
 // a kind of at least 3 cards, and the form with three of it and one of each other kind has a
 // hand.
-Hands oneOfEachKind(const DeckCounts& deck) {
+Hands oneOfEachKind(const DeckCounts& deck, const KindWays& ways) {
   if (deck.monsters == 0 || deck.spells == 0 || deck.traps == 0) return {};
   double count = 0;
-  for (const HandForm form : kOneOfEachForms) count += formCount(deck, form);
+  for (const HandForm form : kOneOfEachForms) count += formCount(ways, form);
   return {true, count};
 }
 
 struct SummaryResult {
-  Hands (*hands)(const DeckCounts&);
+  Hands (*hands)(const DeckCounts&, const KindWays&);
   text::ResultLine line;
   double HandedOnCounts::*handedOn;  // where the detailed report finds the count, if it does
 };
@@ -93,9 +95,9 @@ constexpr DetailRow kDetailForms[] = {
 
 // The hands of a row's form, once its test has passed; the forms 0-5-0 and 0-0-5 take the
 // counts that the summary report handed on.
-double detailCount(const DetailRow& row, const DeckCounts& deck, const HandedOnCounts& handedOn) {
+double detailCount(const DetailRow& row, const KindWays& ways, const HandedOnCounts& handedOn) {
   if (row.handedOn != nullptr) return handedOn.*row.handedOn;
-  return formCount(deck, row.form);
+  return formCount(ways, row.form);
 }
 
 bool isDetailChoice(DetailChoice choice) { return choice == 1 || choice == 2; }
@@ -104,8 +106,9 @@ bool isDetailChoice(DetailChoice choice) { return choice == 1 || choice == 2; }
 
 HandedOnCounts printSummaryReport(Console& console, const DeckCounts& deck, double allHands) {
   HandedOnCounts handedOn;
+  const KindWays ways = kindWays(deck);
   for (const SummaryResult& result : kSummaryResults) {
-    const Hands hands = result.hands(deck);
+    const Hands hands = result.hands(deck, ways);
     printResult(console, result.line, hands.possible, hands.count, allHands);
     if (hands.possible && result.handedOn != nullptr) handedOn.*result.handedOn = hands.count;
   }
@@ -127,9 +130,10 @@ std::optional<DetailChoice> askDetailChoice(Console& console) {
 void printDetailedReport(Console& console, const DeckCounts& deck, double allHands,
                          const HandedOnCounts& handedOn) {
   console.write(text::kDetailHeading);
+  const KindWays ways = kindWays(deck);
   for (const DetailRow& row : kDetailForms) {
     const bool possible = canOccur(deck, row.form);
-    const double count = possible ? detailCount(row, deck, handedOn) : 0;
+    const double count = possible ? detailCount(row, ways, handedOn) : 0;
     printResult(console, row.line, possible, count, allHands);
   }
 }
