@@ -92,7 +92,8 @@ class Program {
       close(in_);
       in_ = -1;
     }
-    while (readSome(10'000)) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline && readSome(1'000)) {
     }
     return wait();
   }
@@ -172,8 +173,10 @@ class Program {
     out_ = output[0];
   }
 
-  // Waits up to timeoutMs for output and appends it; false at its end or on time-out.
+  // Waits up to timeoutMs for output and appends it; false at its end, on time-out, and
+  // beyond the output limit, so that a program that writes without end fails quickly.
   bool readSome(int timeoutMs) {
+    if (output_.size() > testing::kOutputLimit) return false;
     pollfd fd{out_, POLLIN, 0};
     if (poll(&fd, 1, timeoutMs) <= 0) return false;
     char buffer[4096];
