@@ -64,4 +64,4 @@ reads=$(($(calls read || true) + 0))
 peak_kib=$(/usr/bin/time -f '%M' "$program" <"$work/input" 2>&1 >/dev/null | tail -1)
 echo "| 200,000 calculations: output, write(2) calls | $(group "$output_bytes") bytes in $(group "$writes") writes, $(group $((output_bytes / writes))) bytes each | at most one per 32 KiB | |"
 echo "| 200,000 calculations: read(2) calls, the loader's included | $(group "$reads") for $(group "$(stat -c %s "$work/input")") bytes | | |"
-echo "| 200,000 calculations: peak memory (max RSS) | $((peak_kib)) KiB | under 4 MiB | 3.6 MiB at 2,000 |"
+echo "| 200,000 calculations: peak memory (max RSS) | $(group "$peak_kib") KiB | under 4 MiB | 3.6 MiB at 2,000 |"

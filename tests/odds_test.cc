@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
-#include <cstdint>
 #include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -61,31 +58,6 @@ TEST(HandForms, CountAndTestAsRealCounts) {
   EXPECT_FALSE(canOccur(halves, {1, 3, 1}));
   // A kind the form holds none of is not tested, even when the deck holds fewer than none.
   EXPECT_TRUE(canOccur(makeDeck(-5, 0, 25, 20), {0, 5, 0}));
-}
-
-// The reports take their form counts from a table made once per deck; every number must be
-// bit for bit the one that formCount computes, for whole counts and odd ones alike.
-TEST(HandForms, TheTableOfWaysGivesTheSameNumbers) {
-  std::mt19937_64 random(5);
-  std::uniform_real_distribution<double> odd(-30, 70);
-  std::vector<DeckCounts> decks = {makeDeck(4, 12, 14, 10), makeDeck(1e200, 0, -1e200, 40),
-                                   makeDeck(2.5, 0.1, 1e-9, 37.4)};
-  for (int i = 0; i < 2000; ++i) {
-    decks.push_back(makeDeck(odd(random), odd(random), odd(random), odd(random)));
-  }
-  for (const DeckCounts& deck : decks) {
-    const KindWays ways = kindWays(deck);
-    for (int m = 0; m <= kHandSize; ++m) {
-      for (int s = 0; m + s <= kHandSize; ++s) {
-        const HandForm form{m, s, kHandSize - m - s};
-        const double expected = formCount(deck, form);
-        const double actual = formCount(ways, form);
-        ASSERT_TRUE(std::bit_cast<std::uint64_t>(actual) == std::bit_cast<std::uint64_t>(expected))
-            << m << "-" << s << "-" << form.traps << " of " << deck.monsters << ", " << deck.spells
-            << ", " << deck.traps << ": " << actual << " vs " << expected;
-      }
-    }
-  }
 }
 
 TEST(DeckCounts, SumsInOrder) {

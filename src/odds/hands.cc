@@ -6,23 +6,11 @@
 
 namespace zanberg {
 
-double choose(double n, int k) {
-  // For whole n from 0 to 60 the falling product is a whole multiple of k! below 2^53, so
-  // each multiplication and the final division are exact in doubles, in any order.
-  double product = 1;
-  double factorial = 1;
-  for (int i = 0; i < k; ++i) {
-    product *= n - i;
-    factorial *= i + 1;
-  }
-  return product / factorial;
-}
-
 namespace {
 
-// choose(n, k) for every k at once: the falling products of 0 to kHandSize factors share
-// their first factors, and each is divided by its factorial exactly as choose divides it, so
-// that every value is bit for bit that of choose.
+// choose(n, k) for every k at once: the falling products of 0 to kHandSize factors, each
+// divided by its factorial. For whole n from 0 to 60 the falling product is a whole multiple
+// of k! below 2^53, so each multiplication and the division are exact in doubles, in any order.
 std::array<double, kHandSize + 1> chooseEach(double n) {
   std::array<double, kHandSize + 1> ways{};
   double product = 1;
@@ -38,6 +26,8 @@ std::array<double, kHandSize + 1> chooseEach(double n) {
 
 }  // namespace
 
+double choose(double n, int k) { return chooseEach(n)[static_cast<std::size_t>(k)]; }
+
 double allHands(const DeckCounts& deck) { return choose(deck.deckSize, kHandSize); }
 
 bool canOccur(const DeckCounts& deck, HandForm form) {
@@ -46,10 +36,7 @@ bool canOccur(const DeckCounts& deck, HandForm form) {
          holds(deck.traps, form.traps);
 }
 
-double formCount(const DeckCounts& deck, HandForm form) {
-  return choose(deck.monsters, form.monsters) * choose(deck.spells, form.spells) *
-         choose(deck.traps, form.traps);
-}
+double formCount(const DeckCounts& deck, HandForm form) { return formCount(kindWays(deck), form); }
 
 KindWays kindWays(const DeckCounts& deck) {
   return {chooseEach(deck.monsters), chooseEach(deck.spells), chooseEach(deck.traps)};

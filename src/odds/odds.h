@@ -77,7 +77,7 @@ struct KindWays {
 
 KindWays kindWays(const DeckCounts& deck);
 
-// formCount from the table, bit for bit the same number.
+// formCount from the table: the same number.
 double formCount(const KindWays& ways, HandForm form);
 
 // Writes one result: the line's oddsText with allHands / count when the test passed,
