@@ -44,25 +44,30 @@ class StandardInput final : public ByteInput {
   }
 };
 
+// Writes all of bytes to fd: partial and interrupted writes go on, and a non-blocking
+// descriptor is waited for.
+IoResult writeAll(int fd, std::string_view bytes, const char* what) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    const int error = n == 0 ? EIO : errno;
+    if (error == EINTR) continue;
+    if (!isBusy(error)) return {done, describe(what, error)};
+    if (const int failed = waitUntilReady(fd, POLLOUT); failed != 0) {
+      return {done, describe(what, failed)};
+    }
+  }
+  return {done, {}};
+}
+
 class StandardOutput final : public ByteOutput {
  public:
   IoResult write(std::string_view bytes) override {
-    static constexpr const char* kWhat = "cannot write standard output";
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-      if (n > 0) {
-        done += static_cast<std::size_t>(n);
-        continue;
-      }
-      const int error = n == 0 ? EIO : errno;
-      if (error == EINTR) continue;
-      if (!isBusy(error)) return {done, describe(kWhat, error)};
-      if (const int failed = waitUntilReady(STDOUT_FILENO, POLLOUT); failed != 0) {
-        return {done, describe(kWhat, failed)};
-      }
-    }
-    return {done, {}};
+    return writeAll(STDOUT_FILENO, bytes, "cannot write standard output");
   }
 
   bool endsLineAtEndOfInput() const override { return terminal_; }
@@ -78,17 +83,8 @@ StandardStreams openStandardStreams(text::Encoding encoding) {
 }
 
 void writeStandardError(std::string_view line) {
-  std::string bytes(line);
-  bytes.push_back('\n');
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(STDERR_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n == 0 || errno != EINTR) {
-      return;
-    }
-  }
+  static_cast<void>(
+      writeAll(STDERR_FILENO, std::string(line) + "\n", "cannot write standard error"));
 }
 
 }  // namespace zanberg

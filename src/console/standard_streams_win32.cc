@@ -109,8 +109,8 @@ class ConsoleOutput final : public ByteOutput {
 
   IoResult write(std::string_view bytes) override {
     const std::wstring characters = toUtf16(withCrLf(bytes));
-    if (!fallen_back_ && writeCharacters(characters)) return {bytes.size(), {}};
-    fallen_back_ = true;
+    if (!fallenBack_ && writeCharacters(characters)) return {bytes.size(), {}};
+    fallenBack_ = true;
     const UINT codePage = fallback_ == text::Encoding::utf8 ? CP_UTF8 : 932;
     const IoResult result = writeAll(handle_, toBytes(characters, codePage));
     if (result.failed()) return result;
@@ -150,7 +150,7 @@ class ConsoleOutput final : public ByteOutput {
 
   HANDLE handle_;
   text::Encoding fallback_;
-  bool fallen_back_ = false;
+  bool fallenBack_ = false;
 };
 
 // GetConsoleMode, not _isatty: the NUL device is a character device but no console.
