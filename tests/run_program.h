@@ -31,6 +31,7 @@ struct ProgramRun {
   bool outputCut = false;  // killed for writing more than kOutputLimit
   std::string output;      // its standard output
   std::string errors;      // its standard error
+  std::string failure;     // why exitCode is -1: how the run was started or ended, for a report
 };
 
 inline constexpr std::size_t kOutputLimit = std::size_t{64} * 1024 * 1024;

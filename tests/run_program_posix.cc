@@ -4,7 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "run_program.h"
 
@@ -29,7 +33,10 @@ ProgramRun runProgram(const ProgramSetup& setup) {
   ProgramRun run;
   int output[2];
   int errors[2];
-  if (pipe(output) != 0 || pipe(errors) != 0) return run;
+  if (pipe(output) != 0 || pipe(errors) != 0) {
+    run.failure = std::string("pipe: ") + std::strerror(errno);
+    return run;
+  }
 
   std::vector<std::string> words = {ZANBERG_PROGRAM};
   words.insert(words.end(), setup.arguments.begin(), setup.arguments.end());
@@ -40,7 +47,10 @@ ProgramRun runProgram(const ProgramSetup& setup) {
   const std::string input = setup.inputPath.empty() ? "/dev/null" : setup.inputPath;
 
   const pid_t pid = fork();
-  if (pid < 0) return run;
+  if (pid < 0) {
+    run.failure = std::string("fork: ") + std::strerror(errno);
+    return run;
+  }
   if (pid == 0) {
     dup2(errors[1], STDERR_FILENO);
     if (setup.outputClosed) {
@@ -94,7 +104,15 @@ ProgramRun runProgram(const ProgramSetup& setup) {
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  if (WIFEXITED(status) && !run.timedOut && !run.outputCut) run.exitCode = WEXITSTATUS(status);
+  if (run.timedOut) {
+    run.failure = "killed at the time limit";
+  } else if (run.outputCut) {
+    run.failure = "killed for writing more than the output limit";
+  } else if (WIFSIGNALED(status)) {
+    run.failure = "killed by signal " + std::to_string(WTERMSIG(status));
+  } else if (WIFEXITED(status)) {
+    run.exitCode = WEXITSTATUS(status);
+  }
   return run;
 }
 

@@ -48,6 +48,7 @@ ProgramRun runProgram(const ProgramSetup& setup) {
   HANDLE errorsWrite = nullptr;
   if (!CreatePipe(&outputRead, &outputWrite, &inherit, 0) ||
       !CreatePipe(&errorsRead, &errorsWrite, &inherit, 0)) {
+    run.failure = "CreatePipe: error " + std::to_string(GetLastError());
     return run;
   }
   SetHandleInformation(outputRead, HANDLE_FLAG_INHERIT, 0);
@@ -77,11 +78,13 @@ ProgramRun runProgram(const ProgramSetup& setup) {
   std::string line = commandLine(setup);
   const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                       nullptr, &startup, &process);
+  const DWORD startError = GetLastError();
   CloseHandle(outputWrite);
   CloseHandle(errorsWrite);
   if (input != nullptr && input != INVALID_HANDLE_VALUE) CloseHandle(input);
   if (unwritable != nullptr) CloseHandle(unwritable);
   if (!started) {
+    run.failure = "CreateProcess: error " + std::to_string(startError);
     CloseHandle(outputRead);
     CloseHandle(errorsRead);
     return run;
@@ -102,8 +105,15 @@ ProgramRun runProgram(const ProgramSetup& setup) {
   errorsReader.join();
   run.outputCut = outputCut || errorsCut;
   DWORD code = 0;
-  if (!run.timedOut && !run.outputCut && GetExitCodeProcess(process.hProcess, &code)) {
+  if (run.timedOut) {
+    run.failure = "killed at the time limit";
+  } else if (run.outputCut) {
+    run.failure = "killed for writing more than the output limit";
+  } else if (!GetExitCodeProcess(process.hProcess, &code)) {
+    run.failure = "GetExitCodeProcess: error " + std::to_string(GetLastError());
+  } else {
     run.exitCode = static_cast<int>(code);
+    if (run.exitCode == -1) run.failure = "exit code 0xFFFFFFFF";
   }
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
