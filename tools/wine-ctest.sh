@@ -18,9 +18,9 @@ trap stop EXIT
 
 timeout 60 wineserver -p
 timeout 300 wine cmd /c exit  # makes the prefix and starts wine's services before ctest
-# Now and then (about once in a few thousand process starts) wine starts a process that ends at
-# once with no output: seen for the test program itself and for the program a test starts. A
-# test that fails is therefore run up to twice more, so that a failed start does not fail the
-# build; the log keeps the output of every failed try.
+# Now and then (about once in two thousand process starts) wine fails to start a process: the
+# test program ends at once with no output, or CreateProcess fails with ERROR_INTERNAL_ERROR
+# (1359) for the program a test starts. A test that fails is therefore run up to twice more,
+# so that a failed start does not fail the build; the log keeps the output of every failed try.
 timeout 900 ctest --test-dir "$build" --output-on-failure --timeout 120 --parallel 4 \
   --repeat until-pass:3
