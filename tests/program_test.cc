@@ -49,7 +49,7 @@ class ProgramOverFiles : public ::testing::TestWithParam<std::string> {};
 TEST_P(ProgramOverFiles, WritesTheTranscriptAndExitsWithZero) {
   const std::string& name = GetParam();
   const ProgramRun run = runProgram(testing::transcriptInput(name));
-  ASSERT_EQ(run.exitCode, 0) << run.failure << run.errors;
+  ASSERT_EQ(run.exitCode, 0) << whyNoExitCode(run) << run.errors;
   EXPECT_EQ(run.errors, "");
   EXPECT_TRUE(run.output ==
               withPlatformLineEnds(testing::readFile(testing::transcriptOutput(name))))
@@ -60,7 +60,7 @@ TEST_P(ProgramOverFiles, WritesTheTranscriptInUtf8WhenAsked) {
   const std::string& name = GetParam();
   for (const char* option : {"--utf-8", "-u"}) {
     const ProgramRun run = runProgram(testing::transcriptInput(name), {option});
-    ASSERT_EQ(run.exitCode, 0) << run.failure << run.errors;
+    ASSERT_EQ(run.exitCode, 0) << whyNoExitCode(run) << run.errors;
     EXPECT_TRUE(run.output ==
                 withPlatformLineEnds(testing::readFile(testing::transcriptUtf8Output(name))))
         << option << ": differs from " << testing::transcriptUtf8Output(name);
@@ -128,7 +128,7 @@ TEST(ProgramOnWindows, CtrlZEndsTheInput) {
   const ProgramRun run = runProgram(inputFile("ctrl_z",
                                               "3\n\x1a"
                                               "4\n"));
-  ASSERT_EQ(run.exitCode, 0) << run.failure << run.errors;
+  ASSERT_EQ(run.exitCode, 0) << whyNoExitCode(run) << run.errors;
   EXPECT_TRUE(run.output == withPlatformLineEnds(testing::runDialogue("3\n")));
 }
 #endif
@@ -165,7 +165,7 @@ TEST(CommandLine, FollowsTheConventionsOfCommandLineTools) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     const ProgramRun run = runProgram(quit, c.arguments);
-    EXPECT_EQ(run.exitCode, c.exitCode) << run.failure;
+    EXPECT_EQ(run.exitCode, c.exitCode) << whyNoExitCode(run);
     EXPECT_TRUE(run.output == c.output) << run.output;
     if (c.errors.empty()) {
       EXPECT_EQ(run.errors, "");
@@ -224,7 +224,7 @@ TEST(Faults, AFailedReadOrWriteIsReportedWithStatusOne) {
     setup.arguments = c.arguments;
     setup.*c.fault = true;
     const ProgramRun run = runProgram(setup);
-    EXPECT_EQ(run.exitCode, 1) << run.failure;
+    EXPECT_EQ(run.exitCode, 1) << whyNoExitCode(run);
     EXPECT_TRUE(run.output == c.output) << run.output;
     EXPECT_TRUE(run.errors.starts_with(c.errors)) << run.errors;
     EXPECT_GT(run.errors.size(), c.errors.size() + 2) << "the error is named: " << run.errors;

@@ -31,8 +31,15 @@ struct ProgramRun {
   bool outputCut = false;  // killed for writing more than kOutputLimit
   std::string output;      // its standard output
   std::string errors;      // its standard error
-  std::string failure;     // why exitCode is -1: how the run was started or ended, for a report
+  std::string failure;     // what else kept the exit status from us: a failed start, a signal
 };
+
+// Why run has no exit status of its own, for a test's report; empty when it has one.
+inline std::string whyNoExitCode(const ProgramRun& run) {
+  if (run.timedOut) return "killed at the time limit";
+  if (run.outputCut) return "killed for writing more than the output limit";
+  return run.failure;
+}
 
 inline constexpr std::size_t kOutputLimit = std::size_t{64} * 1024 * 1024;
 

@@ -104,15 +104,9 @@ ProgramRun runProgram(const ProgramSetup& setup) {
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  if (run.timedOut) {
-    run.failure = "killed at the time limit";
-  } else if (run.outputCut) {
-    run.failure = "killed for writing more than the output limit";
-  } else if (WIFSIGNALED(status)) {
-    run.failure = "killed by signal " + std::to_string(WTERMSIG(status));
-  } else if (WIFEXITED(status)) {
-    run.exitCode = WEXITSTATUS(status);
-  }
+  if (run.timedOut || run.outputCut) return run;
+  if (WIFSIGNALED(status)) run.failure = "killed by signal " + std::to_string(WTERMSIG(status));
+  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
   return run;
 }
 

@@ -105,15 +105,13 @@ ProgramRun runProgram(const ProgramSetup& setup) {
   errorsReader.join();
   run.outputCut = outputCut || errorsCut;
   DWORD code = 0;
-  if (run.timedOut) {
-    run.failure = "killed at the time limit";
-  } else if (run.outputCut) {
-    run.failure = "killed for writing more than the output limit";
-  } else if (!GetExitCodeProcess(process.hProcess, &code)) {
-    run.failure = "GetExitCodeProcess: error " + std::to_string(GetLastError());
-  } else {
-    run.exitCode = static_cast<int>(code);
-    if (run.exitCode == -1) run.failure = "exit code 0xFFFFFFFF";
+  if (!run.timedOut && !run.outputCut) {
+    if (GetExitCodeProcess(process.hProcess, &code)) {
+      run.exitCode = static_cast<int>(code);
+      if (run.exitCode == -1) run.failure = "exit code 0xFFFFFFFF";
+    } else {
+      run.failure = "GetExitCodeProcess: error " + std::to_string(GetLastError());
+    }
   }
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);

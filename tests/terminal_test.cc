@@ -285,7 +285,7 @@ TEST(MakeRun, IsReadableOnATerminal) {
 
 TEST(Faults, ADirectoryAsInputIsReported) {
   const testing::ProgramRun run = testing::runProgram("/");
-  EXPECT_EQ(run.exitCode, 1) << run.failure;
+  EXPECT_EQ(run.exitCode, 1) << whyNoExitCode(run);
   EXPECT_EQ(run.output, testing::runDialogue(""));
   EXPECT_EQ(run.errors,
             "zanberg: cannot read standard input: " + std::string(strerror(EISDIR)) + "\n");
