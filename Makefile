@@ -12,17 +12,22 @@ WERROR ?= OFF
 FUZZ_SECONDS ?= 60
 SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: run test build package clang sanitize tidy fuzz windows clean
+# The other processors: Debian's cross compilers, every test run under qemu-user.
+CROSS := aarch64 i686 s390x riscv64
 
-$(BUILD)/CMakeCache.txt:
+.PHONY: run test build configure package clang libcxx sanitize tidy fuzz windows clean $(CROSS)
+
+# Configured on every run, so that WERROR and CMAKE_FLAGS hold for this run too, not only for
+# the first one; CMake redoes only what they change.
+configure:
 	@cmake -S . -B $(BUILD) -DZANBERG_WERROR=$(WERROR) $(CMAKE_FLAGS) >&2
 
-build: $(BUILD)/CMakeCache.txt
+build: configure
 	cmake --build $(BUILD) --parallel
 
 # Readable on a terminal: see tools/run-readable.sh. The build's progress goes to standard
 # error, so that standard output holds the program's bytes alone.
-run: $(BUILD)/CMakeCache.txt
+run: configure
 	@cmake --build $(BUILD) --parallel --target zanberg >&2
 	@tools/run-readable.sh $(BUILD)/zanberg
 
@@ -38,9 +43,22 @@ package: build
 clang:
 	$(MAKE) test BUILD=build-clang CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON"
 
-# Every test under AddressSanitizer and UndefinedBehaviorSanitizer; any finding fails.
+# Every test built with Clang and LLVM's C++ library, libc++ (the C++ library of macOS,
+# FreeBSD and Android), GoogleTest compiled with it.
+libcxx:
+	$(MAKE) test BUILD=build-libcxx CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DZANBERG_GTEST_FROM_SOURCES=ON"
+
+# Every test of a build for another processor, run under qemu-user: make aarch64, make i686,
+# make s390x (big-endian), make riscv64.
+$(CROSS):
+	$(MAKE) test BUILD=build-$@ CMAKE_FLAGS="-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/$@-linux-gnu.cmake"
+
+# Every test under AddressSanitizer and UndefinedBehaviorSanitizer, with libstdc++'s checks of
+# preconditions (an empty optional read, an index out of range); any finding fails.
 sanitize:
-	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS='$(SANITIZE)'"
+	$(MAKE) test BUILD=build-sanitize \
+	  CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS='$(SANITIZE) -D_GLIBCXX_ASSERTIONS'"
 
 # clang-tidy over the program and its tests, with the checks of .clang-tidy.
 tidy:
@@ -70,4 +88,5 @@ windows:
 	cmake -E tar tf build-windows/packages/zanberg-*-win64.zip
 
 clean:
-	rm -rf build build-clang build-sanitize build-fuzz build-windows
+	rm -rf $(BUILD) build build-clang build-libcxx build-sanitize build-fuzz build-windows \
+	  build-release $(addprefix build-,$(CROSS))

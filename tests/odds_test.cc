@@ -238,6 +238,10 @@ TEST(Reports, HugeCountsPrintNoInfinityOrNan) {
       {{1e308, -1e308, 20, 20}, {"-", "0.0", "42.4", "42.4", "1.0", "-"}},
       {{-1e308, 1e308, 20, 20}, {"-", "-", "42.4", "42.4", "1.0", "-"}},
       {{1e200, 0, -1e200, 40}, {"0.0", "1.0", "-", "1.0", "-", "-"}},
+      // The one-of-each sum adds terms beyond a double of both signs, which make NaN; held
+      // in 80 bits, as the x87 unit holds them, they would add up to a finite number.
+      {{1e100, 0, -1e100, 40}, {"0.0", "1.0", "-", "1.0", "-", "-"}},
+      {{1e150, 0, -1e150, 40}, {"0.0", "1.0", "-", "1.0", "-", "-"}},
   };
   for (const DeckCase& c : cases) {
     SCOPED_TRACE("deck " + describe(c));

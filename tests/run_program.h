@@ -4,9 +4,11 @@
 #ifndef ZANBERG_TESTS_RUN_PROGRAM_H_
 #define ZANBERG_TESTS_RUN_PROGRAM_H_
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,28 @@ inline std::string whyNoExitCode(const ProgramRun& run) {
 }
 
 inline constexpr std::size_t kOutputLimit = std::size_t{64} * 1024 * 1024;
+
+#ifdef ZANBERG_EMULATOR
+// The emulator that a cross build runs the program under, such as "qemu-aarch64 -L ...";
+// empty for a native build.
+inline constexpr std::string_view kEmulator = ZANBERG_EMULATOR;
+#else
+inline constexpr std::string_view kEmulator;
+#endif
+
+// The words that start ZANBERG_PROGRAM with arguments: the emulator's first, if any. The
+// first word is found on PATH.
+inline std::vector<std::string> programCommand(std::vector<std::string> arguments = {}) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < kEmulator.size();) {
+    const std::size_t blank = std::min(kEmulator.find(' ', at), kEmulator.size());
+    if (blank > at) words.emplace_back(kEmulator.substr(at, blank - at));
+    at = blank + 1;
+  }
+  words.emplace_back(ZANBERG_PROGRAM);
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return words;
+}
 
 // Runs ZANBERG_PROGRAM as setup says.
 ProgramRun runProgram(const ProgramSetup& setup);

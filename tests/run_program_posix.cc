@@ -38,8 +38,7 @@ ProgramRun runProgram(const ProgramSetup& setup) {
     return run;
   }
 
-  std::vector<std::string> words = {ZANBERG_PROGRAM};
-  words.insert(words.end(), setup.arguments.begin(), setup.arguments.end());
+  std::vector<std::string> words = programCommand(setup.arguments);
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
@@ -63,7 +62,7 @@ ProgramRun runProgram(const ProgramSetup& setup) {
     redirect(STDIN_FILENO, setup.inputClosed ? nullptr : input.c_str(), O_RDONLY);
     for (const int fd : {output[0], output[1], errors[0], errors[1]}) close(fd);
     signal(SIGPIPE, SIG_DFL);
-    execv(argv[0], argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   close(output[1]);

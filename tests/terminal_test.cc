@@ -49,7 +49,7 @@ enum class Setting {
 class Program {
  public:
   // Starts command, the program itself unless told otherwise.
-  explicit Program(Setting setting, std::vector<std::string> command = {ZANBERG_PROGRAM})
+  explicit Program(Setting setting, std::vector<std::string> command = testing::programCommand())
       : command_(std::move(command)) {
     for (std::string& word : command_) argv_.push_back(word.data());
     argv_.push_back(nullptr);
@@ -140,7 +140,7 @@ class Program {
       close(master);
       login_tty(slave);
       if (ignoreHangup) signal(SIGHUP, SIG_IGN);
-      execv(argv_[0], argv_.data());
+      execvp(argv_[0], argv_.data());
       _exit(127);
     }
     close(slave);
@@ -164,7 +164,7 @@ class Program {
       close(input[1]);
       close(output[0]);
       close(output[1]);
-      execv(argv_[0], argv_.data());
+      execvp(argv_[0], argv_.data());
       _exit(127);
     }
     close(input[0]);
@@ -269,6 +269,7 @@ TEST(Terminal, AHangupEndsTheProgram) {
 // `make run` starts the program through this script: UTF-8 on a terminal, the program's own
 // bytes over pipes.
 TEST(MakeRun, IsReadableOnATerminal) {
+  if (!testing::kEmulator.empty()) GTEST_SKIP() << "the script cannot start an emulated program";
   for (const Setting setting : {Setting::terminal, Setting::pipes}) {
     SCOPED_TRACE(setting == Setting::terminal ? "terminal" : "pipes");
     const text::Encoding encoding =

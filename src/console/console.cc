@@ -1,12 +1,13 @@
 #include "console/console.h"
 
-#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "console/format_real.h"
+#include "fast_float/fast_float.h"
 
 namespace zanberg {
 
@@ -148,10 +149,11 @@ Read Console::readInt(std::int32_t& value) {
   return Read::number;
 }
 
-// The number's characters are gathered as std::from_chars reads them, without a '+'. The
-// common answers, a few digits with perhaps a fraction, are converted at once: an integer
-// below 2^53 and a power of ten up to 10^22 are both exact doubles, so their one division is
-// the correctly rounded value. Everything else goes through std::from_chars.
+// The number's characters are gathered as fast_float reads them, without a '+'. The common
+// answers, a few digits with perhaps a fraction, are converted at once: an integer below 2^53
+// and a power of ten up to 10^22 are both exact doubles, so their one division is the
+// correctly rounded value. Everything else goes through fast_float, which rounds correctly
+// whatever the number of digits, and reads the same in every locale and C++ library.
 Read Console::readReal(double& value) {
   skipWhiteSpace();
   if (peek() == kEnd) return endDialogue();
@@ -167,25 +169,32 @@ Read Console::readReal(double& value) {
 
   std::uint64_t digits = 0;  // the digits as an integer, while it is exact
   bool exact = true;
+  bool nonzero = false;  // a digit of the significand is not 0
   std::size_t fractionDigits = 0;
-  const auto takeDigits = [&](bool fraction) {
+  const auto takeSignificandDigits = [&](bool fraction) {
     std::size_t count = 0;
     for (int c = peek(); isDigit(c); c = peek(), ++count) {
       take(c);
       if (digits >= kExactIntegers / 10) exact = false;
       digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (c != '0') nonzero = true;
       if (fraction) ++fractionDigits;
     }
+    return count;
+  };
+  const auto takeExponentDigits = [&] {
+    std::size_t count = 0;
+    for (int c = peek(); isDigit(c); c = peek(), ++count) take(c);
     return count;
   };
 
   const char sign = takeSign();
   if (sign != 0) ++length;
   if (sign == '-') number[gathered++] = '-';
-  std::size_t count = takeDigits(false);
+  std::size_t count = takeSignificandDigits(false);
   if (peek() == '.') {
     take('.');
-    count += takeDigits(true);
+    count += takeSignificandDigits(true);
   }
   if (count == 0) return refuse();
   if (const int e = peek(); e == 'e' || e == 'E') {
@@ -194,7 +203,7 @@ Read Console::readReal(double& value) {
     if (const int exponentSign = peek(); exponentSign == '-' || exponentSign == '+') {
       take(exponentSign);
     }
-    if (takeDigits(false) == 0) return refuse();
+    if (takeExponentDigits() == 0) return refuse();
   }
   if (length > kMaxNumberLength) return refuse();
 
@@ -204,8 +213,11 @@ Read Console::readReal(double& value) {
     return Read::number;
   }
   double parsed = 0;
-  const auto result = std::from_chars(number, number + gathered, parsed);
+  const auto result = fast_float::from_chars(number, number + gathered, parsed);
   if (result.ec != std::errc{} || result.ptr != number + gathered) return refuse();
+  // A magnitude beyond a double: fast_float from version 4 on reports it as out of range,
+  // earlier versions give infinity or zero without an error. Both are refused here.
+  if (!std::isfinite(parsed) || (parsed == 0 && nonzero)) return refuse();
   value = parsed;
   return Read::number;
 }

@@ -1,0 +1,19 @@
+# Cross build for Linux on another processor with Debian's cross compilers (g++-TRIPLE) and
+# the target's C library in /usr/TRIPLE; the tests run through qemu-user. Included by the
+# file of each processor, which sets CMAKE_SYSTEM_PROCESSOR, zanberg_triple and zanberg_qemu.
+set(CMAKE_SYSTEM_NAME Linux)
+
+set(CMAKE_C_COMPILER ${zanberg_triple}-gcc)
+set(CMAKE_CXX_COMPILER ${zanberg_triple}-g++)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${zanberg_triple})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+find_program(QEMU_PROGRAM ${zanberg_qemu})
+if(QEMU_PROGRAM)
+  # -L: where the emulated program finds its dynamic loader and C library.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${QEMU_PROGRAM} -L /usr/${zanberg_triple})
+endif()
