@@ -12,8 +12,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# Linked statically, so that qemu-user needs nothing of the target's beside the program
+# (and because Debian 12's qemu-i386 hangs in the fork of a dynamically linked program).
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
 find_program(QEMU_PROGRAM ${zanberg_qemu})
 if(QEMU_PROGRAM)
-  # -L: where the emulated program finds its dynamic loader and C library.
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${QEMU_PROGRAM} -L /usr/${zanberg_triple})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${QEMU_PROGRAM})
 endif()

@@ -5,11 +5,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "program_output.h"
 #include "text/texts.h"
 
-#if __has_include(<iconv.h>)
+// A static build for another processor has no converter modules of its own; there the
+// transcripts, which the build machine's iconv converted, check the bytes of every text.
+#if __has_include(<iconv.h>) && !defined(ZANBERG_NO_ICONV_MODULES)
 #include <iconv.h>
 #define ZANBERG_HAVE_ICONV 1
 #endif
@@ -98,15 +101,40 @@ TEST(Cp932, TheTableIsSortedForItsSearch) {
   }
 }
 
-// 能, 表 and ソ end in 0x5C, the backslash code, which must reach the output unchanged.
+// 能, 表 and ソ end in 0x5C, the backslash code, which must reach the output unchanged: every
+// 0x5C of every text is the second byte of one of them, and each of them has its 0x5C.
 TEST(Cp932, SecondBytesOfBackslashCodeSurvive) {
   EXPECT_EQ(fixedText<u8"能">.cp932, "\x94\x5C");
   EXPECT_EQ(fixedText<u8"表">.cp932, "\x95\x5C");
   EXPECT_EQ(fixedText<u8"ソ">.cp932, "\x83\x5C");
-  EXPECT_NE(kTitleMenu[0].cp932.find("\x8b\x40\x94\x5C"), std::string_view::npos);    // 機能
-  EXPECT_NE(kHelpScreen[11].cp932.find("\x95\x5C\x8e\xa6"), std::string_view::npos);  // 表示
-  EXPECT_NE(kTermsScreen[10].cp932.find("\x83\x5C\x83\x74\x83\x67"),
-            std::string_view::npos);  // ソフト
+
+  const auto count = [](std::string_view text, std::string_view part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + part.size())) {
+      ++n;
+    }
+    return n;
+  };
+  std::vector<Text> texts = testing::catalogue().all;
+  for (const RealText& text : testing::catalogue().real) {
+    texts.push_back(text.before);
+    texts.push_back(text.after);
+  }
+  std::size_t seen[3] = {};
+  for (const Text& text : texts) {
+    const std::size_t characters[3] = {count(text.utf8, "能"), count(text.utf8, "表"),
+                                       count(text.utf8, "ソ")};
+    EXPECT_EQ(count(text.cp932, "\x5C"), characters[0] + characters[1] + characters[2])
+        << text.utf8;
+    EXPECT_EQ(count(text.cp932, "\x94\x5C"), characters[0]) << text.utf8;
+    EXPECT_EQ(count(text.cp932, "\x95\x5C"), characters[1]) << text.utf8;
+    EXPECT_EQ(count(text.cp932, "\x83\x5C"), characters[2]) << text.utf8;
+    for (int i = 0; i < 3; ++i) seen[i] += characters[i];
+  }
+  EXPECT_EQ(seen[0], 1u) << "能 of 機能 in the title";
+  EXPECT_EQ(seen[1], 1u) << "表 of 表示 in the help screen";
+  EXPECT_EQ(seen[2], 1u) << "ソ of ソフト in the credits";
 }
 
 TEST(Cp932, RealTextsSplitAtTheirConversion) {
