@@ -73,8 +73,8 @@ TEST(ProgramOutput, RefusesWhatTheProgramCannotWrite) {
   const std::string menu = testing::runDialogue("4\n");
   EXPECT_TRUE(testing::isProgramOutput(menu));
   EXPECT_TRUE(testing::isProgramOutput(""));
-  const std::string before(text::kForm311Line.oddsText.before.cp932);
-  const std::string after(text::kForm311Line.oddsText.after.cp932);
+  const std::string before(text::kDetailLines[4].oddsText.before.cp932);
+  const std::string after(text::kDetailLines[4].oddsText.after.cp932);
   const std::string deckSize(text::kDeckSizeLine.before.cp932);
   EXPECT_TRUE(testing::isProgramOutput(deckSize + "40\n"));
   EXPECT_TRUE(testing::isProgramOutput(before + "-0.0" + after));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <array>
 #include <limits>
 #include <string>
@@ -36,7 +38,7 @@ TEST(Choose, CountsWaysToTakeCards) {
 
 TEST(Choose, IsExactForEveryWholeDeckCount) {
   for (int n = 0; n <= 60; ++n) {
-    double binomial = 1;  // Pascal's rule, exact in integers
+    double binomial = 1;  // C(n, k + 1) = C(n, k) (n - k) / (k + 1), exact in integers
     for (int k = 0; k <= kHandSize; ++k) {
       EXPECT_EQ(choose(n, k), binomial) << "choose(" << n << ", " << k << ")";
       binomial = binomial * (n - k) / (k + 1);
@@ -72,7 +74,7 @@ TEST(DeckCounts, SumsInOrder) {
   EXPECT_EQ(ordered.deckSize, 41);
 }
 
-constexpr text::ResultLine kLine = text::kMonstersOnlyLine;
+constexpr text::ResultLine kLine = text::kSummaryLines[0];  // monsters only
 
 TEST(PrintResult, WritesExactlyOneOfItsTexts) {
   struct Case {
@@ -99,7 +101,7 @@ TEST(PrintResult, WritesExactlyOneOfItsTexts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "passed " << c.passed << ", count " << c.count);
     const std::string out = captureOutput(
-        "", [&](Console& console) { printResult(console, kLine, c.passed, c.count, c.allHands); });
+        "", [&](Console& console) { printResult(console, kLine, {c.passed, c.count}, c.allHands); });
     EXPECT_EQ(out, c.expected + "\n");
   }
 }
@@ -107,19 +109,17 @@ TEST(PrintResult, WritesExactlyOneOfItsTexts) {
 // A result line as the test expects it: "-" for the neverText, else the odds printed.
 using Expected = std::vector<std::string>;
 
-std::vector<std::string> expectedLines(const std::vector<text::ResultLine>& lines,
+template <std::size_t n>
+std::vector<std::string> expectedLines(const text::ResultLine (&lines)[n],
                                        const Expected& expected) {
+  EXPECT_EQ(expected.size(), n);
   std::vector<std::string> out;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  for (std::size_t i = 0; i < n && i < expected.size(); ++i) {
     out.push_back(expected[i] == "-" ? withoutLineEnd(lines[i].neverText)
                                      : withNumber(lines[i].oddsText, expected[i]));
   }
   return out;
 }
-
-const std::vector<text::ResultLine> kSummaryLines = {
-    text::kMonstersOnlyLine, text::kNoSummonableLine, text::kSpellsOnlyLine,
-    text::kTrapsOnlyLine,    text::kNoMonsterLine,    text::kOneOfEachLine};
 
 struct DeckCase {
   std::array<double, 4> counts;  // high-level, low-level, spells, traps
@@ -154,16 +154,9 @@ TEST(SummaryReport, PrintsSixResultsPerDeck) {
     const DeckCounts deck = deckOf(c);
     const std::string out = captureOutput(
         "", [&](Console& console) { printSummaryReport(console, deck, allHands(deck)); });
-    EXPECT_EQ(splitLines(out), expectedLines(kSummaryLines, c.results));
+    EXPECT_EQ(splitLines(out), expectedLines(text::kSummaryLines, c.results));
   }
 }
-
-const std::vector<text::ResultLine> kDetailLines = {
-    text::kForm500Line, text::kForm410Line, text::kForm401Line, text::kForm320Line,
-    text::kForm311Line, text::kForm302Line, text::kForm221Line, text::kForm212Line,
-    text::kForm140Line, text::kForm131Line, text::kForm122Line, text::kForm113Line,
-    text::kForm104Line, text::kForm050Line, text::kForm041Line, text::kForm032Line,
-    text::kForm023Line, text::kForm014Line, text::kForm005Line};
 
 // The odds that a printed result line shows, or "-" for its neverText.
 std::string oddsIn(const std::string& line, const text::ResultLine& texts) {
@@ -185,6 +178,10 @@ TEST(DetailedReport, PrintsNineteenFormsPerDeck) {
       {{0, 0, 20, 20},
        {"-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "42.4", "6.8", "3.0",
         "3.0", "6.8", "42.4"}},
+      // Exactly 5 spells: row 0-5-0 takes the summary's one hand.
+      {{10, 10, 5, 15},
+       {"42.4", "27.2", "9.1", "57.7", "7.7", "5.5", "23.1", "6.6", "6580.1", "219.3", "31.3",
+        "14.5", "24.1", "658008.0", "8773.4", "626.7", "144.6", "96.4", "219.1"}},
       // Exactly 5 traps: row 0-0-5 takes the summary's one hand.
       {{10, 10, 20, 5},
        {"78.8", "12.6", "50.4", "5.6", "10.7", "107.2", "6.8", "32.2", "12.6", "10.7", "32.2",
@@ -209,13 +206,15 @@ TEST(DetailedReport, PrintsNineteenFormsPerDeck) {
     std::vector<std::string> lines = splitLines(out);
     ASSERT_EQ(lines.size(), 6u + 2u + 19u);
     // Rows 0-5-0 and 0-0-5 repeat summary results 3 and 4.
-    EXPECT_EQ(oddsIn(lines[2], text::kSpellsOnlyLine), oddsIn(lines[8 + 13], text::kForm050Line));
-    EXPECT_EQ(oddsIn(lines[3], text::kTrapsOnlyLine), oddsIn(lines[8 + 18], text::kForm005Line));
+    EXPECT_EQ(oddsIn(lines[2], text::kSummaryLines[2]),
+              oddsIn(lines[8 + 13], text::kDetailLines[13]));
+    EXPECT_EQ(oddsIn(lines[3], text::kSummaryLines[3]),
+              oddsIn(lines[8 + 18], text::kDetailLines[18]));
     lines.erase(lines.begin(), lines.begin() + 6);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], withoutLineEnd(text::kDetailHeading).substr(1));
     lines.erase(lines.begin(), lines.begin() + 2);
-    EXPECT_EQ(lines, expectedLines(kDetailLines, c.results));
+    EXPECT_EQ(lines, expectedLines(text::kDetailLines, c.results));
   }
 }
 
@@ -227,8 +226,8 @@ TEST(DetailedReport, TakesRowsZeroFiveZeroAndZeroZeroFiveFromTheSummary) {
   const std::vector<std::string> lines = splitLines(captureOutput(
       "", [&](Console& console) { printDetailedReport(console, deck, allHands(deck), handedOn); }));
   ASSERT_EQ(lines.size(), 2u + 19u);
-  EXPECT_EQ(lines[2 + 13], withNumber(text::kForm050Line.oddsText, "1.0"));
-  EXPECT_EQ(lines[2 + 18], withNumber(text::kForm005Line.oddsText, "2.0"));
+  EXPECT_EQ(lines[2 + 13], withNumber(text::kDetailLines[13].oddsText, "1.0"));  // 0-5-0
+  EXPECT_EQ(lines[2 + 18], withNumber(text::kDetailLines[18].oddsText, "2.0"));  // 0-0-5
 }
 
 // Counts of huge size balance out to an accepted total, but their numbers of hands are not
@@ -255,10 +254,94 @@ TEST(Reports, HugeCountsPrintNoInfinityOrNan) {
     const std::vector<std::string> lines = splitLines(out);
     ASSERT_EQ(lines.size(), 6u + 2u + 19u);
     EXPECT_EQ(std::vector(lines.begin(), lines.begin() + 6),
-              expectedLines(kSummaryLines, c.results));
+              expectedLines(text::kSummaryLines, c.results));
     EXPECT_EQ(out.find("inf"), std::string::npos);
     EXPECT_EQ(out.find("nan"), std::string::npos);
   }
+}
+
+
+// The counts as numbers, against exact fractions worked out apart from the program: every
+// value below is a dyadic fraction that a double holds exactly. kNever marks a result that
+// cannot occur.
+constexpr double kNever = -1;
+
+struct CountCase {
+  std::array<double, 4> counts;  // high-level, low-level, spells, traps
+  std::vector<double> summary;
+  std::vector<double> detail;
+};
+
+std::vector<double> countsOf(const auto& results) {
+  std::vector<double> out;
+  for (const Hands& hands : results) {
+    if (!hands.possible) {
+      EXPECT_EQ(hands.count, 0);
+    }
+    out.push_back(hands.possible ? hands.count : kNever);
+  }
+  return out;
+}
+
+TEST(Counts, EveryResultOfBothReportsAsNumbers) {
+  const CountCase cases[] = {
+      {{4, 12, 14, 10},
+       {4368, 98280, 2002, 252, 42504, 413840},
+       {4368, 25480, 18200, 50960, 78400, 25200, 109200, 75600, 16016, 58240, 65520, 26880, 3360,
+        2002, 10010, 16380, 10920, 2940, 252}},
+      // No high-level monster, no trap.
+      {{0, 4, 36, 0},
+       {kNever, 376992, 376992, kNever, 376992, kNever},
+       {kNever, 36, kNever, 2520, kNever, kNever, kNever, kNever, 235620, kNever, kNever, kNever,
+        kNever, 376992, kNever, kNever, kNever, kNever, kNever}},
+      // Exactly 5 spells: 0-5-0 has one hand.
+      {{10, 10, 5, 15},
+       {15504, 142506, 1, 3003, 15504, 283250},
+       {15504, 24225, 72675, 11400, 85500, 119700, 28500, 99750, 100, 3000, 21000, 45500, 27300, 1,
+        75, 1050, 4550, 6825, 3003}},
+      {{1, 0, 1, 38},
+       {kNever, 658008, kNever, 501942, 575757, 8436},
+       {kNever, kNever, kNever, kNever, kNever, kNever, kNever, kNever, kNever, kNever, kNever,
+        8436, 73815, kNever, kNever, kNever, kNever, 73815, 501942}},
+      // Fractional counts: the one-of-each sum takes choose(2, 3) = 0 and choose(2.5, 3) =
+      // 0.3125 of forms that the deck cannot fill.
+      {{20, 15.5, 2, 2.5},
+       {350029.72265625, 47580.33984375, kNever, kNever, kNever, 38107.03125},
+       {350029.72265625, 111120.546875, 138900.68359375, 6838.1875, 34190.9375, 12821.6015625,
+        1530.9375, 2296.40625, kNever, kNever, 66.5625, kNever, kNever, kNever, kNever, kNever,
+        kNever, kNever, kNever}},
+      {{10, 10, 2.5, 17.5},
+       {15504, 142506, kNever, 7300.86328125, 15504, 167507.8125},
+       {15504, 12112.5, 84787.5, 2137.5, 49875, 164587.5, 6234.375, 68578.125, kNever, kNever,
+        5414.0625, 37296.875, 54080.46875, kNever, kNever, kNever, 1398.6328125, 6760.05859375,
+        7300.86328125}},
+  };
+  for (const CountCase& c : cases) {
+    SCOPED_TRACE("deck " + ::testing::PrintToString(c.counts));
+    const DeckCounts deck = makeDeck(c.counts[0], c.counts[1], c.counts[2], c.counts[3]);
+    EXPECT_EQ(allHands(deck), 658008);
+    const SummaryHands summary = countSummaryResults(deck);
+    EXPECT_EQ(countsOf(summary.results), c.summary);
+    EXPECT_EQ(countsOf(countDetailResults(deck, summary.handedOn)), c.detail);
+  }
+}
+
+// The summary hands on its "spells only" and "traps only" whenever they can occur, and the
+// detailed report's rows 0-5-0 and 0-0-5 take them as they are.
+TEST(Counts, RowsZeroFiveZeroAndZeroZeroFiveAreTheSummarys) {
+  const SummaryHands summary = countSummaryResults(makeDeck(10, 10, 12, 8));
+  EXPECT_EQ(summary.handedOn.spellsOnly, 792);
+  EXPECT_EQ(summary.handedOn.trapsOnly, 56);
+  const SummaryHands none = countSummaryResults(makeDeck(20, 16, 2, 2));
+  EXPECT_EQ(none.handedOn.spellsOnly, 0);
+  EXPECT_EQ(none.handedOn.trapsOnly, 0);
+
+  const auto rows = countDetailResults(makeDeck(10, 10, 12, 8), {3.5, -2});
+  EXPECT_EQ(kDetailForms[13].spells, 5);
+  EXPECT_EQ(rows[13].count, 3.5);
+  EXPECT_EQ(kDetailForms[18].traps, 5);
+  EXPECT_EQ(rows[18].count, -2);
+  EXPECT_EQ(rows[4].count, 109440);  // 3-1-1: C(20, 3) 12 8
 }
 
 }  // namespace

@@ -32,12 +32,11 @@ inline const TextCatalogue& catalogue() {
                   kLowLevelPrompt, kSpellsPrompt, kTrapsPrompt, kDeckRejected, kDeckSummaryHeading,
                   kDetailPrompt, kDetailError, kDetailHeading});
     c.real = {kDeckSizeLine, kMonstersLine, kSpellsLine, kTrapsLine};
-    for (const ResultLine& line :
-         {kMonstersOnlyLine, kNoSummonableLine, kSpellsOnlyLine, kTrapsOnlyLine, kNoMonsterLine,
-          kOneOfEachLine,    kForm500Line,      kForm410Line,    kForm401Line,   kForm320Line,
-          kForm311Line,      kForm302Line,      kForm221Line,    kForm212Line,   kForm140Line,
-          kForm131Line,      kForm122Line,      kForm113Line,    kForm104Line,   kForm050Line,
-          kForm041Line,      kForm032Line,      kForm023Line,    kForm014Line,   kForm005Line}) {
+    for (const ResultLine& line : kSummaryLines) {
+      c.all.push_back(line.neverText);
+      c.real.push_back(line.oddsText);
+    }
+    for (const ResultLine& line : kDetailLines) {
       c.all.push_back(line.neverText);
       c.real.push_back(line.oddsText);
     }

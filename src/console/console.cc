@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -47,6 +48,7 @@ char* Console::reserve(std::size_t size) {
 
 void Console::write(const text::Text& text) {
   const std::string_view bytes = text.in(encoding_);
+  assert(bytes.size() <= kBufferSize);
   char* out = reserve(bytes.size());
   if (out == nullptr) return;
   std::memcpy(out, bytes.data(), bytes.size());
@@ -56,6 +58,7 @@ void Console::write(const text::Text& text) {
 void Console::write(const text::RealText& text, double value) {
   const std::string_view before = text.before.in(encoding_);
   const std::string_view after = text.after.in(encoding_);
+  assert(before.size() + kMaxRealLength + after.size() <= kBufferSize);
   char* out = reserve(before.size() + kMaxRealLength + after.size());
   if (out == nullptr) return;
   std::memcpy(out, before.data(), before.size());

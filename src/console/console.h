@@ -37,7 +37,8 @@ class Console {
   Console& operator=(const Console&) = delete;
 
   // Writes a fixed text in the console's encoding. A text, with its number, must fit in the
-  // buffer (kBufferSize); the dialogue's longest is some hundred bytes.
+  // buffer (kBufferSize; a precondition, asserted); the dialogue's longest is some hundred
+  // bytes.
   void write(const text::Text& text);
 
   // Writes a text with value in the place of its "%.0f" or "%.1f": fixed-point, rounded to

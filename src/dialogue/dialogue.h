@@ -4,6 +4,7 @@
 #define ZANBERG_DIALOGUE_DIALOGUE_H_
 
 #include <cstdint>
+#include <optional>
 
 #include "console/console.h"
 
@@ -17,8 +18,8 @@ void printTitleMenu(Console& console);
 
 // Reads the choice until it lies in 1 to 4, writing a line break after the first read and
 // the error text and the prompt after each refused answer; an answer that is no number is
-// refused like any other. Returns false, choice unchanged, when the dialogue is over first.
-bool readMenuChoice(Console& console, MenuChoice& choice);
+// refused like any other. Returns nothing when the dialogue is over first.
+std::optional<MenuChoice> readMenuChoice(Console& console);
 
 // The terms-of-use and help screens: fixed texts, no input.
 void printTermsScreen(Console& console);

@@ -1,4 +1,8 @@
 #include "dialogue/dialogue.h"
+
+#include <optional>
+
+#include "console/choice.h"
 #include "odds/odds.h"
 #include "text/texts.h"
 
@@ -19,28 +23,18 @@ void printTitleMenu(Console& console) {
   for (const text::Text& line : text::kTitleMenu) console.write(line);
 }
 
-bool readMenuChoice(Console& console, MenuChoice& choice) {
-  Read read = console.readInt(choice);
-  if (read == Read::end) return false;
-  console.write(text::kLineBreak);
-  while (read != Read::number || !isMenuChoice(choice)) {
-    console.write(text::kMenuError);
-    console.write(text::kMenuPrompt);
-    read = console.readInt(choice);
-    if (read == Read::end) return false;
-  }
-  return true;
+std::optional<MenuChoice> readMenuChoice(Console& console) {
+  return askChoice(console, {isMenuChoice, &text::kLineBreak, text::kMenuError, text::kMenuPrompt});
 }
 
 int runMainLoop(Console& console) {
-  MenuChoice choice = 0;
   printTitleMenu(console);
-  while (readMenuChoice(console, choice)) {
-    if (choice == kQuit) {
+  for (std::optional<MenuChoice> choice; (choice = readMenuChoice(console));) {
+    if (*choice == kQuit) {
       console.write(text::kFarewell);
       break;
     }
-    kScreens[choice - 1](console);
+    kScreens[*choice - 1](console);
     printTitleMenu(console);
   }
   console.flush();

@@ -1,7 +1,6 @@
 #include <array>
 #include <cstddef>
 #include <limits>
-#include <string_view>
 
 #include "odds/odds.h"
 #include "text/texts.h"
@@ -14,18 +13,15 @@ namespace {
 constexpr std::array<text::Text, 4> kCountPrompts = {text::kHighLevelPrompt, text::kLowLevelPrompt,
                                                      text::kSpellsPrompt, text::kTrapsPrompt};
 
-bool hasAcceptedSize(const DeckCounts& deck) {
-  return deck.deckSize >= kMinDeckSize && deck.deckSize <= kMaxDeckSize;
+void printDeckSummary(Console& console, const DeckCounts& deck) {
+  console.write(text::kDeckSummaryHeading);
+  console.write(text::kDeckSizeLine, deck.deckSize);
+  console.write(text::kMonstersLine, deck.monsters);
+  console.write(text::kSpellsLine, deck.spells);
+  console.write(text::kTrapsLine, deck.traps);
 }
 
 }  // namespace
-
-DeckCounts makeDeck(double highLevel, double lowLevel, double spells, double traps) {
-  DeckCounts deck{highLevel, lowLevel, spells, traps};
-  deck.monsters = deck.highLevel + deck.lowLevel;
-  deck.deckSize = deck.monsters + deck.spells + deck.traps;
-  return deck;
-}
 
 std::optional<DeckCounts> enterDeck(Console& console) {
   while (true) {
@@ -45,14 +41,6 @@ std::optional<DeckCounts> enterDeck(Console& console) {
     }
     console.write(text::kDeckRejected);
   }
-}
-
-void printDeckSummary(Console& console, const DeckCounts& deck) {
-  console.write(text::kDeckSummaryHeading);
-  console.write(text::kDeckSizeLine, deck.deckSize);
-  console.write(text::kMonstersLine, deck.monsters);
-  console.write(text::kSpellsLine, deck.spells);
-  console.write(text::kTrapsLine, deck.traps);
 }
 
 }  // namespace zanberg

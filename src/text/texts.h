@@ -82,91 +82,100 @@ inline constexpr RealText kMonstersLine = realText<u8"モンスター：%.0f\n">
 inline constexpr RealText kSpellsLine = realText<u8"魔　　　法：%.0f\n">;
 inline constexpr RealText kTrapsLine = realText<u8"　　罠　　：%.0f\n">;
 
-// Summary report, one pair of texts per result. The two texts of a result are not worded alike.
-inline constexpr ResultLine kMonstersOnlyLine = {
-    fixedText<u8"手札がモンスターのみになることはありません\n">,
-    realText<u8"初手がモンスターのみになる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kNoSummonableLine = {
-    fixedText<u8"初手にモンスターが1体もいないことになることはありません。\n">,
-    realText<u8"初手に召喚できるモンスターが1体もいない確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kSpellsOnlyLine = {
-    fixedText<u8"初手が魔法カードのみになることはありません。\n">,
-    realText<u8"初手が魔法カードのみになる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kTrapsOnlyLine = {
-    fixedText<u8"初手が罠カードのみになることはありません\n">,
-    realText<u8"初手が罠カードのみになる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kNoMonsterLine = {
-    fixedText<u8"初手にモンスターがなく、魔法または罠カードのみになることはありません。\n">,
-    realText<u8"初手にモンスターがなく、魔法または罠のみになる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kOneOfEachLine = {
-    fixedText<u8"初手にモンスター、魔法、罠が少なくとも1枚ずつあることはありません。\n">,
-    realText<u8"初手にモンスター、魔法、罠が少なくとも1枚ずつある確率は%.1f回に一回です。\n">};
+// Summary report, one pair of texts per result, in the order of the report: monsters only, no
+// summonable monster, spells only, traps only, no monster, at least one card of each kind. The
+// two texts of a result are not worded alike.
+inline constexpr ResultLine kSummaryLines[] = {
+    // monsters only
+    {fixedText<u8"手札がモンスターのみになることはありません\n">,
+     realText<u8"初手がモンスターのみになる確率は%.1f回に一回です。\n">},
+    // no summonable monster
+    {fixedText<u8"初手にモンスターが1体もいないことになることはありません。\n">,
+     realText<u8"初手に召喚できるモンスターが1体もいない確率は%.1f回に一回です。\n">},
+    // spells only
+    {fixedText<u8"初手が魔法カードのみになることはありません。\n">,
+     realText<u8"初手が魔法カードのみになる確率は%.1f回に一回です。\n">},
+    // traps only
+    {fixedText<u8"初手が罠カードのみになることはありません\n">,
+     realText<u8"初手が罠カードのみになる確率は%.1f回に一回です。\n">},
+    // no monster
+    {fixedText<u8"初手にモンスターがなく、魔法または罠カードのみになることはありません。\n">,
+     realText<u8"初手にモンスターがなく、魔法または罠のみになる確率は%.1f回に一回です。\n">},
+    // at least one card of each kind
+    {fixedText<u8"初手にモンスター、魔法、罠が少なくとも1枚ずつあることはありません。\n">,
+     realText<u8"初手にモンスター、魔法、罠が少なくとも1枚ずつある確率は%.1f回に一回です。\n">},
+};
 
 // Detail prompt and its error text (not the title menu's: no mention of Enter).
 inline constexpr Text kDetailPrompt = fixedText<
     u8"さらに詳細な結果を知りたい人は”1”をタイトルに戻るときは”２”を入力してEnterを押してください。">;
 inline constexpr Text kDetailError = fixedText<u8"エラーです。もう一度入力してください。\n">;
 
-// Detailed report: heading, then one pair of texts per hand form, named monsters-spells-traps.
+// Detailed report: its heading, then kDetailLines.
 inline constexpr Text kDetailHeading = fixedText<u8"\n［詳細結果］\n">;
 
-inline constexpr ResultLine kForm500Line = {
-    fixedText<u8"初手がモンスター5枚、魔法0枚、罠0枚になることはありません\n">,
-    realText<u8"初手がモンスター5枚、魔法0枚、罠0枚になる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kForm410Line = {
-    fixedText<u8"初手がモンスター4枚、魔法1枚、罠0枚になることはありません。\n">,
-    realText<u8"初手がモンスター4枚、魔法1枚、罠0枚になる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kForm401Line = {
-    fixedText<u8"初手がモンスター4枚、魔法0枚、罠1枚になることはありません。\n">,
-    realText<u8"初手がモンスター4枚、魔法0枚、罠1枚になる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kForm320Line = {
-    fixedText<u8"初手がモンスター3枚、魔法2枚、罠0枚になることはありません。\n">,
-    realText<u8"初手がモンスター3枚、魔法2枚、罠0枚になる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kForm311Line = {
-    fixedText<u8"初手がモンスター3枚、魔法1枚、罠1枚になることはありません。\n">,
-    realText<u8"初手がモンスター3枚、魔法1枚、罠1枚になる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kForm302Line = {
-    fixedText<u8"初手がモンスター3枚、魔法0枚、罠2枚になることはありません。\n">,
-    realText<u8"初手がモンスター3枚、魔法0枚、罠2枚になる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kForm221Line = {
-    fixedText<u8"初手がモンスター2枚、魔法2枚、罠1枚になることはありません。\n">,
-    realText<u8"初手がモンスター2枚、魔法2枚、罠1枚になる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kForm212Line = {
-    fixedText<u8"初手がモンスター2枚、魔法1枚、罠2枚になることはありません。\n">,
-    realText<u8"初手がモンスター2枚、魔法1枚、罠2枚になる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kForm140Line = {
-    fixedText<u8"初手がモンスター1枚、魔法4枚、罠0枚になることはありません。\n">,
-    realText<u8"初手がモンスター1枚、魔法4枚、罠0枚になる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kForm131Line = {
-    fixedText<u8"初手がモンスター1枚、魔法3枚、罠1枚になることはありません。\n">,
-    realText<u8"初手がモンスター1枚、魔法3枚、罠1枚になる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kForm122Line = {
-    fixedText<u8"初手がモンスター1枚、魔法2枚、罠2枚になることはありません。\n">,
-    realText<u8"初手がモンスター1枚、魔法2枚、罠2枚になる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kForm113Line = {
-    fixedText<u8"初手がモンスター1枚、魔法1枚、罠3枚になることはありません。\n">,
-    realText<u8"初手がモンスター1枚、魔法1枚、罠3枚になる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kForm104Line = {
-    fixedText<u8"初手がモンスター1枚、魔法0枚、罠4枚になることはありません。\n">,
-    realText<u8"初手がモンスター1枚、魔法0枚、罠4枚になる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kForm050Line = {
-    fixedText<u8"初手がモンスター0枚、魔法5枚、罠0枚になることはありません。\n">,
-    realText<u8"初手がモンスター0枚、魔法5枚、罠0枚になる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kForm041Line = {
-    fixedText<u8"初手がモンスター0枚、魔法4枚、罠1枚になることはありません。\n">,
-    realText<u8"初手がモンスター0枚、魔法4枚、罠1枚になる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kForm032Line = {
-    fixedText<u8"初手がモンスター0枚、魔法3枚、罠2枚になることはありません。\n">,
-    realText<u8"初手がモンスター0枚、魔法3枚、罠2枚になる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kForm023Line = {
-    fixedText<u8"初手がモンスター0枚、魔法2枚、罠3枚になることはありません。\n">,
-    realText<u8"初手がモンスター0枚、魔法2枚、罠3枚になる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kForm014Line = {
-    fixedText<u8"初手がモンスター0枚、魔法1枚、罠4枚になることはありません。\n">,
-    realText<u8"初手がモンスター0枚、魔法1枚、罠4枚になる確率は%.1f回に一回です。\n">};
-inline constexpr ResultLine kForm005Line = {
-    fixedText<u8"初手がモンスター0枚、魔法0枚、罠5枚になることはありません。\n">,
-    realText<u8"初手がモンスター0枚、魔法0枚、罠5枚になる確率は%.1f回に一回です。\n">};
+// One pair of texts per row of the detailed report, in its order: by monsters from 5 down to
+// 0, then by spells from high to low, each named monsters-spells-traps. The splits 2-3-0 and
+// 2-0-3 have no row.
+inline constexpr ResultLine kDetailLines[] = {
+    // 5-0-0
+    {fixedText<u8"初手がモンスター5枚、魔法0枚、罠0枚になることはありません\n">,
+     realText<u8"初手がモンスター5枚、魔法0枚、罠0枚になる確率は%.1f回に一回です。\n">},
+    // 4-1-0
+    {fixedText<u8"初手がモンスター4枚、魔法1枚、罠0枚になることはありません。\n">,
+     realText<u8"初手がモンスター4枚、魔法1枚、罠0枚になる確率は%.1f回に一回です。\n">},
+    // 4-0-1
+    {fixedText<u8"初手がモンスター4枚、魔法0枚、罠1枚になることはありません。\n">,
+     realText<u8"初手がモンスター4枚、魔法0枚、罠1枚になる確率は%.1f回に一回です。\n">},
+    // 3-2-0
+    {fixedText<u8"初手がモンスター3枚、魔法2枚、罠0枚になることはありません。\n">,
+     realText<u8"初手がモンスター3枚、魔法2枚、罠0枚になる確率は%.1f回に一回です。\n">},
+    // 3-1-1
+    {fixedText<u8"初手がモンスター3枚、魔法1枚、罠1枚になることはありません。\n">,
+     realText<u8"初手がモンスター3枚、魔法1枚、罠1枚になる確率は%.1f回に一回です。\n">},
+    // 3-0-2
+    {fixedText<u8"初手がモンスター3枚、魔法0枚、罠2枚になることはありません。\n">,
+     realText<u8"初手がモンスター3枚、魔法0枚、罠2枚になる確率は%.1f回に一回です。\n">},
+    // 2-2-1
+    {fixedText<u8"初手がモンスター2枚、魔法2枚、罠1枚になることはありません。\n">,
+     realText<u8"初手がモンスター2枚、魔法2枚、罠1枚になる確率は%.1f回に一回です。\n">},
+    // 2-1-2
+    {fixedText<u8"初手がモンスター2枚、魔法1枚、罠2枚になることはありません。\n">,
+     realText<u8"初手がモンスター2枚、魔法1枚、罠2枚になる確率は%.1f回に一回です。\n">},
+    // 1-4-0
+    {fixedText<u8"初手がモンスター1枚、魔法4枚、罠0枚になることはありません。\n">,
+     realText<u8"初手がモンスター1枚、魔法4枚、罠0枚になる確率は%.1f回に一回です。\n">},
+    // 1-3-1
+    {fixedText<u8"初手がモンスター1枚、魔法3枚、罠1枚になることはありません。\n">,
+     realText<u8"初手がモンスター1枚、魔法3枚、罠1枚になる確率は%.1f回に一回です。\n">},
+    // 1-2-2
+    {fixedText<u8"初手がモンスター1枚、魔法2枚、罠2枚になることはありません。\n">,
+     realText<u8"初手がモンスター1枚、魔法2枚、罠2枚になる確率は%.1f回に一回です。\n">},
+    // 1-1-3
+    {fixedText<u8"初手がモンスター1枚、魔法1枚、罠3枚になることはありません。\n">,
+     realText<u8"初手がモンスター1枚、魔法1枚、罠3枚になる確率は%.1f回に一回です。\n">},
+    // 1-0-4
+    {fixedText<u8"初手がモンスター1枚、魔法0枚、罠4枚になることはありません。\n">,
+     realText<u8"初手がモンスター1枚、魔法0枚、罠4枚になる確率は%.1f回に一回です。\n">},
+    // 0-5-0
+    {fixedText<u8"初手がモンスター0枚、魔法5枚、罠0枚になることはありません。\n">,
+     realText<u8"初手がモンスター0枚、魔法5枚、罠0枚になる確率は%.1f回に一回です。\n">},
+    // 0-4-1
+    {fixedText<u8"初手がモンスター0枚、魔法4枚、罠1枚になることはありません。\n">,
+     realText<u8"初手がモンスター0枚、魔法4枚、罠1枚になる確率は%.1f回に一回です。\n">},
+    // 0-3-2
+    {fixedText<u8"初手がモンスター0枚、魔法3枚、罠2枚になることはありません。\n">,
+     realText<u8"初手がモンスター0枚、魔法3枚、罠2枚になる確率は%.1f回に一回です。\n">},
+    // 0-2-3
+    {fixedText<u8"初手がモンスター0枚、魔法2枚、罠3枚になることはありません。\n">,
+     realText<u8"初手がモンスター0枚、魔法2枚、罠3枚になる確率は%.1f回に一回です。\n">},
+    // 0-1-4
+    {fixedText<u8"初手がモンスター0枚、魔法1枚、罠4枚になることはありません。\n">,
+     realText<u8"初手がモンスター0枚、魔法1枚、罠4枚になる確率は%.1f回に一回です。\n">},
+    // 0-0-5
+    {fixedText<u8"初手がモンスター0枚、魔法0枚、罠5枚になることはありません。\n">,
+     realText<u8"初手がモンスター0枚、魔法0枚、罠5枚になる確率は%.1f回に一回です。\n">},
+};
 
 // clang-format on
 

@@ -1,0 +1,101 @@
+// The counting of opening hands: the deck of one calculation, the ways to take cards out of
+// it, and whether each result of the two reports can occur and in how many hands, as values.
+#ifndef ZANBERG_ODDS_HANDS_H_
+#define ZANBERG_ODDS_HANDS_H_
+
+#include <array>
+#include <cstddef>
+
+namespace zanberg {
+
+// The deck of one odds calculation: the four counts the user typed, taken as they are (not
+// rounded, not checked for being whole or non-negative), and their two sums.
+struct DeckCounts {
+  double highLevel = 0;  // monsters of level 5 or more
+  double lowLevel = 0;   // monsters of level 4 or less
+  double spells = 0;
+  double traps = 0;
+  double monsters = 0;  // highLevel + lowLevel
+  double deckSize = 0;  // monsters + spells + traps
+};
+
+// The smallest and largest deck accepted, both included.
+inline constexpr double kMinDeckSize = 40;
+inline constexpr double kMaxDeckSize = 60;
+
+// Cards in an opening hand.
+inline constexpr int kHandSize = 5;
+
+// Makes the deck of four counts, summing them in the order above.
+DeckCounts makeDeck(double highLevel, double lowLevel, double spells, double traps);
+
+// Whether the deck holds kMinDeckSize to kMaxDeckSize cards.
+bool hasAcceptedSize(const DeckCounts& deck);
+
+// The ways to take k cards out of n, for k from 0 to kHandSize (k outside that range is a
+// broken precondition): the falling product of k factors n (n - 1) ... (n - k + 1) divided
+// by k!. Exact for whole n from 0 to 60 (0 when n < k); the same formula for any other n:
+// choose(-1, 3) is -1, choose(2.5, 2) is 1.875.
+double choose(double n, int k);
+
+// The number of distinct opening hands of the deck: choose(deckSize, kHandSize).
+double allHands(const DeckCounts& deck);
+
+// A split of the hand's five cards into monsters, spells and traps, written m-s-t.
+struct HandForm {
+  int monsters;
+  int spells;
+  int traps;
+};
+
+// Whether the deck can deal the form: it holds at least m monsters, s spells and t traps,
+// kinds that the form holds none of not being tested. Counts compare as reals, so 4.5
+// cards are fewer than 5.
+bool canOccur(const DeckCounts& deck, HandForm form);
+
+// The number of opening hands of the form: choose(monsters, m) choose(spells, s)
+// choose(traps, t). Each of m, s and t must lie in 0 to kHandSize.
+double formCount(const DeckCounts& deck, HandForm form);
+
+// Whether a result can occur and, when it can, in how many opening hands. A deck of negative
+// or fractional counts can make a possible result's count 0, negative or not a number.
+struct Hands {
+  bool possible = false;
+  double count = 0;  // 0 when the result cannot occur
+};
+
+// The counts of the summary results "spells only" and "traps only", which the detailed report
+// takes for its rows 0-5-0 and 0-0-5. Each is set whenever its result can occur, and read only
+// under the same test.
+struct HandedOnCounts {
+  double spellsOnly = 0;
+  double trapsOnly = 0;
+};
+
+// The summary results, in the order of text::kSummaryLines: monsters only, no summonable
+// monster, spells only, traps only, no monster, at least one card of each kind.
+inline constexpr std::size_t kSummaryResults = 6;
+
+struct SummaryHands {
+  std::array<Hands, kSummaryResults> results;
+  HandedOnCounts handedOn;
+};
+
+SummaryHands countSummaryResults(const DeckCounts& deck);
+
+// The rows of the detailed report, in the order of text::kDetailLines: by monsters from 5
+// down to 0, then by spells from high to low. The splits 2-3-0 and 2-0-3 have no row.
+inline constexpr std::array<HandForm, 19> kDetailForms = {{
+    {5, 0, 0}, {4, 1, 0}, {4, 0, 1}, {3, 2, 0}, {3, 1, 1}, {3, 0, 2}, {2, 2, 1},
+    {2, 1, 2}, {1, 4, 0}, {1, 3, 1}, {1, 2, 2}, {1, 1, 3}, {1, 0, 4}, {0, 5, 0},
+    {0, 4, 1}, {0, 3, 2}, {0, 2, 3}, {0, 1, 4}, {0, 0, 5},
+}};
+
+// The rows of the detailed report: each form tested with canOccur, and counted with
+// formCount, but for 0-5-0 and 0-0-5, which take the counts handed on by the summary.
+std::array<Hands, kDetailForms.size()> countDetailResults(const DeckCounts& deck,
+                                                          const HandedOnCounts& handedOn);
+
+}  // namespace zanberg
+
+#endif  // ZANBERG_ODDS_HANDS_H_
