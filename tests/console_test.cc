@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,9 @@ TEST(ConsoleReadInt, FollowsTheNumberGrammar) {
       {"2147483648 4\n5", notANumber, kSentinel, "5"},
       {"-2147483649\n5", notANumber, kSentinel, "5"},
       {"99999999999999999999999\n5", notANumber, kSentinel, "5"},
+      // Ten times the limits: the digits past 2^31 must not wrap around to a valid value.
+      {"21474836480\n5", notANumber, kSentinel, "5"},
+      {"-21474836480\n5", notANumber, kSentinel, "5"},
       // No number at all: nothing stored, the line dropped.
       {"abc 4\n5", notANumber, kSentinel, "5"},
       {"-\n5", notANumber, kSentinel, "5"},
@@ -109,7 +114,7 @@ std::string signedOfLength(std::size_t n) { return "+" + std::string(n - 2, '0')
 
 TEST(ConsoleReadReal, FollowsTheNumberGrammar) {
   using enum Read;
-  constexpr std::size_t kLimit = Console::kMaxNumberLength;
+  constexpr std::size_t kLimit = 800;  // the longest count the README promises to take
   const std::vector<RealCase> cases = {
       {"20", number, 20, ""},
       {"2.5\n", number, 2.5, "\n"},
@@ -185,6 +190,10 @@ TEST(ConsoleReadReal, ShortAnswersAreCorrectlyRounded) {
     }
   }
   answers.push_back("8999999999999999");  // 16 digits, still below 2^53
+  // 22 decimals, the last power of ten that a double holds exactly, and 23.
+  answers.push_back("0.0000000000000000000001");
+  answers.push_back("0.00000000000000000000001");
+  answers.push_back("40.00000000000000000000001");
   answers.push_back("0.8999999999999999");
   answers.push_back("4503599627370497.5");  // a tie between two doubles
   for (const std::string& answer : answers) {
@@ -320,6 +329,48 @@ TEST(ConsoleWrite, WritesTheEncodingItWasGiven) {
                                  std::string(text::kDeckSizeLine.before.in(encoding)) + "40" +
                                  std::string(text::kDeckSizeLine.after.in(encoding));
     EXPECT_EQ(out, expected);
+  }
+}
+
+
+// Once a write has failed nothing more goes out: neither a fixed text nor a real.
+TEST(ConsoleEnd, NothingIsWrittenAfterAFailedWrite) {
+  StringInput in{""};
+  StringOutput out;
+  out.failBeyond(0, "cannot write standard output: No space left on device");
+  Console console(in, out);
+  console.write(text::kFarewell);
+  console.flush();
+  ASSERT_TRUE(console.over());
+  console.write(text::kDeckSizeLine, 40);
+  console.write(text::kFarewell);
+  console.flush();
+  EXPECT_EQ(out.bytes(), "");
+  EXPECT_EQ(out.writesAfterFailure(), 0);
+}
+
+// A result that does not fit in what is left of the 64 KiB buffer goes into the next one:
+// the longest result there is, -DBL_MAX with its 309 digits, ending at every place around the
+// buffer's end, on a console on the heap, so that the sanitizers see a write past it.
+TEST(ConsoleWrite, ARealAtTheEndOfTheBufferGoesOutWhole) {
+  constexpr std::size_t kBuffer = 64 * 1024;
+  const text::RealText& line = text::kSummaryLines[5].oddsText;
+  const double value = -std::numeric_limits<double>::max();
+  char number[400];
+  ASSERT_EQ(std::snprintf(number, sizeof number, "%.1f", value), 312);
+  const std::string result = testing::withNumber(line, number) + "\n";
+  for (std::size_t filled = kBuffer - result.size() - 40; filled <= kBuffer; ++filled) {
+    SCOPED_TRACE(::testing::Message() << filled << " bytes before the result");
+    StringInput in{""};
+    StringOutput out;
+    {
+      auto console = std::make_unique<Console>(in, out);
+      for (std::size_t i = 0; i < filled; ++i) console->write(text::kLineBreak);
+      console->write(line, value);
+    }
+    ASSERT_EQ(out.bytes().size(), filled + result.size());
+    EXPECT_EQ(out.bytes().substr(filled), result);
+    EXPECT_EQ(out.bytes().find_first_not_of('\n'), filled);
   }
 }
 

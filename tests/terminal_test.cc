@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,9 @@ enum class Setting {
   pipes,             // on two pipes
   nonBlockingPipes,  // the input pipe made non-blocking, as a parent can leave it
   terminalNoHangup,  // on a pseudo-terminal, with SIGHUP ignored, as nohup starts it
+  smallOutputPipe,   // on pipes, the output pipe non-blocking and of 4 KiB, so that writes
+                     // are taken in part
+  fullOutput,        // standard output /dev/full, input a pipe; output() reads standard error
 };
 
 class Program {
@@ -56,7 +60,7 @@ class Program {
     if (setting == Setting::terminal || setting == Setting::terminalNoHangup) {
       startOnTerminal(setting == Setting::terminalNoHangup);
     } else {
-      startOnPipes(setting == Setting::nonBlockingPipes);
+      startOnPipes(setting);
     }
   }
 
@@ -94,6 +98,13 @@ class Program {
     }
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (std::chrono::steady_clock::now() < deadline && readSome(1'000)) {
+    }
+    return wait();
+  }
+
+  // Waits for the program to exit, its input left open; returns its exit status, or -1.
+  int waitForExit() {
+    while (readSome(1'000)) {
     }
     return wait();
   }
@@ -147,19 +158,30 @@ class Program {
     in_ = out_ = master;
   }
 
-  void startOnPipes(bool nonBlocking) {
+  void startOnPipes(Setting setting) {
     int input[2];
     int output[2];
     ASSERT_EQ(pipe(input), 0);
     ASSERT_EQ(pipe(output), 0);
-    if (nonBlocking) {
+    if (setting == Setting::nonBlockingPipes) {
       ASSERT_EQ(fcntl(input[0], F_SETFL, O_NONBLOCK), 0);
+    }
+    if (setting == Setting::smallOutputPipe) {
+      ASSERT_EQ(fcntl(output[1], F_SETFL, O_NONBLOCK), 0);
+      ASSERT_EQ(fcntl(output[1], F_SETPIPE_SZ, 4096), 4096);
     }
     pid_ = fork();
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
       dup2(input[0], 0);
-      dup2(output[1], 1);
+      if (setting == Setting::fullOutput) {
+        dup2(output[1], 2);
+        const int full = open("/dev/full", O_WRONLY);
+        dup2(full, 1);
+        close(full);
+      } else {
+        dup2(output[1], 1);
+      }
       close(input[0]);
       close(input[1]);
       close(output[0]);
@@ -208,7 +230,9 @@ const std::vector<Step> kConversation = {
     {text::kMenuPrompt.cp932, "4\n"},
 };
 
-void converse(Setting setting) {
+// Types each answer once its prompt is there, after delay: with a delay the program has
+// found the input empty before the answer comes.
+void converse(Setting setting, std::chrono::milliseconds delay = 0ms) {
   Program program(setting);
   std::string typed;
   for (const Step& step : kConversation) {
@@ -216,6 +240,7 @@ void converse(Setting setting) {
         << "no prompt after \"" << typed << "\"; the output so far ends in \""
         << program.output().substr(program.output().size() > 60 ? program.output().size() - 60 : 0)
         << "\"";
+    std::this_thread::sleep_for(delay);
     program.type(step.answer);
     typed += step.answer;
   }
@@ -230,7 +255,67 @@ TEST(Terminal, EveryPromptIsVisibleBeforeTheProgramWaits) { converse(Setting::te
 TEST(Pipes, EveryPromptIsVisibleBeforeTheProgramWaits) { converse(Setting::pipes); }
 
 // Each answer comes after the program found the input empty: it waits and goes on.
-TEST(Pipes, ANonBlockingInputIsWaitedFor) { converse(Setting::nonBlockingPipes); }
+TEST(Pipes, ANonBlockingInputIsWaitedFor) { converse(Setting::nonBlockingPipes, 50ms); }
+
+// A session typed one byte per write, with pauses: every read of the program takes one byte.
+TEST(Pipes, InputThatComesOneByteAtATime) {
+  const std::string session = "3\n2\n4 12 14 10\n1\n2\n20 0 10 10\n2\n4\n";
+  Program program(Setting::pipes);
+  for (const char c : session) {
+    program.type(std::string(1, c));
+    std::this_thread::sleep_for(2ms);
+  }
+  EXPECT_EQ(program.finish(), 0);
+  EXPECT_EQ(program.output(), testing::runDialogue(session));
+}
+
+// An output that takes part of each write and then none until it is read: the program writes
+// the rest once it can, and every byte arrives once, in order.
+TEST(Pipes, WritesThatAreTakenInPartGoOn) {
+  std::string session;
+  for (int i = 0; i < 80; ++i) session += "2\n4 12 14 10\n1\n";
+  session += "4\n";
+  const std::string expected = testing::runDialogue(session);
+  ASSERT_GT(expected.size(), std::size_t{128} * 1024);
+  Program program(Setting::smallOutputPipe);
+  program.type(session);
+  ASSERT_TRUE(program.waitFor(text::kFarewell.cp932));
+  EXPECT_EQ(program.finish(), 0);
+  EXPECT_EQ(program.output(), expected);
+}
+
+// Once a write has failed the program reads nothing more: it ends at once, though its input
+// stays open, and names the failure.
+TEST(Faults, AFailedWriteEndsTheProgramAtOnce) {
+  Program program(Setting::fullOutput);
+  program.type("3\n");
+  EXPECT_EQ(program.waitForExit(), 1);
+  EXPECT_EQ(program.output(), "zanberg: cannot write standard output: No space left on device\n");
+}
+
+// The whole line on standard error names the failure as the system does.
+TEST(Faults, TheFailureIsNamedAsTheSystemNamesIt) {
+  struct Case {
+    bool testing::ProgramSetup::*fault;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {&testing::ProgramSetup::outputUnwritable,
+       "zanberg: cannot write standard output: No space left on device\n"},
+      {&testing::ProgramSetup::outputClosed,
+       "zanberg: cannot write standard output: Bad file descriptor\n"},
+      {&testing::ProgramSetup::inputClosed,
+       "zanberg: cannot read standard input: Bad file descriptor\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.errors);
+    testing::ProgramSetup setup;
+    setup.*c.fault = true;
+    const testing::ProgramRun run = testing::runProgram(setup);
+    EXPECT_EQ(run.exitCode, 1) << whyNoExitCode(run);
+    EXPECT_EQ(run.errors, c.errors);
+  }
+}
 
 TEST(Pipes, TheEndOfInputEndsTheProgramWithStatusZero) {
   for (const std::string_view prompt : {text::kMenuPrompt.cp932, text::kHighLevelPrompt.cp932}) {
