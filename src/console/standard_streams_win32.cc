@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "console/standard_streams.h"
+#include "console/windows_console.h"
 
 namespace zanberg {
 
@@ -102,17 +105,25 @@ class FileOutput final : public ByteOutput {
 
 // A console: the UTF-8 texts as characters, through WriteConsoleW, which shows them whatever
 // the console's code page is and changes nothing of it. Should the console refuse them, the
-// characters go out as bytes of the encoding that was asked for.
+// characters that it has not taken go out as bytes of the encoding that was asked for, and so
+// does everything after them. Each write holds whole texts (ByteOutput), so a write is whole
+// UTF-8 characters, and its UTF-16 form can be cut at any place between two of them.
 class ConsoleOutput final : public ByteOutput {
  public:
-  ConsoleOutput(HANDLE handle, text::Encoding fallback) : handle_(handle), fallback_(fallback) {}
+  ConsoleOutput(ConsoleCalls calls, text::Encoding fallback)
+      : calls_(std::move(calls)), fallback_(fallback) {}
 
   IoResult write(std::string_view bytes) override {
     const std::wstring characters = toUtf16(withCrLf(bytes));
-    if (!fallenBack_ && writeCharacters(characters)) return {bytes.size(), {}};
-    fallenBack_ = true;
+    std::size_t done = 0;
+    if (!fallenBack_) {
+      done = writeCharacters(characters);
+      if (done == characters.size()) return {bytes.size(), {}};
+      fallenBack_ = true;
+    }
     const UINT codePage = fallback_ == text::Encoding::utf8 ? CP_UTF8 : 932;
-    const IoResult result = writeAll(handle_, toBytes(characters, codePage));
+    const IoResult result =
+        calls_.writeBytes(toBytes(std::wstring_view(characters).substr(done), codePage));
     if (result.failed()) return result;
     return {bytes.size(), {}};
   }
@@ -126,7 +137,7 @@ class ConsoleOutput final : public ByteOutput {
     return out;
   }
 
-  static std::string toBytes(const std::wstring& characters, UINT codePage) {
+  static std::string toBytes(std::wstring_view characters, UINT codePage) {
     const int size = static_cast<int>(characters.size());
     std::string out(characters.size() * 3, '\0');
     const int n = WideCharToMultiByte(codePage, 0, characters.data(), size, out.data(),
@@ -135,20 +146,23 @@ class ConsoleOutput final : public ByteOutput {
     return out;
   }
 
-  bool writeCharacters(const std::wstring& characters) const {
-    for (std::size_t done = 0; done < characters.size();) {
+  // Writes the characters in calls of a size that every console takes; returns how many the
+  // console took before it refused one, or all of them.
+  std::size_t writeCharacters(const std::wstring& characters) const {
+    std::size_t done = 0;
+    while (done < characters.size()) {
+      const std::size_t size = std::min<std::size_t>(characters.size() - done, kLargestCall / 2);
       DWORD n = 0;
-      const DWORD size =
-          static_cast<DWORD>(std::min<std::size_t>(characters.size() - done, kLargestCall / 2));
-      if (!WriteConsoleW(handle_, characters.data() + done, size, &n, nullptr) || n == 0) {
-        return false;
+      if (!calls_.writeCharacters(std::wstring_view(characters).substr(done, size), n) ||
+          n == 0) {
+        break;
       }
-      done += n;
+      done += std::min<std::size_t>(n, size);
     }
-    return true;
+    return done;
   }
 
-  HANDLE handle_;
+  ConsoleCalls calls_;
   text::Encoding fallback_;
   bool fallenBack_ = false;
 };
@@ -161,10 +175,20 @@ bool isConsole(HANDLE handle) {
 
 }  // namespace
 
+std::unique_ptr<ByteOutput> makeConsoleOutput(ConsoleCalls calls, text::Encoding fallback) {
+  return std::make_unique<ConsoleOutput>(std::move(calls), fallback);
+}
+
 StandardStreams openStandardStreams(text::Encoding encoding) {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   if (isConsole(output)) {
-    return {std::make_unique<StandardInput>(), std::make_unique<ConsoleOutput>(output, encoding),
+    ConsoleCalls calls{
+        [output](std::wstring_view characters, DWORD& written) {
+          return WriteConsoleW(output, characters.data(), static_cast<DWORD>(characters.size()),
+                               &written, nullptr) != 0;
+        },
+        [output](std::string_view bytes) { return writeAll(output, bytes); }};
+    return {std::make_unique<StandardInput>(), makeConsoleOutput(std::move(calls), encoding),
             text::Encoding::utf8};
   }
   return {std::make_unique<StandardInput>(), std::make_unique<FileOutput>(output), encoding};

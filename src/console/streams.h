@@ -32,7 +32,9 @@ class ByteOutput {
  public:
   virtual ~ByteOutput() = default;
 
-  // Writes all of bytes, or returns the error that stopped it.
+  // Writes all of bytes, or returns the error that stopped it. The console writes whole
+  // texts only, never a part of one, so that an output that converts the texts (the Windows
+  // console's) never sees a character cut in two.
   virtual IoResult write(std::string_view bytes) = 0;
 
   // True when the output is a terminal on which the user's input ends without a line end
