@@ -161,6 +161,24 @@ TEST(CommandLine, FollowsTheConventionsOfCommandLineTools) {
       {{"deck.txt"}, 2, "", "zanberg: unexpected argument 'deck.txt' (see 'zanberg --help')"},
       {{"-"}, 2, "", "zanberg: unexpected argument '-'"},
       {{"--", "--help"}, 2, "", "zanberg: unexpected argument '--help'"},
+      // The odds table's faults.
+      {{"--deck", "4,12,14,x"}, 2, "", "zanberg: invalid card count 'x' in --deck"},
+      {{"--deck", "4,12,14,61"}, 2, "", "zanberg: invalid card count '61' in --deck"},
+      {{"--deck", "4,12,14,-1"}, 2, "", "zanberg: invalid card count '-1' in --deck"},
+      {{"--deck", "4,12,14,9.5"}, 2, "", "zanberg: invalid card count '9.5' in --deck"},
+      {{"--deck", "4,12,14,"}, 2, "", "zanberg: invalid card count '' in --deck"},
+      {{"--deck", "4,12,14"}, 2, "", "zanberg: --deck takes four counts"},
+      {{"--deck", "4,12,14,10,1"}, 2, "", "zanberg: --deck takes four counts"},
+      {{"--deck", "4,12,14,9"}, 2, "", "zanberg: a deck of 39 cards: a deck holds 40 to 60"},
+      {{"--deck=30,30,0,1"}, 2, "", "zanberg: a deck of 61 cards: a deck holds 40 to 60"},
+      {{"--deck", "4,12,14,10", "--hand", "0"}, 2, "", "zanberg: invalid hand size '0'"},
+      {{"--deck", "4,12,14,10", "--hand=21"}, 2, "", "zanberg: invalid hand size '21'"},
+      {{"--deck", "4,12,14,10", "--format", "xml"}, 2, "", "zanberg: unknown format 'xml'"},
+      {{"--hand", "6"}, 2, "", "zanberg: --hand needs --deck"},
+      {{"--format", "csv"}, 2, "", "zanberg: --format needs --deck"},
+      {{"--deck", "4,12,14,10", "--deck", "4,12,14,10"}, 2, "",
+       "zanberg: option '--deck' given twice"},
+      {{"--deck"}, 2, "", "zanberg: option '--deck' needs a value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));

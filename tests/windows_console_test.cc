@@ -13,6 +13,8 @@ namespace {
 // A console that takes at most perCall characters a call and refuses the call numbered
 // refusedCall (from 1), and every one after it.
 struct StandInConsole {
+  StandInConsole(std::size_t perCall, int refusedCall) : perCall(perCall), refusedCall(refusedCall) {}
+
   std::size_t perCall;
   int refusedCall;
   int callCount = 0;

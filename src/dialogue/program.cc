@@ -5,6 +5,7 @@
 #include "console/standard_streams.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/options.h"
+#include "table/odds_table.h"
 
 namespace zanberg {
 
@@ -24,6 +25,17 @@ int runDialogue(text::Encoding encoding) {
     return kFailed;
   }
   return status;
+}
+
+// Writes the odds table that the command line asked for to standard output.
+int writeTable(const TableRequest& request, text::Encoding encoding) {
+  const StandardStreams streams = openStandardStreams(encoding);
+  const IoResult result = streams.output->write(makeOddsTable(request, streams.encoding));
+  if (result.failed()) {
+    report(result.error);
+    return kFailed;
+  }
+  return 0;
 }
 
 // Writes the usage or the version to standard output.
@@ -51,6 +63,8 @@ int runProgram(int argc, const char* const* argv) {
         return writeInformation(kUsage);
       case Options::Action::version:
         return writeInformation(versionLine());
+      case Options::Action::table:
+        return writeTable(options.table, options.encoding);
       case Options::Action::dialogue:
         break;
     }

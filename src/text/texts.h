@@ -177,6 +177,36 @@ inline constexpr ResultLine kDetailLines[] = {
      realText<u8"初手がモンスター0枚、魔法0枚、罠5枚になる確率は%.1f回に一回です。\n">},
 };
 
+
+// The odds table of the command line (zanberg --deck). The heading comes in pieces with a
+// number after each but the last; a split is named by kTableSplitParts, each followed by its
+// number of cards.
+inline constexpr Text kTableDeckParts[] = {
+    fixedText<u8"デッキ：上級モンスター">, fixedText<u8"枚、下級モンスター">, fixedText<u8"枚、魔法">,
+    fixedText<u8"枚、罠">, fixedText<u8"枚（計">, fixedText<u8"枚）\n">,
+};
+inline constexpr Text kTableHandParts[] = {
+    fixedText<u8"手札：">, fixedText<u8"枚（組み合わせは全部で">, fixedText<u8"通り）\n\n">,
+};
+// Column names: the result, its hands, its percentage, once in how many hands.
+inline constexpr Text kTableColumns[] = {
+    fixedText<u8"結果">, fixedText<u8"手札の数">, fixedText<u8"確率％">, fixedText<u8"何回に一回">,
+};
+// The six summary results, in the order of kSummaryLines.
+inline constexpr Text kTableSummaryNames[] = {
+    fixedText<u8"モンスターのみ">,
+    fixedText<u8"召喚できるモンスターなし">,
+    fixedText<u8"魔法カードのみ">,
+    fixedText<u8"罠カードのみ">,
+    fixedText<u8"モンスターなし">,
+    fixedText<u8"モンスター・魔法・罠が各1枚以上">,
+};
+inline constexpr Text kTableSplitParts[] = {
+    fixedText<u8"モンスター">, fixedText<u8"・魔法">, fixedText<u8"・罠">,
+};
+// The "once in" column of a result that cannot occur.
+inline constexpr Text kTableNever = fixedText<u8"なし">;
+
 // clang-format on
 
 }  // namespace zanberg::text

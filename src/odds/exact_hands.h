@@ -1,0 +1,46 @@
+// Exact counts of the hands of a deck of whole counts, for any hand size from 1 to 20: the six
+// summary results and every split of the hand into monsters, spells and traps.
+#ifndef ZANBERG_ODDS_EXACT_HANDS_H_
+#define ZANBERG_ODDS_EXACT_HANDS_H_
+
+#include <cstdint>
+#include <vector>
+
+#include "odds/hands.h"
+
+namespace zanberg {
+
+// A deck of whole counts, each 0 to 60, of 40 to 60 cards in all.
+struct WholeDeck {
+  int highLevel = 0;
+  int lowLevel = 0;
+  int spells = 0;
+  int traps = 0;
+
+  int monsters() const { return highLevel + lowLevel; }
+  int size() const { return monsters() + spells + traps; }
+};
+
+// The largest hand that the counts cover: choose(60, 20), the most hands of any deck and hand
+// size, is below 2^53, so every count here is also exact as a double.
+inline constexpr int kMaxExactHandSize = 20;
+
+// The ways to take k cards out of n, exactly; 0 when k > n. n lies in 0 to 60 and k in 0 to
+// kMaxExactHandSize.
+std::uint64_t exactChoose(int n, int k);
+
+// One result: a summary result (summary from 0 to 5, in the order of kSummaryResults) or a
+// split (summary -1), and its number of hands, 0 when it cannot occur.
+struct ExactResult {
+  int summary = -1;
+  HandForm split{};
+  std::uint64_t hands = 0;
+};
+
+// The six summary results for hands of handSize cards, then every split of handSize cards,
+// by monsters from handSize down to 0, then by spells from high to low.
+std::vector<ExactResult> exactResults(const WholeDeck& deck, int handSize);
+
+}  // namespace zanberg
+
+#endif  // ZANBERG_ODDS_EXACT_HANDS_H_

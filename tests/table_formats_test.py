@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""The command line's JSON and CSV, parsed, against exact arithmetic done here.
+
+Usage: table_formats_test.py ZANBERG. For a table of decks and hand sizes (a kind of 0, hands
+of 1 and 20 cards among them) the program's JSON is parsed and every count, percentage and
+once-in figure is compared with math.comb, exact fractions rounded half to even, and the
+correctly rounded quotient of two doubles; the CSV must hold the same rows.
+"""
+import csv
+import io
+import json
+import subprocess
+import sys
+from fractions import Fraction
+from math import comb
+
+PROGRAM = sys.argv[1]
+DECKS = [(4, 12, 14, 10), (0, 20, 20, 0), (20, 0, 20, 20), (0, 0, 40, 0), (15, 15, 15, 15)]
+HANDS = [1, 5, 6, 7, 20]
+SUMMARY = ["monsters_only", "no_summonable_monster", "spells_only", "traps_only", "no_monster",
+           "one_of_each"]
+
+
+def run(*arguments):
+    done = subprocess.run([PROGRAM, *arguments], capture_output=True, timeout=30, check=False)
+    assert done.returncode == 0 and done.stderr == b"", (arguments, done.returncode, done.stderr)
+    return done.stdout.decode("ascii")
+
+
+def expected_rows(deck, n):
+    high, low, spells, traps = deck
+    monsters = high + low
+    splits = [(m, s, n - m - s) for m in range(n, -1, -1) for s in range(n - m, -1, -1)]
+    split_hands = {f: comb(monsters, f[0]) * comb(spells, f[1]) * comb(traps, f[2]) for f in splits}
+    summary = [comb(monsters, n), comb(high + spells + traps, n), comb(spells, n), comb(traps, n),
+               comb(spells + traps, n),
+               sum(h for f, h in split_hands.items() if min(f) > 0)]
+    rows = list(zip(SUMMARY, summary))
+    rows += [(f"{m}-{s}-{t}", split_hands[(m, s, t)]) for m, s, t in splits]
+    return rows
+
+
+def round_half_even(exact):
+    scaled = exact * 10**4
+    whole = scaled.numerator // scaled.denominator
+    rest = scaled - whole
+    if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and whole % 2 == 1):
+        whole += 1
+    return f"{whole // 10**4}.{whole % 10**4:04d}"
+
+
+def main():
+    checked = 0
+    for deck in DECKS:
+        for n in HANDS:
+            arguments = ["--deck", ",".join(map(str, deck)), "--hand", str(n)]
+            document = json.loads(run(*arguments, "--format", "json"))
+            all_hands = comb(sum(deck), n)
+            assert document["deck"] == dict(zip(
+                ["high_level", "low_level", "spells", "traps", "size"], [*deck, sum(deck)]))
+            assert document["hand"] == n and document["all_hands"] == all_hands, document
+            rows = expected_rows(deck, n)
+            assert len(document["results"]) == 6 + (n + 1) * (n + 2) // 2
+            table = list(csv.reader(io.StringIO(run(*arguments, "--format", "csv"))))
+            assert table[0] == ["result", "hands", "all_hands", "percent", "once_in"], table[0]
+            assert len(table) == len(rows) + 1
+            for (name, hands), result, line in zip(rows, document["results"], table[1:]):
+                where = (deck, n, name)
+                assert result["result"] == name and result["hands"] == hands, (where, result)
+                assert f"{result['percent']:.4f}" == round_half_even(Fraction(100 * hands, all_hands)), (where, result)
+                once_in = f"{all_hands / hands:.1f}" if hands else None
+                assert (None if result["once_in"] is None else f"{result['once_in']:.1f}") == once_in, (where, result)
+                assert line == [name, str(hands), str(all_hands), round_half_even(
+                    Fraction(100 * hands, all_hands)), once_in or ""], (where, line)
+                checked += 1
+    print(f"{checked} results checked")
+
+
+if __name__ == "__main__":
+    main()
