@@ -353,7 +353,7 @@ TEST(ConsoleEnd, NothingIsWrittenAfterAFailedWrite) {
 // the longest result there is, -DBL_MAX with its 309 digits, ending at every place around the
 // buffer's end, on a console on the heap, so that the sanitizers see a write past it.
 TEST(ConsoleWrite, ARealAtTheEndOfTheBufferGoesOutWhole) {
-  constexpr std::size_t kBuffer = 64 * 1024;
+  constexpr std::size_t kBuffer = std::size_t{64} * 1024;
   const text::RealText& line = text::kSummaryLines[5].oddsText;
   const double value = -std::numeric_limits<double>::max();
   char number[400];
