@@ -18,8 +18,9 @@ constexpr int kInfinityExponent = 0x7FF;
 // the product stays below 2^57, and an integer value stays below 2^64 up to this exponent.
 constexpr int kLargestFastExponent = 7;
 
-// std::to_chars with a precision is defined to print as printf does, exactly rounded, and does
-// the same on every C runtime; it is the path for values beyond 2^60.
+// std::to_chars with a precision is defined to print as printf does in the "C" locale, exactly
+// rounded, and it is the C++ library's own, not the C library's; it is the path for values
+// beyond 2^60.
 char* formatAnyReal(char* out, double value, int decimals) {
   const auto result =
       std::to_chars(out, out + kMaxRealLength, value, std::chars_format::fixed, decimals);
