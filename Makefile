@@ -64,7 +64,7 @@ sanitize:
 tidy:
 	$(MAKE) build BUILD=build-clang CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON"
 	clang-tidy -p build-clang --quiet $$(git ls-files ':(glob)src/**/*.cc' ':(glob)tests/*.cc' \
-	  ':(exclude)*_win32.cc')
+	  ':(exclude)*_win32.cc' ':(exclude)tests/windows_console_test.cc')
 
 # The dialogue fuzzer for FUZZ_SECONDS, seeded with the transcripts' inputs.
 fuzz:
