@@ -1,4 +1,5 @@
-# Thin wrapper around CMake: `make run` starts the program, `make test` runs every test.
+# Thin wrapper around CMake: `make run` starts the program, `make test` runs every test
+# (script/run and script/test install what they need first).
 # The other targets are the checks that CI adds: the Clang build, the sanitizers, clang-tidy
 # and the fuzzer, each in a build folder of its own.
 
@@ -15,7 +16,7 @@ SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fra
 # The other processors: Debian's cross compilers, every test run under qemu-user.
 CROSS := aarch64 i686 s390x riscv64
 
-.PHONY: run test build configure package clang libcxx sanitize tidy fuzz windows clean $(CROSS)
+.PHONY: run program test build configure package clang libcxx sanitize tidy fuzz windows clean $(CROSS)
 
 # Configured on every run, so that WERROR and CMAKE_FLAGS hold for this run too, not only for
 # the first one; CMake redoes only what they change.
@@ -27,8 +28,10 @@ build: configure
 
 # Readable on a terminal: see tools/run-readable.sh. The build's progress goes to standard
 # error, so that standard output holds the program's bytes alone.
-run: configure
+program: configure
 	@cmake --build $(BUILD) --parallel --target zanberg >&2
+
+run: program
 	@tools/run-readable.sh $(BUILD)/zanberg
 
 test: build
