@@ -354,7 +354,7 @@ TEST(ConsoleEnd, NothingIsWrittenAfterAFailedWrite) {
 // buffer's end, on a console on the heap, so that the sanitizers see a write past it.
 TEST(ConsoleWrite, ARealAtTheEndOfTheBufferGoesOutWhole) {
   constexpr std::size_t kBuffer = std::size_t{64} * 1024;
-  const text::RealText& line = text::kSummaryLines[5].oddsText;
+  const text::RealText& line = text::kOneOfEachLine.oddsText;
   const double value = -std::numeric_limits<double>::max();
   char number[400];
   ASSERT_EQ(std::snprintf(number, sizeof number, "%.1f", value), 312);

@@ -140,7 +140,7 @@ TEST(Cp932, SecondBytesOfBackslashCodeSurvive) {
 TEST(Cp932, RealTextsSplitAtTheirConversion) {
   EXPECT_EQ(kDeckSizeLine.decimals, 0);
   EXPECT_EQ(kDeckSizeLine.after.cp932, "\n");
-  EXPECT_EQ(kSummaryLines[0].oddsText.decimals, 1);
+  EXPECT_EQ(kMonstersOnlyLine.oddsText.decimals, 1);
   EXPECT_EQ(kDetailLines[4].oddsText.after.cp932, fixedText<u8"回に一回です。\n">.cp932);
   EXPECT_EQ(kDetailLines[4].oddsText.after.utf8, "回に一回です。\n");
 }

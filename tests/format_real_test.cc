@@ -1,5 +1,5 @@
 // The fixed-point printing of reals against the C library's printf.
-#include "console/format_real.h"
+#include "format/format_real.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
-#include "odds/odds.h"
+#include "dialogue/odds_calculation.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,7 @@ TEST(DeckCounts, SumsInOrder) {
   EXPECT_EQ(ordered.deckSize, 41);
 }
 
-constexpr text::ResultLine kLine = text::kSummaryLines[0];  // monsters only
+constexpr text::ResultLine kLine = text::kMonstersOnlyLine;
 
 TEST(PrintResult, WritesExactlyOneOfItsTexts) {
   struct Case {
@@ -154,7 +155,7 @@ TEST(SummaryReport, PrintsSixResultsPerDeck) {
     const DeckCounts deck = deckOf(c);
     const std::string out = captureOutput(
         "", [&](Console& console) { printSummaryReport(console, deck, allHands(deck)); });
-    EXPECT_EQ(splitLines(out), expectedLines(text::kSummaryLines, c.results));
+    EXPECT_EQ(splitLines(out), expectedLines(testing::kSummaryLines, c.results));
   }
 }
 
@@ -200,15 +201,15 @@ TEST(DetailedReport, PrintsNineteenFormsPerDeck) {
     const DeckCounts deck = deckOf(c);
     const std::string out = captureOutput("", [&](Console& console) {
       const double hands = allHands(deck);
-      const HandedOnCounts handedOn = printSummaryReport(console, deck, hands);
-      printDetailedReport(console, deck, hands, handedOn);
+      printSummaryReport(console, deck, hands);
+      printDetailedReport(console, deck, hands);
     });
     std::vector<std::string> lines = splitLines(out);
     ASSERT_EQ(lines.size(), 6u + 2u + 19u);
     // Rows 0-5-0 and 0-0-5 repeat summary results 3 and 4.
-    EXPECT_EQ(oddsIn(lines[2], text::kSummaryLines[2]),
+    EXPECT_EQ(oddsIn(lines[2], testing::kSummaryLines[2]),
               oddsIn(lines[8 + 13], text::kDetailLines[13]));
-    EXPECT_EQ(oddsIn(lines[3], text::kSummaryLines[3]),
+    EXPECT_EQ(oddsIn(lines[3], testing::kSummaryLines[3]),
               oddsIn(lines[8 + 18], text::kDetailLines[18]));
     lines.erase(lines.begin(), lines.begin() + 6);
     EXPECT_EQ(lines[0], "");
@@ -216,18 +217,6 @@ TEST(DetailedReport, PrintsNineteenFormsPerDeck) {
     lines.erase(lines.begin(), lines.begin() + 2);
     EXPECT_EQ(lines, expectedLines(text::kDetailLines, c.results));
   }
-}
-
-TEST(DetailedReport, TakesRowsZeroFiveZeroAndZeroZeroFiveFromTheSummary) {
-  const DeckCounts deck = makeDeck(10, 10, 12, 8);
-  HandedOnCounts handedOn;
-  handedOn.spellsOnly = 658008;  // one hand in one: the row shows where its count came from
-  handedOn.trapsOnly = 329004;
-  const std::vector<std::string> lines = splitLines(captureOutput(
-      "", [&](Console& console) { printDetailedReport(console, deck, allHands(deck), handedOn); }));
-  ASSERT_EQ(lines.size(), 2u + 19u);
-  EXPECT_EQ(lines[2 + 13], withNumber(text::kDetailLines[13].oddsText, "1.0"));  // 0-5-0
-  EXPECT_EQ(lines[2 + 18], withNumber(text::kDetailLines[18].oddsText, "2.0"));  // 0-0-5
 }
 
 // Counts of huge size balance out to an accepted total, but their numbers of hands are not
@@ -248,13 +237,13 @@ TEST(Reports, HugeCountsPrintNoInfinityOrNan) {
     ASSERT_EQ(deck.deckSize, 40);
     std::string out = captureOutput("", [&](Console& console) {
       const double hands = allHands(deck);
-      const HandedOnCounts handedOn = printSummaryReport(console, deck, hands);
-      printDetailedReport(console, deck, hands, handedOn);
+      printSummaryReport(console, deck, hands);
+      printDetailedReport(console, deck, hands);
     });
     const std::vector<std::string> lines = splitLines(out);
     ASSERT_EQ(lines.size(), 6u + 2u + 19u);
     EXPECT_EQ(std::vector(lines.begin(), lines.begin() + 6),
-              expectedLines(text::kSummaryLines, c.results));
+              expectedLines(testing::kSummaryLines, c.results));
     EXPECT_EQ(out.find("inf"), std::string::npos);
     EXPECT_EQ(out.find("nan"), std::string::npos);
   }
@@ -321,27 +310,37 @@ TEST(Counts, EveryResultOfBothReportsAsNumbers) {
     const DeckCounts deck = makeDeck(c.counts[0], c.counts[1], c.counts[2], c.counts[3]);
     EXPECT_EQ(allHands(deck), 658008);
     const SummaryHands summary = countSummaryResults(deck);
-    EXPECT_EQ(countsOf(summary.results), c.summary);
-    EXPECT_EQ(countsOf(countDetailResults(deck, summary.handedOn)), c.detail);
+    std::vector<Hands> summaryHands;
+    for (const SummaryLine& line : kSummaryReport) summaryHands.push_back(summary[line.result]);
+    EXPECT_EQ(countsOf(summaryHands), c.summary);
+    EXPECT_EQ(countsOf(countDetailResults(deck)), c.detail);
   }
 }
 
-// The summary hands on its "spells only" and "traps only" whenever they can occur, and the
-// detailed report's rows 0-5-0 and 0-0-5 take them as they are.
+// The detailed report's rows 0-5-0 and 0-0-5 (its 14th and 19th) are the summary's "spells
+// only" and "traps only", bit for bit, for decks of any counts: whole, fractional, negative,
+// and beyond a double.
 TEST(Counts, RowsZeroFiveZeroAndZeroZeroFiveAreTheSummarys) {
+  const std::array<double, 4> decks[] = {
+      {10, 10, 12, 8},   {20, 16, 2, 2},       {10, 10, 5, 15},      {10, 10, 2.5, 17.5},
+      {20, 0, 5.5, 14.5}, {-5, 25, 12.5, 7.5}, {30, 30, -7.5, -12.5}, {0, 0, 1e200, -1e200 + 40},
+      {0, 0, 1e308, -1e308 + 40}, {1e300, -1e300, 20, 20},
+  };
+  const auto bits = [](Hands hands) {
+    return std::pair(hands.possible, std::bit_cast<std::uint64_t>(hands.count));
+  };
+  for (const auto& counts : decks) {
+    SCOPED_TRACE("deck " + ::testing::PrintToString(counts));
+    const DeckCounts deck = makeDeck(counts[0], counts[1], counts[2], counts[3]);
+    const SummaryHands summary = countSummaryResults(deck);
+    const auto rows = countDetailResults(deck);
+    EXPECT_EQ(bits(rows[13]), bits(summary[SummaryResult::spellsOnly]));
+    EXPECT_EQ(bits(rows[18]), bits(summary[SummaryResult::trapsOnly]));
+  }
+  // One row that each can occur in, with its count.
   const SummaryHands summary = countSummaryResults(makeDeck(10, 10, 12, 8));
-  EXPECT_EQ(summary.handedOn.spellsOnly, 792);
-  EXPECT_EQ(summary.handedOn.trapsOnly, 56);
-  const SummaryHands none = countSummaryResults(makeDeck(20, 16, 2, 2));
-  EXPECT_EQ(none.handedOn.spellsOnly, 0);
-  EXPECT_EQ(none.handedOn.trapsOnly, 0);
-
-  const auto rows = countDetailResults(makeDeck(10, 10, 12, 8), {3.5, -2});
-  EXPECT_EQ(kDetailForms[13].spells, 5);
-  EXPECT_EQ(rows[13].count, 3.5);
-  EXPECT_EQ(kDetailForms[18].traps, 5);
-  EXPECT_EQ(rows[18].count, -2);
-  EXPECT_EQ(rows[4].count, 109440);  // 3-1-1: C(20, 3) 12 8
+  EXPECT_EQ(summary[SummaryResult::spellsOnly].count, 792);
+  EXPECT_EQ(summary[SummaryResult::trapsOnly].count, 56);
 }
 
 }  // namespace

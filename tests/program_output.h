@@ -14,6 +14,12 @@
 
 namespace zanberg::testing {
 
+// The summary report's lines in the order in which the report shows them.
+inline constexpr text::ResultLine kSummaryLines[] = {
+    text::kMonstersOnlyLine, text::kNoSummonableMonsterLine, text::kSpellsOnlyLine,
+    text::kTrapsOnlyLine,    text::kNoMonsterLine,           text::kOneOfEachLine,
+};
+
 struct TextCatalogue {
   std::vector<text::Text> all;          // the texts without a number
   std::vector<std::string_view> plain;  // their CP932 bytes

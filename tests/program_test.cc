@@ -11,7 +11,7 @@
 #include <windows.h>
 #endif
 
-#include "dialogue/options.h"
+#include "program/options.h"
 #include "run_program.h"
 #include "test_support.h"
 #include "text/texts.h"

@@ -75,7 +75,7 @@ std::vector<std::string> dialogueFigures(const std::string& counts) {
     }
     figures.push_back("missing");
   };
-  for (const text::ResultLine& line : text::kSummaryLines) take(line);
+  for (const text::ResultLine& line : testing::kSummaryLines) take(line);
   for (const text::ResultLine& line : text::kDetailLines) take(line);
   return figures;
 }

@@ -17,6 +17,7 @@
 #include "dialogue/dialogue.h"
 #include "memory_streams.h"
 #include "text/text.h"
+#include "program_output.h"
 
 namespace zanberg::testing {
 

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <utility>
 
-#include "console/format_real.h"
+#include "format/format_real.h"
 #include "fast_float/fast_float.h"
 
 namespace zanberg {

@@ -1,14 +1,18 @@
 #include "dialogue/dialogue.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "console/choice.h"
-#include "odds/odds.h"
+#include "dialogue/odds_calculation.h"
 #include "text/texts.h"
 
 namespace zanberg {
 
 namespace {
+
+// The title-menu choice: 1 terms of use, 2 odds calculation, 3 help, 4 end.
+using MenuChoice = std::int32_t;
 
 constexpr MenuChoice kQuit = 4;
 
@@ -17,15 +21,19 @@ constexpr void (*kScreens[])(Console&) = {printTermsScreen, runOddsCalculation, 
 
 bool isMenuChoice(MenuChoice choice) { return choice >= 1 && choice <= kQuit; }
 
-}  // namespace
-
+// Writes the title menu: title, the four entries and the prompt.
 void printTitleMenu(Console& console) {
   for (const text::Text& line : text::kTitleMenu) console.write(line);
 }
 
+// Reads the choice until it lies in 1 to 4, writing a line break after the first read and
+// the error text and the prompt after each refused answer. Returns nothing when the dialogue
+// is over first.
 std::optional<MenuChoice> readMenuChoice(Console& console) {
   return askChoice(console, {isMenuChoice, &text::kLineBreak, text::kMenuError, text::kMenuPrompt});
 }
+
+}  // namespace
 
 int runMainLoop(Console& console) {
   printTitleMenu(console);

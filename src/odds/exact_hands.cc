@@ -28,16 +28,17 @@ std::vector<ExactResult> exactResults(const WholeDeck& deck, int handSize) {
       const HandForm form{monsters, spells, handSize - monsters - spells};
       const std::uint64_t hands = count(form);
       if (form.monsters > 0 && form.spells > 0 && form.traps > 0) oneOfEach += hands;
-      splits.push_back({-1, form, hands});
+      splits.push_back({std::nullopt, form, hands});
     }
   }
   std::vector<ExactResult> results = {
-      {0, {}, exactChoose(deck.monsters(), handSize)},
-      {1, {}, exactChoose(deck.highLevel + deck.spells + deck.traps, handSize)},
-      {2, {}, exactChoose(deck.spells, handSize)},
-      {3, {}, exactChoose(deck.traps, handSize)},
-      {4, {}, exactChoose(deck.spells + deck.traps, handSize)},
-      {5, {}, oneOfEach},
+      {SummaryResult::monstersOnly, {}, exactChoose(deck.monsters(), handSize)},
+      {SummaryResult::noSummonableMonster, {},
+       exactChoose(deck.highLevel + deck.spells + deck.traps, handSize)},
+      {SummaryResult::spellsOnly, {}, exactChoose(deck.spells, handSize)},
+      {SummaryResult::trapsOnly, {}, exactChoose(deck.traps, handSize)},
+      {SummaryResult::noMonster, {}, exactChoose(deck.spells + deck.traps, handSize)},
+      {SummaryResult::oneOfEach, {}, oneOfEach},
   };
   results.insert(results.end(), splits.begin(), splits.end());
   return results;

@@ -4,6 +4,7 @@
 #define ZANBERG_ODDS_EXACT_HANDS_H_
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "odds/hands.h"
@@ -29,10 +30,10 @@ inline constexpr int kMaxExactHandSize = 20;
 // kMaxExactHandSize.
 std::uint64_t exactChoose(int n, int k);
 
-// One result: a summary result (summary from 0 to 5, in the order of kSummaryResults) or a
-// split (summary -1), and its number of hands, 0 when it cannot occur.
+// One result: a summary result, or a split when summary is empty, and its number of hands, 0
+// when it cannot occur.
 struct ExactResult {
-  int summary = -1;
+  std::optional<SummaryResult> summary;
   HandForm split{};
   std::uint64_t hands = 0;
 };

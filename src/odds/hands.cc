@@ -69,14 +69,6 @@ Hands oneOfEachKind(const DeckCounts& deck, const KindWays& ways) {
   return {true, count};
 }
 
-// The hands of a detail row's form, once its test has passed: the rows 0-5-0 and 0-0-5 are
-// the summary's "spells only" and "traps only", and take their counts.
-double detailCount(HandForm form, const KindWays& ways, const HandedOnCounts& handedOn) {
-  if (form.spells == kHandSize) return handedOn.spellsOnly;
-  if (form.traps == kHandSize) return handedOn.trapsOnly;
-  return formCount(ways, form);
-}
-
 }  // namespace
 
 DeckCounts makeDeck(double highLevel, double lowLevel, double spells, double traps) {
@@ -106,31 +98,24 @@ bool canOccur(const DeckCounts& deck, HandForm form) {
 double formCount(const DeckCounts& deck, HandForm form) { return formCount(kindWays(deck), form); }
 
 SummaryHands countSummaryResults(const DeckCounts& deck) {
-  const KindWays ways = kindWays(deck);
-  SummaryHands summary;
-  summary.results = {
+  // In the order of SummaryResult.
+  return SummaryHands({
       handsFromPool(deck.monsters),
       // Only low-level monsters can be summoned at once, so a hand without them has none.
       handsFromPool(deck.highLevel + deck.spells + deck.traps),
       handsFromPool(deck.spells),
       handsFromPool(deck.traps),
       handsFromPool(deck.spells + deck.traps),
-      oneOfEachKind(deck, ways),
-  };
-  const Hands& spellsOnly = summary.results[2];
-  const Hands& trapsOnly = summary.results[3];
-  if (spellsOnly.possible) summary.handedOn.spellsOnly = spellsOnly.count;
-  if (trapsOnly.possible) summary.handedOn.trapsOnly = trapsOnly.count;
-  return summary;
+      oneOfEachKind(deck, kindWays(deck)),
+  });
 }
 
-std::array<Hands, kDetailForms.size()> countDetailResults(const DeckCounts& deck,
-                                                          const HandedOnCounts& handedOn) {
+std::array<Hands, kDetailForms.size()> countDetailResults(const DeckCounts& deck) {
   const KindWays ways = kindWays(deck);
   std::array<Hands, kDetailForms.size()> rows{};
   for (std::size_t i = 0; i < kDetailForms.size(); ++i) {
     const HandForm form = kDetailForms[i];
-    if (canOccur(deck, form)) rows[i] = {true, detailCount(form, ways, handedOn)};
+    if (canOccur(deck, form)) rows[i] = {true, formCount(ways, form)};
   }
   return rows;
 }

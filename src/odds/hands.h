@@ -41,7 +41,7 @@ double choose(double n, int k);
 // The number of distinct opening hands of the deck: choose(deckSize, kHandSize).
 double allHands(const DeckCounts& deck);
 
-// A split of the hand's five cards into monsters, spells and traps, written m-s-t.
+// A split of a hand's cards into monsters, spells and traps, written m-s-t.
 struct HandForm {
   int monsters;
   int spells;
@@ -64,26 +64,43 @@ struct Hands {
   double count = 0;  // 0 when the result cannot occur
 };
 
-// The counts of the summary results "spells only" and "traps only", which the detailed report
-// takes for its rows 0-5-0 and 0-0-5. Each is set whenever its result can occur, and read only
-// under the same test.
-struct HandedOnCounts {
-  double spellsOnly = 0;
-  double trapsOnly = 0;
+// The summary results, in the order of the summary report.
+enum class SummaryResult : unsigned char {
+  monstersOnly,
+  noSummonableMonster,  // no low-level monster: nothing to summon at once
+  spellsOnly,
+  trapsOnly,
+  noMonster,  // spells and traps only
+  oneOfEach,  // at least one monster, one spell and one trap
 };
-
-// The summary results, in the order of text::kSummaryLines: monsters only, no summonable
-// monster, spells only, traps only, no monster, at least one card of each kind.
 inline constexpr std::size_t kSummaryResults = 6;
 
-struct SummaryHands {
-  std::array<Hands, kSummaryResults> results;
-  HandedOnCounts handedOn;
+// Whether a list that gives something of every summary result (a text, a name) holds one row
+// per result, in the order above; each such list is checked with it at compile time.
+template <typename Row, std::size_t size>
+constexpr bool isInSummaryOrder(const Row (&rows)[size]) {
+  if (size != kSummaryResults) return false;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (rows[i].result != static_cast<SummaryResult>(i)) return false;
+  }
+  return true;
+}
+
+// The hands of every summary result of a deck.
+class SummaryHands {
+ public:
+  explicit SummaryHands(const std::array<Hands, kSummaryResults>& hands) : hands_(hands) {}
+  Hands operator[](SummaryResult result) const {
+    return hands_[static_cast<std::size_t>(result)];
+  }
+
+ private:
+  std::array<Hands, kSummaryResults> hands_;
 };
 
 SummaryHands countSummaryResults(const DeckCounts& deck);
 
-// The rows of the detailed report, in the order of text::kDetailLines: by monsters from 5
+// The rows of the detailed report, in its order: by monsters from 5
 // down to 0, then by spells from high to low. The splits 2-3-0 and 2-0-3 have no row.
 inline constexpr std::array<HandForm, 19> kDetailForms = {{
     {5, 0, 0}, {4, 1, 0}, {4, 0, 1}, {3, 2, 0}, {3, 1, 1}, {3, 0, 2}, {2, 2, 1},
@@ -91,10 +108,9 @@ inline constexpr std::array<HandForm, 19> kDetailForms = {{
     {0, 4, 1}, {0, 3, 2}, {0, 2, 3}, {0, 1, 4}, {0, 0, 5},
 }};
 
-// The rows of the detailed report: each form tested with canOccur, and counted with
-// formCount, but for 0-5-0 and 0-0-5, which take the counts handed on by the summary.
-std::array<Hands, kDetailForms.size()> countDetailResults(const DeckCounts& deck,
-                                                          const HandedOnCounts& handedOn);
+// The rows of the detailed report: each form tested with canOccur and counted with formCount.
+// The rows 0-5-0 and 0-0-5 are, bit for bit, the summary's "spells only" and "traps only".
+std::array<Hands, kDetailForms.size()> countDetailResults(const DeckCounts& deck);
 
 }  // namespace zanberg
 

@@ -7,18 +7,32 @@
 #include <string_view>
 #include <vector>
 
-#include "console/format_real.h"
+#include "format/format_real.h"
 #include "text/texts.h"
 
 namespace zanberg {
 
 namespace {
 
-// The names of the summary results in CSV and JSON, in the order of kSummaryResults.
-constexpr std::string_view kSummaryIds[] = {
-    "monsters_only", "no_summonable_monster", "spells_only",
-    "traps_only",    "no_monster",            "one_of_each",
+// What the table calls each summary result: its id in CSV and JSON, its name in the text.
+struct SummaryName {
+  SummaryResult result;
+  std::string_view id;
+  text::Text name;
 };
+constexpr SummaryName kSummaryNames[] = {
+    {SummaryResult::monstersOnly, "monsters_only", text::kMonstersOnlyName},
+    {SummaryResult::noSummonableMonster, "no_summonable_monster", text::kNoSummonableMonsterName},
+    {SummaryResult::spellsOnly, "spells_only", text::kSpellsOnlyName},
+    {SummaryResult::trapsOnly, "traps_only", text::kTrapsOnlyName},
+    {SummaryResult::noMonster, "no_monster", text::kNoMonsterName},
+    {SummaryResult::oneOfEach, "one_of_each", text::kOneOfEachName},
+};
+static_assert(isInSummaryOrder(kSummaryNames));
+
+const SummaryName& summaryName(SummaryResult result) {
+  return kSummaryNames[static_cast<std::size_t>(result)];
+}
 
 // One result, ready to be written in any format.
 struct Row {
@@ -52,7 +66,7 @@ std::string splitId(HandForm split) {
 }
 
 std::string resultId(const ExactResult& result) {
-  if (result.summary >= 0) return std::string(kSummaryIds[static_cast<std::size_t>(result.summary)]);
+  if (result.summary) return std::string(summaryName(*result.summary).id);
   return splitId(result.split);
 }
 
@@ -111,8 +125,8 @@ struct Cell {
 
 Cell resultName(const ExactResult& result) {
   Cell name;
-  if (result.summary >= 0) {
-    name.append(text::kTableSummaryNames[static_cast<std::size_t>(result.summary)]);
+  if (result.summary) {
+    name.append(summaryName(*result.summary).name);
     return name;
   }
   const int cards[] = {result.split.monsters, result.split.spells, result.split.traps};

@@ -16,7 +16,7 @@ enum class TableFormat { text, csv, json };
 // What the command line asks for: zanberg --deck H,L,S,T [--hand N] [--format F].
 struct TableRequest {
   WholeDeck deck;
-  int handSize = 5;
+  int handSize = kHandSize;
   TableFormat format = TableFormat::text;
 };
 

@@ -82,29 +82,33 @@ inline constexpr RealText kMonstersLine = realText<u8"モンスター：%.0f\n">
 inline constexpr RealText kSpellsLine = realText<u8"魔　　　法：%.0f\n">;
 inline constexpr RealText kTrapsLine = realText<u8"　　罠　　：%.0f\n">;
 
-// Summary report, one pair of texts per result, in the order of the report: monsters only, no
-// summonable monster, spells only, traps only, no monster, at least one card of each kind. The
-// two texts of a result are not worded alike.
-inline constexpr ResultLine kSummaryLines[] = {
-    // monsters only
-    {fixedText<u8"手札がモンスターのみになることはありません\n">,
-     realText<u8"初手がモンスターのみになる確率は%.1f回に一回です。\n">},
-    // no summonable monster
-    {fixedText<u8"初手にモンスターが1体もいないことになることはありません。\n">,
-     realText<u8"初手に召喚できるモンスターが1体もいない確率は%.1f回に一回です。\n">},
-    // spells only
-    {fixedText<u8"初手が魔法カードのみになることはありません。\n">,
-     realText<u8"初手が魔法カードのみになる確率は%.1f回に一回です。\n">},
-    // traps only
-    {fixedText<u8"初手が罠カードのみになることはありません\n">,
-     realText<u8"初手が罠カードのみになる確率は%.1f回に一回です。\n">},
-    // no monster
-    {fixedText<u8"初手にモンスターがなく、魔法または罠カードのみになることはありません。\n">,
-     realText<u8"初手にモンスターがなく、魔法または罠のみになる確率は%.1f回に一回です。\n">},
-    // at least one card of each kind
-    {fixedText<u8"初手にモンスター、魔法、罠が少なくとも1枚ずつあることはありません。\n">,
-     realText<u8"初手にモンスター、魔法、罠が少なくとも1枚ずつある確率は%.1f回に一回です。\n">},
-};
+// Summary report, one pair of texts per result. The two texts of a result are not worded
+// alike.
+
+// Monsters only.
+inline constexpr ResultLine kMonstersOnlyLine = {
+    fixedText<u8"手札がモンスターのみになることはありません\n">,
+    realText<u8"初手がモンスターのみになる確率は%.1f回に一回です。\n">};
+// No summonable monster.
+inline constexpr ResultLine kNoSummonableMonsterLine = {
+    fixedText<u8"初手にモンスターが1体もいないことになることはありません。\n">,
+    realText<u8"初手に召喚できるモンスターが1体もいない確率は%.1f回に一回です。\n">};
+// Spells only.
+inline constexpr ResultLine kSpellsOnlyLine = {
+    fixedText<u8"初手が魔法カードのみになることはありません。\n">,
+    realText<u8"初手が魔法カードのみになる確率は%.1f回に一回です。\n">};
+// Traps only.
+inline constexpr ResultLine kTrapsOnlyLine = {
+    fixedText<u8"初手が罠カードのみになることはありません\n">,
+    realText<u8"初手が罠カードのみになる確率は%.1f回に一回です。\n">};
+// No monster.
+inline constexpr ResultLine kNoMonsterLine = {
+    fixedText<u8"初手にモンスターがなく、魔法または罠カードのみになることはありません。\n">,
+    realText<u8"初手にモンスターがなく、魔法または罠のみになる確率は%.1f回に一回です。\n">};
+// At least one card of each kind.
+inline constexpr ResultLine kOneOfEachLine = {
+    fixedText<u8"初手にモンスター、魔法、罠が少なくとも1枚ずつあることはありません。\n">,
+    realText<u8"初手にモンスター、魔法、罠が少なくとも1枚ずつある確率は%.1f回に一回です。\n">};
 
 // Detail prompt and its error text (not the title menu's: no mention of Enter).
 inline constexpr Text kDetailPrompt = fixedText<
@@ -177,7 +181,6 @@ inline constexpr ResultLine kDetailLines[] = {
      realText<u8"初手がモンスター0枚、魔法0枚、罠5枚になる確率は%.1f回に一回です。\n">},
 };
 
-
 // The odds table of the command line (zanberg --deck). The heading comes in pieces with a
 // number after each but the last; a split is named by kTableSplitParts, each followed by its
 // number of cards.
@@ -192,15 +195,13 @@ inline constexpr Text kTableHandParts[] = {
 inline constexpr Text kTableColumns[] = {
     fixedText<u8"結果">, fixedText<u8"手札の数">, fixedText<u8"確率％">, fixedText<u8"何回に一回">,
 };
-// The six summary results, in the order of kSummaryLines.
-inline constexpr Text kTableSummaryNames[] = {
-    fixedText<u8"モンスターのみ">,
-    fixedText<u8"召喚できるモンスターなし">,
-    fixedText<u8"魔法カードのみ">,
-    fixedText<u8"罠カードのみ">,
-    fixedText<u8"モンスターなし">,
-    fixedText<u8"モンスター・魔法・罠が各1枚以上">,
-};
+// The names of the six summary results in the table.
+inline constexpr Text kMonstersOnlyName = fixedText<u8"モンスターのみ">;
+inline constexpr Text kNoSummonableMonsterName = fixedText<u8"召喚できるモンスターなし">;
+inline constexpr Text kSpellsOnlyName = fixedText<u8"魔法カードのみ">;
+inline constexpr Text kTrapsOnlyName = fixedText<u8"罠カードのみ">;
+inline constexpr Text kNoMonsterName = fixedText<u8"モンスターなし">;
+inline constexpr Text kOneOfEachName = fixedText<u8"モンスター・魔法・罠が各1枚以上">;
 inline constexpr Text kTableSplitParts[] = {
     fixedText<u8"モンスター">, fixedText<u8"・魔法">, fixedText<u8"・罠">,
 };

@@ -1,10 +1,12 @@
+#include "program/program.h"
+
 #include <exception>
 #include <span>
 #include <string>
 
 #include "console/standard_streams.h"
 #include "dialogue/dialogue.h"
-#include "dialogue/options.h"
+#include "program/options.h"
 #include "table/odds_table.h"
 
 namespace zanberg {

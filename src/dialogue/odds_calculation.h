@@ -1,15 +1,31 @@
-// The dialogue of one odds calculation: the deck entry and its summary, the summary report,
-// the detail prompt and the detailed report, each result printed from the counts of hands.h.
-#ifndef ZANBERG_ODDS_ODDS_H_
-#define ZANBERG_ODDS_ODDS_H_
+// The screen of an odds calculation: the deck entry and its summary, the summary report, the
+// detail prompt and the detailed report, each result printed from the counts of odds/hands.h.
+#ifndef ZANBERG_DIALOGUE_ODDS_CALCULATION_H_
+#define ZANBERG_DIALOGUE_ODDS_CALCULATION_H_
 
 #include <optional>
 
 #include "console/console.h"
 #include "odds/hands.h"
 #include "text/text.h"
+#include "text/texts.h"
 
 namespace zanberg {
+
+// The lines of the summary report, one per summary result, in its order.
+struct SummaryLine {
+  SummaryResult result;
+  text::ResultLine line;
+};
+inline constexpr SummaryLine kSummaryReport[] = {
+    {SummaryResult::monstersOnly, text::kMonstersOnlyLine},
+    {SummaryResult::noSummonableMonster, text::kNoSummonableMonsterLine},
+    {SummaryResult::spellsOnly, text::kSpellsOnlyLine},
+    {SummaryResult::trapsOnly, text::kTrapsOnlyLine},
+    {SummaryResult::noMonster, text::kNoMonsterLine},
+    {SummaryResult::oneOfEach, text::kOneOfEachLine},
+};
+static_assert(isInSummaryOrder(kSummaryReport));
 
 // Writes the deck-entry heading and its four prompts, reading a real after each, until the
 // deck holds kMinDeckSize to kMaxDeckSize cards; each refused try gets the rejection text and
@@ -24,12 +40,11 @@ std::optional<DeckCounts> enterDeck(Console& console);
 // shows "inf" or "nan".
 void printResult(Console& console, const text::ResultLine& line, Hands hands, double allHands);
 
-// Writes the six summary results and returns the counts that the detailed report takes.
-HandedOnCounts printSummaryReport(Console& console, const DeckCounts& deck, double allHands);
+// Writes the six summary results.
+void printSummaryReport(Console& console, const DeckCounts& deck, double allHands);
 
 // Writes the detailed report: its heading and one result for each of its 19 hand forms.
-void printDetailedReport(Console& console, const DeckCounts& deck, double allHands,
-                         const HandedOnCounts& handedOn);
+void printDetailedReport(Console& console, const DeckCounts& deck, double allHands);
 
 // One whole odds calculation, from the deck entry to the detail prompt, 1 showing the
 // detailed report and 2 going back to the title; any other answer, or one that is no number,
@@ -39,4 +54,4 @@ void runOddsCalculation(Console& console);
 
 }  // namespace zanberg
 
-#endif  // ZANBERG_ODDS_ODDS_H_
+#endif  // ZANBERG_DIALOGUE_ODDS_CALCULATION_H_

@@ -1,6 +1,6 @@
 // Fixed-point printing of reals exactly as printf's "%.0f" and "%.1f" print them.
-#ifndef ZANBERG_CONSOLE_FORMAT_REAL_H_
-#define ZANBERG_CONSOLE_FORMAT_REAL_H_
+#ifndef ZANBERG_FORMAT_FORMAT_REAL_H_
+#define ZANBERG_FORMAT_FORMAT_REAL_H_
 
 #include <cstddef>
 
@@ -17,4 +17,4 @@ char* formatReal(char* out, double value, int decimals);
 
 }  // namespace zanberg
 
-#endif  // ZANBERG_CONSOLE_FORMAT_REAL_H_
+#endif  // ZANBERG_FORMAT_FORMAT_REAL_H_

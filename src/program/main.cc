@@ -1,3 +1,3 @@
-#include "dialogue/dialogue.h"
+#include "program/program.h"
 
 int main(int argc, char** argv) { return zanberg::runProgram(argc, argv); }

@@ -1,6 +1,6 @@
 // The command line: what the user asked the program to do.
-#ifndef ZANBERG_DIALOGUE_OPTIONS_H_
-#define ZANBERG_DIALOGUE_OPTIONS_H_
+#ifndef ZANBERG_PROGRAM_OPTIONS_H_
+#define ZANBERG_PROGRAM_OPTIONS_H_
 
 #include <span>
 #include <string>
@@ -43,4 +43,4 @@ std::string versionLine();
 
 }  // namespace zanberg
 
-#endif  // ZANBERG_DIALOGUE_OPTIONS_H_
+#endif  // ZANBERG_PROGRAM_OPTIONS_H_

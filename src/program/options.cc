@@ -1,5 +1,6 @@
-#include "dialogue/options.h"
+#include "program/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <system_error>

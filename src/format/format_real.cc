@@ -1,4 +1,4 @@
-#include "console/format_real.h"
+#include "format/format_real.h"
 
 #include <array>
 #include <bit>

@@ -1,0 +1,103 @@
+#include "dialogue/odds_calculation.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "console/choice.h"
+#include "text/texts.h"
+
+namespace zanberg {
+
+namespace {
+
+static_assert(std::size(text::kDetailLines) == kDetailForms.size());
+
+// The deck entry's prompts, in the order of makeDeck's counts.
+constexpr std::array<text::Text, 4> kCountPrompts = {text::kHighLevelPrompt, text::kLowLevelPrompt,
+                                                     text::kSpellsPrompt, text::kTrapsPrompt};
+
+void printDeckSummary(Console& console, const DeckCounts& deck) {
+  console.write(text::kDeckSummaryHeading);
+  console.write(text::kDeckSizeLine, deck.deckSize);
+  console.write(text::kMonstersLine, deck.monsters);
+  console.write(text::kSpellsLine, deck.spells);
+  console.write(text::kTrapsLine, deck.traps);
+}
+
+// The answer to the detail prompt: 1 shows the detailed report, 2 goes back to the title.
+using DetailChoice = std::int32_t;
+
+constexpr DetailChoice kShowDetails = 1;
+
+bool isDetailChoice(DetailChoice choice) { return choice == 1 || choice == 2; }
+
+std::optional<DetailChoice> askDetailChoice(Console& console) {
+  console.write(text::kDetailPrompt);
+  return askChoice(console, {isDetailChoice, nullptr, text::kDetailError, text::kDetailPrompt});
+}
+
+}  // namespace
+
+std::optional<DeckCounts> enterDeck(Console& console) {
+  while (true) {
+    console.write(text::kDeckEntryHeading);
+    std::array<double, kCountPrompts.size()> counts{};
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+      // An answer that is no number leaves its count NaN, and with it the total, which then
+      // fails the size test.
+      counts[i] = std::numeric_limits<double>::quiet_NaN();
+      console.write(kCountPrompts[i]);
+      if (console.readReal(counts[i]) == Read::end) return std::nullopt;
+    }
+    const DeckCounts deck = makeDeck(counts[0], counts[1], counts[2], counts[3]);
+    if (hasAcceptedSize(deck)) {
+      printDeckSummary(console, deck);
+      return deck;
+    }
+    console.write(text::kDeckRejected);
+  }
+}
+
+void printResult(Console& console, const text::ResultLine& line, Hands hands, double allHands) {
+  if (!hands.possible) {
+    console.write(line.neverText);
+    return;
+  }
+  const double odds = allHands / hands.count;
+  if (!std::isfinite(odds)) {
+    console.write(line.neverText);
+    return;
+  }
+  console.write(line.oddsText, odds);
+}
+
+void printSummaryReport(Console& console, const DeckCounts& deck, double allHands) {
+  const SummaryHands summary = countSummaryResults(deck);
+  for (const SummaryLine& line : kSummaryReport) {
+    printResult(console, line.line, summary[line.result], allHands);
+  }
+}
+
+void printDetailedReport(Console& console, const DeckCounts& deck, double allHands) {
+  console.write(text::kDetailHeading);
+  const auto rows = countDetailResults(deck);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    printResult(console, text::kDetailLines[i], rows[i], allHands);
+  }
+}
+
+void runOddsCalculation(Console& console) {
+  const std::optional<DeckCounts> deck = enterDeck(console);
+  if (!deck) return;
+  const double hands = allHands(*deck);
+  printSummaryReport(console, *deck, hands);
+  if (askDetailChoice(console) == kShowDetails) {
+    printDetailedReport(console, *deck, hands);
+  }
+}
+
+}  // namespace zanberg

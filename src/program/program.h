@@ -1,0 +1,16 @@
+// The program: what its command line asks for, over the standard streams.
+#ifndef ZANBERG_PROGRAM_PROGRAM_H_
+#define ZANBERG_PROGRAM_PROGRAM_H_
+
+namespace zanberg {
+
+// Reads the command line (argv[0] is the program's name), then runs the dialogue over
+// standard input and output, or writes the odds table, the usage or the version to standard
+// output. Returns the exit status: 0 when that is done (the dialogue ended, or the table, the
+// usage or the version was written), 1 when reading or writing failed (named on standard
+// error), 2 for a bad command line (named on standard error).
+int runProgram(int argc, const char* const* argv);
+
+}  // namespace zanberg
+
+#endif  // ZANBERG_PROGRAM_PROGRAM_H_
