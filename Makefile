@@ -26,13 +26,13 @@ configure:
 build: configure
 	cmake --build $(BUILD) --parallel
 
-# Readable on a terminal: see tools/run-readable.sh. The build's progress goes to standard
-# error, so that standard output holds the program's bytes alone.
+# The build's progress goes to standard error, so that standard output holds the program's
+# bytes alone.
 program: configure
 	@cmake --build $(BUILD) --parallel --target zanberg >&2
 
 run: program
-	@tools/run-readable.sh $(BUILD)/zanberg
+	@$(BUILD)/zanberg
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure --parallel 4 --no-tests=error

@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "console/terminal_encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -371,6 +372,22 @@ TEST(ConsoleWrite, ARealAtTheEndOfTheBufferGoesOutWhole) {
     ASSERT_EQ(out.bytes().size(), filled + result.size());
     EXPECT_EQ(out.bytes().substr(filled), result);
     EXPECT_EQ(out.bytes().find_first_not_of('\n'), filled);
+  }
+}
+
+// A terminal whose locale's character set is Shift_JIS, by any of its names, is given the
+// CP932 bytes; every other one, an unknown or missing one included, UTF-8.
+TEST(TerminalEncoding, ShiftJisGetsTheBytesEverythingElseUtf8) {
+  const std::pair<const char*, text::Encoding> cases[] = {
+      {"SHIFT_JIS", text::Encoding::cp932},   {"Shift_JIS", text::Encoding::cp932},
+      {"shift-jis", text::Encoding::cp932},   {"SJIS", text::Encoding::cp932},
+      {"CP932", text::Encoding::cp932},       {"WINDOWS-31J", text::Encoding::cp932},
+      {"MS_KANJI", text::Encoding::cp932},    {"UTF-8", text::Encoding::utf8},
+      {"ANSI_X3.4-1968", text::Encoding::utf8}, {"EUC-JP", text::Encoding::utf8},
+      {"SHIFT_JISX0213", text::Encoding::utf8}, {"", text::Encoding::utf8},
+  };
+  for (const auto& [charset, encoding] : cases) {
+    EXPECT_EQ(encodingForCharset(charset), encoding) << charset;
   }
 }
 

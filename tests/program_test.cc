@@ -137,7 +137,7 @@ TEST(ProgramOnWindows, CtrlZEndsTheInput) {
 TEST(CommandLine, FollowsTheConventionsOfCommandLineTools) {
   const std::string quit = inputFile("quit", "4\n");
   const std::string dialogue = withPlatformLineEnds(testing::runDialogue("4\n"));
-  const std::string usage = withPlatformLineEnds(std::string(kUsage));
+  const std::string usage = withPlatformLineEnds(zanberg::usage());
   const std::string version = withPlatformLineEnds("zanberg " + std::string(kVersion) + "\n");
   struct Case {
     std::vector<std::string> arguments;
@@ -176,8 +176,22 @@ TEST(CommandLine, FollowsTheConventionsOfCommandLineTools) {
       {{"--deck", "4,12,14,10", "--format", "xml"}, 2, "", "zanberg: unknown format 'xml'"},
       {{"--hand", "6"}, 2, "", "zanberg: --hand needs --deck"},
       {{"--format", "csv"}, 2, "", "zanberg: --format needs --deck"},
-      {{"--deck", "4,12,14,10", "--deck", "4,12,14,10"}, 2, "",
-       "zanberg: option '--deck' given twice"},
+      {{"--deck", "4,12,14,10", "--hand", "5", "--hand", "6"}, 2, "",
+       "zanberg: option '--hand' given twice"},
+      {{"--deck", "4,12,14,10", "--format", "csv", "--format=csv"}, 2, "",
+       "zanberg: option '--format' given twice"},
+      {{"--deck", "4,12,14,10", "--hand", "7-5"}, 2, "", "zanberg: invalid hand size '7-5'"},
+      {{"--deck", "4,12,14,10", "--hand", "1-21"}, 2, "", "zanberg: invalid hand size '1-21'"},
+      {{"--deck", "4,12,14,10", "--hand", "5,"}, 2, "", "zanberg: invalid hand size '5,'"},
+      {{"--deck", "4,12,14,10", "--hand", "-5"}, 2, "", "zanberg: invalid hand size '-5'"},
+      {{"--deck", "4,,12,14,10"}, 2, "", "zanberg: invalid card count '' in --deck"},
+      {{"--deck", "4;12;14;10"}, 2, "", "zanberg: invalid card count '4;12;14;10' in --deck"},
+      {{"--deck", "0x4,12,14,10"}, 2, "", "zanberg: invalid card count '0x4' in --deck"},
+      {{"--deck", "4,12,14,10", "--deck", "4,12,14,9"}, 2, "",
+       "zanberg: a deck of 39 cards: a deck holds 40 to 60"},
+      // Help and the version win over a table.
+      {{"--deck", "4,12,14,10", "--help"}, 0, usage, ""},
+      {{"--version", "--deck", "4,12,14,10", "--format", "csv"}, 0, version, ""},
       {{"--deck"}, 2, "", "zanberg: option '--deck' needs a value"},
   };
   for (const Case& c : cases) {
@@ -195,12 +209,19 @@ TEST(CommandLine, FollowsTheConventionsOfCommandLineTools) {
   }
 }
 
-TEST(CommandLine, UsageSaysWhatTheProgramDoesAndHowToEndIt) {
-  for (const char* words : {"--utf-8", "--help", "--version", "Shift_JIS", "CP932", "Ctrl-D",
-                            "Ctrl-Z", "Exit status"}) {
-    EXPECT_NE(kUsage.find(words), std::string_view::npos) << words;
+TEST(CommandLine, UsageNamesEveryOptionAndLimit) {
+  const ProgramRun run = runProgram("", {"--help"});
+  ASSERT_EQ(run.exitCode, 0) << whyNoExitCode(run);
+  const std::string& help = run.output;
+  for (const char* words :
+       {"  -u, --utf-8  ", "      --cp932  ", "  -h, --help  ", "      --version  ",
+        "      --deck H,L,S,T ", "      --hand LIST  ", "      --format F  ", "text", "csv", "json",
+        "from 0 to 60", "40 to 60 cards", "1 to 20 (default 5", "Shift_JIS", "CP932", "Ctrl-D",
+        "Ctrl-Z", "Exit status", "--deck 4,12,14,10 --hand 5,6 --format csv"}) {
+    EXPECT_NE(help.find(words), std::string::npos) << words;
   }
-  for (const char c : kUsage) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "ASCII only";
+  for (const char c : help) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "ASCII only";
+  for (const std::string& line : testing::splitLines(help)) EXPECT_LE(line.size(), 80u) << line;
 }
 
 // A failure of standard input or output: the output written so far stays, one line on
@@ -232,6 +253,11 @@ TEST(Faults, AFailedReadOrWriteIsReportedWithStatusOne) {
       {"help unwritable",
        &ProgramSetup::outputUnwritable,
        {"--help"},
+       "",
+       "zanberg: cannot write standard output: "},
+      {"table unwritable",
+       &ProgramSetup::outputUnwritable,
+       {"--deck", "4,12,14,10", "--hand", "1-20"},
        "",
        "zanberg: cannot write standard output: "},
   };

@@ -3,8 +3,8 @@
 
 Usage: table_formats_test.py ZANBERG. For a table of decks and hand sizes (a kind of 0, hands
 of 1 and 20 cards among them) the program's JSON is parsed and every count, percentage and
-once-in figure is compared with math.comb, exact fractions rounded half to even, and the
-correctly rounded quotient of two doubles; the CSV must hold the same rows.
+once-in figure is compared with math.comb and exact fractions rounded half to even; the CSV
+must hold the same rows. Then all the decks and hand sizes in one run: one CSV, one JSON array.
 """
 import csv
 import io
@@ -40,13 +40,38 @@ def expected_rows(deck, n):
     return rows
 
 
-def round_half_even(exact):
-    scaled = exact * 10**4
+def round_half_even(exact, decimals):
+    scaled = exact * 10**decimals
     whole = scaled.numerator // scaled.denominator
     rest = scaled - whole
     if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and whole % 2 == 1):
         whole += 1
-    return f"{whole // 10**4}.{whole % 10**4:04d}"
+    return f"{whole // 10**decimals}.{whole % 10**decimals:0{decimals}d}"
+
+
+HEADER = ["high_level", "low_level", "spells", "traps", "hand", "result", "hands", "all_hands",
+          "percent", "once_in"]
+
+
+def check_table(deck, n, document, lines):
+    """Checks one table's JSON object and CSV lines; returns the results checked."""
+    all_hands = comb(sum(deck), n)
+    assert document["deck"] == dict(zip(
+        ["high_level", "low_level", "spells", "traps", "size"], [*deck, sum(deck)]))
+    assert document["hand"] == n and document["all_hands"] == all_hands, document
+    rows = expected_rows(deck, n)
+    assert len(document["results"]) == len(rows) == 6 + (n + 1) * (n + 2) // 2
+    assert len(lines) == len(rows)
+    for (name, hands), result, line in zip(rows, document["results"], lines):
+        where = (deck, n, name)
+        percent = round_half_even(Fraction(100 * hands, all_hands), 4)
+        once_in = round_half_even(Fraction(all_hands, hands), 1) if hands else None
+        assert result["result"] == name and result["hands"] == hands, (where, result)
+        assert f"{result['percent']:.4f}" == percent, (where, result)
+        assert (None if result["once_in"] is None else f"{result['once_in']:.1f}") == once_in, (where, result)
+        assert line == [*map(str, deck), str(n), name, str(hands), str(all_hands), percent,
+                        once_in or ""], (where, line)
+    return len(rows)
 
 
 def main():
@@ -54,25 +79,23 @@ def main():
     for deck in DECKS:
         for n in HANDS:
             arguments = ["--deck", ",".join(map(str, deck)), "--hand", str(n)]
-            document = json.loads(run(*arguments, "--format", "json"))
-            all_hands = comb(sum(deck), n)
-            assert document["deck"] == dict(zip(
-                ["high_level", "low_level", "spells", "traps", "size"], [*deck, sum(deck)]))
-            assert document["hand"] == n and document["all_hands"] == all_hands, document
-            rows = expected_rows(deck, n)
-            assert len(document["results"]) == 6 + (n + 1) * (n + 2) // 2
+            documents = json.loads(run(*arguments, "--format", "json"))
+            assert isinstance(documents, list) and len(documents) == 1, documents
             table = list(csv.reader(io.StringIO(run(*arguments, "--format", "csv"))))
-            assert table[0] == ["result", "hands", "all_hands", "percent", "once_in"], table[0]
-            assert len(table) == len(rows) + 1
-            for (name, hands), result, line in zip(rows, document["results"], table[1:]):
-                where = (deck, n, name)
-                assert result["result"] == name and result["hands"] == hands, (where, result)
-                assert f"{result['percent']:.4f}" == round_half_even(Fraction(100 * hands, all_hands)), (where, result)
-                once_in = f"{all_hands / hands:.1f}" if hands else None
-                assert (None if result["once_in"] is None else f"{result['once_in']:.1f}") == once_in, (where, result)
-                assert line == [name, str(hands), str(all_hands), round_half_even(
-                    Fraction(100 * hands, all_hands)), once_in or ""], (where, line)
-                checked += 1
+            assert table[0] == HEADER, table[0]
+            checked += check_table(deck, n, documents[0], table[1:])
+    # Every deck and hand size in one run, deck by deck, each deck's hand sizes in order.
+    arguments = [word for deck in DECKS for word in ("--deck", ",".join(map(str, deck)))]
+    arguments += ["--hand", ",".join(map(str, HANDS))]
+    documents = json.loads(run(*arguments, "--format", "json"))
+    table = list(csv.reader(io.StringIO(run(*arguments, "--format", "csv"))))
+    assert table[0] == HEADER and len(documents) == len(DECKS) * len(HANDS)
+    at = 1
+    for i, (deck, n) in enumerate((deck, n) for deck in DECKS for n in HANDS):
+        size = 6 + (n + 1) * (n + 2) // 2
+        checked += check_table(deck, n, documents[i], table[at:at + size])
+        at += size
+    assert at == len(table)
     print(f"{checked} results checked")
 
 

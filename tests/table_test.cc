@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
+#include "format/quotient.h"
 #include "run_program.h"
 #include "test_support.h"
 #include "text/texts.h"
@@ -14,27 +18,43 @@
 namespace zanberg {
 namespace {
 
-TEST(TablePercent, IsCorrectlyRoundedHalfToEven) {
+// Percentages (100 hands / all hands, 4 decimals) and "once in" figures (all hands / hands, 1
+// decimal), from the exact ratio, correctly rounded, a tie going to the even digit.
+TEST(TableFigures, AreExactRatiosRoundedHalfToEven) {
   struct Case {
-    std::uint64_t hands;
-    std::uint64_t allHands;
+    std::uint64_t numerator;
+    std::uint64_t denominator;
+    int decimals;
     std::string expected;
   };
   const Case cases[] = {
-      {1, 128, "0.7812"},  // 0.78125: a tie, to the even 2
-      {3, 128, "2.3438"},  // 2.34375: a tie, to the even 8
-      {5, 128, "3.9062"},
-      {1, 3, "33.3333"},
-      {2, 3, "66.6667"},
-      {1, 1, "100.0000"},
-      {0, 7, "0.0000"},
-      {4368, 658008, "0.6638"},
-      {1, 4191844505805495, "0.0000"},  // choose(60, 20), the most hands there are
-      {4191844505805494, 4191844505805495, "100.0000"},
-      {2095922252902748, 4191844505805495, "50.0000"},
+      {100, 128, 4, "0.7812"},  // 0.78125: a tie, to the even 2
+      {300, 128, 4, "2.3438"},  // 2.34375: a tie, to the even 8
+      {500, 128, 4, "3.9062"},
+      {100, 3, 4, "33.3333"},
+      {200, 3, 4, "66.6667"},
+      {100, 1, 4, "100.0000"},
+      {0, 7, 4, "0.0000"},
+      {436800, 658008, 4, "0.6638"},
+      {100, 4191844505805495, 4, "0.0000"},  // choose(60, 20), the most hands there are
+      {419184450580549400, 4191844505805495, 4, "100.0000"},
+      {209592225290274800, 4191844505805495, 4, "50.0000"},
+      // "Once in": --deck 0,20,20,0 --hand 2, split 1-1-0: 780 / 400 is 1.95, a tie that
+      // goes up to the even 2.0 (a quotient of doubles, 1.9499..., printed 1.9).
+      {780, 400, 1, "2.0"},
+      // --hand 7, split 6-1-0: 18643560 / 775200 is 24.05, a tie that stays at 24.0.
+      {18643560, 775200, 1, "24.0"},
+      {1, 1, 1, "1.0"},
+      {658008, 4368, 1, "150.6"},
+      {19, 2, 0, "10"},  // 9.5 to the even 10
+      {17, 2, 0, "8"},   // 8.5 to the even 8
+      {999999, 100000, 1, "10.0"},  // 9.99999: the carry runs into the whole part
+      {4191844505805495, 1, 1, "4191844505805495.0"},
+      {4191844505805495, 2, 1, "2095922252902747.5"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(formatPercent(c.hands, c.allHands), c.expected) << c.hands << " / " << c.allHands;
+    EXPECT_EQ(formatQuotient(c.numerator, c.denominator, c.decimals), c.expected)
+        << c.numerator << " / " << c.denominator << " with " << c.decimals;
   }
 }
 
@@ -80,35 +100,62 @@ std::vector<std::string> dialogueFigures(const std::string& counts) {
   return figures;
 }
 
-// For 5 cards the table's "once in" figures are the dialogue's, result by result.
+// The fields of a CSV line.
+std::vector<std::string> fields(const std::string& line) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0;;) {
+    const std::size_t comma = std::min(line.find(',', at), line.size());
+    out.push_back(line.substr(at, comma - at));
+    if (comma == line.size()) return out;
+    at = comma + 1;
+  }
+}
+
+// For 5 cards the table's "once in" figures are the dialogue's, result by result, but where
+// the exact ratio is a tie at the second decimal: the table rounds it to the even digit, the
+// dialogue rounds the quotient of two doubles, which may fall on either side of the tie.
 TEST(TableRows, FiveCardsGiveTheDialoguesFigures) {
-  const WholeDeck decks[] = {{4, 12, 14, 10}, {0, 4, 36, 0},   {20, 0, 0, 20},  {1, 0, 1, 38},
-                             {10, 10, 5, 15}, {10, 10, 20, 5}, {15, 15, 15, 15}, {0, 2, 2, 36}};
+  const WholeDeck decks[] = {{4, 12, 14, 10},  {0, 4, 36, 0},    {20, 0, 0, 20},
+                             {1, 0, 1, 38},    {10, 10, 5, 15},  {10, 10, 20, 5},
+                             {15, 15, 15, 15}, {0, 2, 2, 36},    {22, 0, 12, 12},
+                             {0, 20, 20, 0},   {30, 10, 10, 10}, {5, 5, 25, 25}};
+  int ties = 0;
   for (const WholeDeck& deck : decks) {
     const std::string counts = std::to_string(deck.highLevel) + " " +
                                std::to_string(deck.lowLevel) + " " + std::to_string(deck.spells) +
                                " " + std::to_string(deck.traps);
     SCOPED_TRACE(counts);
     const std::vector<std::string> csv =
-        testing::splitLines(makeOddsTable({deck, 5, TableFormat::csv}, text::Encoding::cp932));
+        testing::splitLines(makeOddsTables({{deck}, {5}, TableFormat::csv}, text::Encoding::cp932));
     std::vector<std::string> figures;
+    std::vector<bool> tie;
     for (std::size_t i = 1; i < csv.size(); ++i) {
-      const std::string& line = csv[i];
-      const std::string id = line.substr(0, line.find(','));
-      if (id == "2-3-0" || id == "2-0-3") continue;  // no row in the detailed report
-      const std::string onceIn = line.substr(line.rfind(',') + 1);
-      figures.push_back(onceIn.empty() ? "-" : onceIn);
+      const std::vector<std::string> field = fields(csv[i]);
+      ASSERT_EQ(field.size(), 10u) << csv[i];
+      if (field[5] == "2-3-0" || field[5] == "2-0-3") continue;  // no row in the detailed report
+      figures.push_back(field[9].empty() ? "-" : field[9]);
+      const std::uint64_t hands = std::stoull(field[6]);
+      const std::uint64_t all = std::stoull(field[7]);
+      tie.push_back(hands > 0 && all * 100 % hands == 0 && all * 100 / hands % 10 == 5);
     }
-    EXPECT_EQ(figures, dialogueFigures(counts));
+    const std::vector<std::string> dialogue = dialogueFigures(counts);
+    ASSERT_EQ(figures.size(), dialogue.size());
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+      if (figures[i] == dialogue[i]) continue;
+      EXPECT_TRUE(tie[i]) << "row " << i << ": " << figures[i] << " against " << dialogue[i];
+      EXPECT_NEAR(std::stod(figures[i]), std::stod(dialogue[i]), 0.1 + 1e-9) << "row " << i;
+      ++ties;
+    }
   }
+  EXPECT_LE(ties, 3) << "ties are rare";
 }
 
 // The text table as it is kept in tests/tables, readable, and as CP932.
 TEST(TableText, IsTheTableAsKeptInBothEncodings) {
-  const TableRequest secondPlayer{{4, 12, 14, 10}, 6, TableFormat::text};
-  EXPECT_EQ(makeOddsTable(secondPlayer, text::Encoding::utf8),
+  const TableRequest secondPlayer{{{4, 12, 14, 10}}, {6}, TableFormat::text};
+  EXPECT_EQ(makeOddsTables(secondPlayer, text::Encoding::utf8),
             testing::readFile(ZANBERG_SOURCE_DIR "/tests/tables/going_second.out"));
-  EXPECT_EQ(makeOddsTable(secondPlayer, text::Encoding::cp932),
+  EXPECT_EQ(makeOddsTables(secondPlayer, text::Encoding::cp932),
             testing::readFile(std::string(ZANBERG_TRANSCRIPT_OUTPUTS) + "/table_going_second.out"));
 }
 
@@ -116,41 +163,108 @@ TEST(TableText, IsTheTableAsKeptInBothEncodings) {
 // are: 20 cards out of 60, and a split of one hand.
 TEST(TableText, FitsInEightyColumns) {
   const std::string table =
-      makeOddsTable({{20, 0, 20, 20}, 20, TableFormat::text}, text::Encoding::cp932);
+      makeOddsTables({{{20, 0, 20, 20}}, {20}, TableFormat::text}, text::Encoding::cp932);
   ASSERT_NE(table.find("4191844505805495.0"), std::string::npos);
   for (const std::string& line : testing::splitLines(table)) {
     EXPECT_LE(line.size(), 80u) << line;
   }
 }
 
-// The real program: CSV with the platform's line ends, the text table in UTF-8 when asked.
-TEST(TableProgram, WritesTheTableToStandardOutput) {
-  const std::vector<std::string> arguments = {"--deck", "4,12,14,10", "--hand", "6"};
-  std::vector<std::string> csv = arguments;
-  csv.insert(csv.end(), {"--format=csv"});
-  const testing::ProgramRun run = testing::runProgram("", csv);
-  ASSERT_EQ(run.exitCode, 0) << whyNoExitCode(run) << run.errors;
-#ifdef _WIN32
-  EXPECT_TRUE(run.output.starts_with("result,hands,all_hands,percent,once_in\r\n")) << run.output;
-#else
-  EXPECT_TRUE(run.output.starts_with("result,hands,all_hands,percent,once_in\n")) << run.output;
-#endif
-  EXPECT_NE(run.output.find("3-2-1,509600,3838380,13.2764,7.5"), std::string::npos);
-
-  std::vector<std::string> utf8 = arguments;
-  utf8.push_back("-u");
-  const testing::ProgramRun table = testing::runProgram("", utf8);
-  ASSERT_EQ(table.exitCode, 0) << whyNoExitCode(table);
-  std::string expected = testing::readFile(ZANBERG_SOURCE_DIR "/tests/tables/going_second.out");
+std::string platformLineEnds(std::string text) {
 #ifdef _WIN32
   std::string crlf;
-  for (const char c : expected) {
+  for (const char c : text) {
     if (c == '\n') crlf.push_back('\r');
     crlf.push_back(c);
   }
-  expected = crlf;
+  return crlf;
+#else
+  return text;
 #endif
-  EXPECT_TRUE(table.output == expected) << table.output;
+}
+
+testing::ProgramRun runTables(const std::vector<std::string>& arguments) {
+  testing::ProgramRun run = testing::runProgram("", arguments);
+  EXPECT_EQ(run.exitCode, 0) << whyNoExitCode(run) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  return run;
+}
+
+// The real program: what the command line's options give, as a user reads it.
+TEST(TableProgram, GoingFirstAndSecondInOneCsv) {
+  const std::string csv = runTables({"--deck", "4,12,14,10", "--hand", "5,6", "--format", "csv"}).output;
+  const std::vector<std::string> lines = testing::splitLines(csv);
+  ASSERT_EQ(lines.size(), 1u + 27u + 34u);
+  EXPECT_TRUE(csv.starts_with(platformLineEnds(
+      "high_level,low_level,spells,traps,hand,result,hands,all_hands,percent,once_in\n"
+      "4,12,14,10,5,monsters_only,4368,658008,0.6638,150.6\n")))
+      << csv;
+  EXPECT_NE(csv.find(platformLineEnds("4,12,14,10,5,0-0-5,252,658008,0.0383,2611.1\n"
+                                      "4,12,14,10,6,monsters_only,8008,3838380,0.2086,479.3\n")),
+            std::string::npos);
+  EXPECT_NE(csv.find(platformLineEnds("4,12,14,10,6,3-2-1,509600,3838380,13.2764,7.5\n")),
+            std::string::npos);
+  EXPECT_TRUE(csv.ends_with(platformLineEnds("4,12,14,10,6,0-0-6,210,3838380,0.0055,18278.0\n")));
+}
+
+TEST(TableProgram, DefaultsAndHowCountsAreWritten) {
+  // No --hand: 5 cards; the once-in figure exact: 780 / 400 is a tie that goes to 2.0.
+  const std::string fiveCards = runTables({"--deck", "0,20,20,0", "--format", "csv"}).output;
+  EXPECT_EQ(testing::splitLines(fiveCards).size(), 1u + 27u);
+  EXPECT_NE(fiveCards.find(platformLineEnds("0,20,20,0,5,monsters_only,15504,658008,2.3562,42.4\n")),
+            std::string::npos);
+  const std::string twoCards =
+      runTables({"--deck", "0,20,20,0", "--hand", "2", "--format", "csv"}).output;
+  EXPECT_NE(twoCards.find(platformLineEnds("0,20,20,0,2,1-1-0,400,780,51.2821,2.0\n")),
+            std::string::npos);
+  // A count of 60, the most there is.
+  EXPECT_NE(runTables({"--deck", "0,0,60,0", "--format=csv"})
+                .output.find(platformLineEnds("0,0,60,0,5,spells_only,5461512,5461512,100.0000,1.0\n")),
+            std::string::npos);
+  // Leading zeros and blanks: the same deck.
+  const std::string text = runTables({"--deck", "4,12,14,10"}).output;
+  EXPECT_EQ(runTables({"--deck", " 0004 12 , 014 10 "}).output, text);
+  EXPECT_EQ(runTables({"--deck=4 12 14 10", "--format", "text"}).output, text);
+  EXPECT_EQ(runTables({"--deck", "4,12,14,10", "--hand", "5"}).output, text);
+  EXPECT_NE(text.find("658008"), std::string::npos) << "5 cards, 658008 hands";
+}
+
+// The text table of 6 cards as kept in tests/tables, in UTF-8 when asked, and two tables one
+// after another with a blank line between.
+TEST(TableProgram, TextTablesOneAfterAnother) {
+  const std::string table = testing::readFile(ZANBERG_SOURCE_DIR "/tests/tables/going_second.out");
+  EXPECT_TRUE(runTables({"--deck", "4,12,14,10", "--hand", "6", "-u"}).output ==
+              platformLineEnds(table));
+  const std::string two = runTables({"--deck", "4,12,14,10", "--deck", "4,12,14,10", "--hand",
+                                     "6", "--utf-8"}).output;
+  EXPECT_TRUE(two == platformLineEnds(table + "\n" + table)) << two;
+}
+
+TEST(TableProgram, JsonIsOneArrayOfTables) {
+  const std::string one = runTables({"--deck", "4,12,14,10", "--hand", "1", "--format", "json"}).output;
+  EXPECT_EQ(one, platformLineEnds(
+      "[{\"deck\": {\"high_level\": 4, \"low_level\": 12, \"spells\": 14, \"traps\": 10, "
+      "\"size\": 40}, \"hand\": 1, \"all_hands\": 40, \"results\": [\n"
+      "  {\"result\": \"monsters_only\", \"hands\": 16, \"percent\": 40.0000, \"once_in\": 2.5},\n"
+      "  {\"result\": \"no_summonable_monster\", \"hands\": 28, \"percent\": 70.0000, \"once_in\": 1.4},\n"
+      "  {\"result\": \"spells_only\", \"hands\": 14, \"percent\": 35.0000, \"once_in\": 2.9},\n"
+      "  {\"result\": \"traps_only\", \"hands\": 10, \"percent\": 25.0000, \"once_in\": 4.0},\n"
+      "  {\"result\": \"no_monster\", \"hands\": 24, \"percent\": 60.0000, \"once_in\": 1.7},\n"
+      "  {\"result\": \"one_of_each\", \"hands\": 0, \"percent\": 0.0000, \"once_in\": null},\n"
+      "  {\"result\": \"1-0-0\", \"hands\": 16, \"percent\": 40.0000, \"once_in\": 2.5},\n"
+      "  {\"result\": \"0-1-0\", \"hands\": 14, \"percent\": 35.0000, \"once_in\": 2.9},\n"
+      "  {\"result\": \"0-0-1\", \"hands\": 10, \"percent\": 25.0000, \"once_in\": 4.0}\n"
+      "]}]\n"));
+  const std::string two = runTables({"--deck", "4,12,14,10", "--deck", "20,0,20,0", "--hand",
+                                     "1,2", "--format", "json"}).output;
+  EXPECT_TRUE(two.starts_with("[{\"deck\": {\"high_level\": 4,")) << two;
+  EXPECT_NE(two.find(platformLineEnds("]},\n{\"deck\": {\"high_level\": 4, \"low_level\": 12, "
+                                      "\"spells\": 14, \"traps\": 10, \"size\": 40}, \"hand\": 2,")),
+            std::string::npos);
+  EXPECT_NE(two.find("{\"deck\": {\"high_level\": 20, \"low_level\": 0, \"spells\": 20, "
+                     "\"traps\": 0, \"size\": 40}, \"hand\": 2, \"all_hands\": 780,"),
+            std::string::npos);
+  EXPECT_TRUE(two.ends_with(platformLineEnds("]}]\n")));
 }
 
 }  // namespace

@@ -33,11 +33,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// One step of a conversation: wait until the output ends with prompt, then type answer.
-struct Step {
-  std::string_view prompt;
-  std::string answer;
-};
 
 // How the program is started.
 enum class Setting {
@@ -50,11 +45,16 @@ enum class Setting {
   fullOutput,        // standard output /dev/full, input a pipe; output() reads standard error
 };
 
+// The locale of a terminal that shows UTF-8, the default of today's systems.
+constexpr const char* kUtf8Locale = "C.UTF-8";
+
 class Program {
  public:
-  // Starts command, the program itself unless told otherwise.
-  explicit Program(Setting setting, std::vector<std::string> command = testing::programCommand())
-      : command_(std::move(command)) {
+  // Starts command, the program itself unless told otherwise, with LC_ALL set to locale (a
+  // terminal's locale says what it shows).
+  explicit Program(Setting setting, std::vector<std::string> command = testing::programCommand(),
+                   std::string locale = kUtf8Locale)
+      : command_(std::move(command)), locale_(std::move(locale)) {
     for (std::string& word : command_) argv_.push_back(word.data());
     argv_.push_back(nullptr);
     if (setting == Setting::terminal || setting == Setting::terminalNoHangup) {
@@ -151,6 +151,7 @@ class Program {
       close(master);
       login_tty(slave);
       if (ignoreHangup) signal(SIGHUP, SIG_IGN);
+      setenv("LC_ALL", locale_.c_str(), 1);
       execvp(argv_[0], argv_.data());
       _exit(127);
     }
@@ -186,6 +187,7 @@ class Program {
       close(input[1]);
       close(output[0]);
       close(output[1]);
+      setenv("LC_ALL", locale_.c_str(), 1);
       execvp(argv_[0], argv_.data());
       _exit(127);
     }
@@ -209,6 +211,7 @@ class Program {
   }
 
   std::vector<std::string> command_;
+  std::string locale_;
   std::vector<char*> argv_;
   pid_t pid_ = -1;
   int in_ = -1;
@@ -219,24 +222,32 @@ class Program {
 
 // Choices 3, 1 and 2 with a whole calculation and its detailed report, a refused answer at
 // each prompt, and 4 at the end.
+// One step of a conversation: wait until the output ends with prompt, then type answer.
+struct Step {
+  text::Text prompt;
+  std::string answer;
+};
 const std::vector<Step> kConversation = {
-    {text::kMenuPrompt.cp932, "3\n"},         {text::kMenuPrompt.cp932, "1\n"},
-    {text::kMenuPrompt.cp932, "x\n"},         {text::kMenuPrompt.cp932, "2\n"},
-    {text::kHighLevelPrompt.cp932, "4\n"},    {text::kLowLevelPrompt.cp932, "12\n"},
-    {text::kSpellsPrompt.cp932, "14\n"},      {text::kTrapsPrompt.cp932, "9\n"},
-    {text::kHighLevelPrompt.cp932, "4 12\n"},  // two answers: the next prompt comes at once
-    {text::kSpellsPrompt.cp932, "14\n"},      {text::kTrapsPrompt.cp932, "10\n"},
-    {text::kDetailPrompt.cp932, "3\n"},       {text::kDetailPrompt.cp932, "1\n"},
-    {text::kMenuPrompt.cp932, "4\n"},
+    {text::kMenuPrompt, "3\n"},         {text::kMenuPrompt, "1\n"},
+    {text::kMenuPrompt, "x\n"},         {text::kMenuPrompt, "2\n"},
+    {text::kHighLevelPrompt, "4\n"},    {text::kLowLevelPrompt, "12\n"},
+    {text::kSpellsPrompt, "14\n"},      {text::kTrapsPrompt, "9\n"},
+    {text::kHighLevelPrompt, "4 12\n"},  // two answers: the next prompt comes at once
+    {text::kSpellsPrompt, "14\n"},      {text::kTrapsPrompt, "10\n"},
+    {text::kDetailPrompt, "3\n"},       {text::kDetailPrompt, "1\n"},
+    {text::kMenuPrompt, "4\n"},
 };
 
 // Types each answer once its prompt is there, after delay: with a delay the program has
-// found the input empty before the answer comes.
+// found the input empty before the answer comes. A terminal of a UTF-8 locale shows UTF-8,
+// pipes get the CP932 bytes.
 void converse(Setting setting, std::chrono::milliseconds delay = 0ms) {
   Program program(setting);
+  const text::Encoding encoding =
+      setting == Setting::terminal ? text::Encoding::utf8 : text::Encoding::cp932;
   std::string typed;
   for (const Step& step : kConversation) {
-    ASSERT_TRUE(program.waitFor(step.prompt))
+    ASSERT_TRUE(program.waitFor(step.prompt.in(encoding)))
         << "no prompt after \"" << typed << "\"; the output so far ends in \""
         << program.output().substr(program.output().size() > 60 ? program.output().size() - 60 : 0)
         << "\"";
@@ -244,10 +255,10 @@ void converse(Setting setting, std::chrono::milliseconds delay = 0ms) {
     program.type(step.answer);
     typed += step.answer;
   }
-  ASSERT_TRUE(program.waitFor(text::kFarewell.cp932));
+  ASSERT_TRUE(program.waitFor(text::kFarewell.in(encoding)));
   EXPECT_EQ(program.finish(), 0);
   // The same bytes as the in-process dialogue on the same input.
-  EXPECT_EQ(program.output(), testing::runDialogue(typed));
+  EXPECT_EQ(program.output(), testing::runDialogue(typed, encoding));
 }
 
 TEST(Terminal, EveryPromptIsVisibleBeforeTheProgramWaits) { converse(Setting::terminal); }
@@ -335,38 +346,67 @@ TEST(Pipes, TheEndOfInputEndsTheProgramWithStatusZero) {
 // starts a line of its own.
 TEST(Terminal, TheEndOfInputEndsTheProgramWithStatusZero) {
   Program program(Setting::terminal);
-  ASSERT_TRUE(program.waitFor(text::kMenuPrompt.cp932));
+  ASSERT_TRUE(program.waitFor(text::kMenuPrompt.utf8));
   program.type("2\n");
-  ASSERT_TRUE(program.waitFor(text::kHighLevelPrompt.cp932));
+  ASSERT_TRUE(program.waitFor(text::kHighLevelPrompt.utf8));
   EXPECT_EQ(program.finish(), 0);
-  EXPECT_EQ(program.output(), testing::runDialogue("2\n") + "\n");
+  EXPECT_EQ(program.output(), testing::runDialogue("2\n", text::Encoding::utf8) + "\n");
 }
 
 // A terminal that hangs up under a program that ignores SIGHUP: reads and writes fail, and the
 // program ends at once by itself.
 TEST(Terminal, AHangupEndsTheProgram) {
   Program program(Setting::terminalNoHangup);
-  ASSERT_TRUE(program.waitFor(text::kMenuPrompt.cp932));
+  ASSERT_TRUE(program.waitFor(text::kMenuPrompt.utf8));
   const int status = program.hangUp();
   EXPECT_TRUE(status == 0 || status == 1) << "status " << status;
 }
 
-// `make run` starts the program through this script: UTF-8 on a terminal, the program's own
-// bytes over pipes.
-TEST(MakeRun, IsReadableOnATerminal) {
-  if (!testing::kEmulator.empty()) GTEST_SKIP() << "the script cannot start an emulated program";
-  for (const Setting setting : {Setting::terminal, Setting::pipes}) {
-    SCOPED_TRACE(setting == Setting::terminal ? "terminal" : "pipes");
-    const text::Encoding encoding =
-        setting == Setting::terminal ? text::Encoding::utf8 : text::Encoding::cp932;
-    Program program(setting,
-                    {"/bin/sh", ZANBERG_SOURCE_DIR "/tools/run-readable.sh", ZANBERG_PROGRAM});
-    ASSERT_TRUE(program.waitFor(text::kMenuPrompt.in(encoding)));
-    program.type("4\n");
-    ASSERT_TRUE(program.waitFor(text::kFarewell.in(encoding)));
-    EXPECT_EQ(program.finish(), 0);
-    EXPECT_EQ(program.output(), testing::runDialogue("4\n", encoding));
+// The encoding that a terminal is given by its locale, or by an option: the title menu and
+// the text table as the terminal shows them, without an option on a UTF-8 terminal (and on
+// one of the "C" locale, whose ASCII cannot show Japanese at all).
+TEST(Terminal, IsGivenTheEncodingOfItsLocale) {
+  struct Case {
+    const char* locale;
+    std::vector<std::string> options;
+    text::Encoding encoding;
+  };
+  const Case cases[] = {
+      {kUtf8Locale, {}, text::Encoding::utf8},
+      {"C", {}, text::Encoding::utf8},
+      {kUtf8Locale, {"--cp932"}, text::Encoding::cp932},
+      {"C", {"-u"}, text::Encoding::utf8},
+      {kUtf8Locale, {"--cp932", "--utf-8"}, text::Encoding::utf8},  // the last one wins
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "LC_ALL=" << c.locale << " "
+                                      << ::testing::PrintToString(c.options));
+    Program dialogue(Setting::terminal, testing::programCommand(c.options), c.locale);
+    ASSERT_TRUE(dialogue.waitFor(text::kMenuPrompt.in(c.encoding)));
+    dialogue.type("4\n");
+    ASSERT_TRUE(dialogue.waitFor(text::kFarewell.in(c.encoding)));
+    EXPECT_EQ(dialogue.finish(), 0);
+    EXPECT_EQ(dialogue.output(), testing::runDialogue("4\n", c.encoding));
+
+    std::vector<std::string> tableOptions = {"--deck", "4,12,14,10", "--hand", "6"};
+    tableOptions.insert(tableOptions.end(), c.options.begin(), c.options.end());
+    Program table(Setting::terminal, testing::programCommand(tableOptions), c.locale);
+    EXPECT_EQ(table.waitForExit(), 0);
+    const std::string utf8 = testing::readFile(ZANBERG_SOURCE_DIR "/tests/tables/going_second.out");
+    const std::string cp932 =
+        testing::readFile(std::string(ZANBERG_TRANSCRIPT_OUTPUTS) + "/table_going_second.out");
+    EXPECT_TRUE(table.output() == (c.encoding == text::Encoding::utf8 ? utf8 : cp932))
+        << table.output();
   }
+}
+
+// Pipes and files keep the CP932 bytes whatever the locale.
+TEST(Pipes, AreGivenTheCp932BytesWhateverTheLocale) {
+  Program program(Setting::pipes, testing::programCommand(), kUtf8Locale);
+  ASSERT_TRUE(program.waitFor(text::kMenuPrompt.cp932));
+  program.type("4\n");
+  EXPECT_EQ(program.finish(), 0);
+  EXPECT_EQ(program.output(), testing::runDialogue("4\n"));
 }
 
 TEST(Faults, ADirectoryAsInputIsReported) {

@@ -4,6 +4,7 @@
 #define ZANBERG_CONSOLE_STANDARD_STREAMS_H_
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "console/streams.h"
@@ -17,7 +18,9 @@ struct StandardStreams {
   text::Encoding encoding;  // what the console is to write to output
 };
 
-// Opens standard input and output for a dialogue in encoding.
+// Opens standard input and output for texts in encoding, or, when it is empty, in the
+// output's own: CP932 for a file or a pipe, and on POSIX for a terminal the encoding of its
+// locale's character set (LC_CTYPE, as the environment sets it; see terminal_encoding.h).
 //
 // POSIX: the bytes go out as they are. A read that is interrupted is tried again, and one of
 // a non-blocking input waits until the input is readable; the end of a terminal's input ends
@@ -27,7 +30,7 @@ struct StandardStreams {
 // readable whatever its code page, and nothing of the console's state is changed; the
 // dialogue is then made in UTF-8 for the conversion. A file or a pipe is given the bytes of
 // encoding with CR LF line ends. Ctrl-Z ends the input, as in a text-mode stream.
-StandardStreams openStandardStreams(text::Encoding encoding);
+StandardStreams openStandardStreams(std::optional<text::Encoding> encoding);
 
 // Writes one line of text, and a line end, to standard error; a failure is not reported.
 void writeStandardError(std::string_view line);

@@ -1,11 +1,14 @@
 #include <errno.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstring>
 #include <string>
 
 #include "console/standard_streams.h"
+#include "console/terminal_encoding.h"
 
 namespace zanberg {
 
@@ -76,10 +79,23 @@ class StandardOutput final : public ByteOutput {
   bool terminal_ = isatty(STDOUT_FILENO) == 1;
 };
 
+// The character set of the locale that the environment names for LC_CTYPE. The program's
+// own locale goes back to "C" afterwards: nothing else of it depends on the locale.
+std::string localeCharset() {
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return {};
+  std::string charset = nl_langinfo(CODESET);
+  std::setlocale(LC_CTYPE, "C");
+  return charset;
+}
+
 }  // namespace
 
-StandardStreams openStandardStreams(text::Encoding encoding) {
-  return {std::make_unique<StandardInput>(), std::make_unique<StandardOutput>(), encoding};
+StandardStreams openStandardStreams(std::optional<text::Encoding> encoding) {
+  if (!encoding) {
+    encoding = isatty(STDOUT_FILENO) == 1 ? encodingForCharset(localeCharset())
+                                          : text::Encoding::cp932;
+  }
+  return {std::make_unique<StandardInput>(), std::make_unique<StandardOutput>(), *encoding};
 }
 
 void writeStandardError(std::string_view line) {

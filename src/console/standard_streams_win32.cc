@@ -179,7 +179,8 @@ std::unique_ptr<ByteOutput> makeConsoleOutput(ConsoleCalls calls, text::Encoding
   return std::make_unique<ConsoleOutput>(std::move(calls), fallback);
 }
 
-StandardStreams openStandardStreams(text::Encoding encoding) {
+StandardStreams openStandardStreams(std::optional<text::Encoding> chosen) {
+  const text::Encoding encoding = chosen.value_or(text::Encoding::cp932);
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   if (isConsole(output)) {
     ConsoleCalls calls{

@@ -11,7 +11,14 @@
 
 namespace zanberg {
 
-// A deck of whole counts, each 0 to 60, of 40 to 60 cards in all.
+// The smallest and largest deck of whole counts, both included: kMinDeckSize and
+// kMaxDeckSize. A count is at most the largest deck.
+inline constexpr int kMinWholeDeckSize = static_cast<int>(kMinDeckSize);
+inline constexpr int kMaxWholeDeckSize = static_cast<int>(kMaxDeckSize);
+static_assert(kMinWholeDeckSize == kMinDeckSize && kMaxWholeDeckSize == kMaxDeckSize);
+
+// A deck of whole counts, each 0 to kMaxWholeDeckSize, of kMinWholeDeckSize to
+// kMaxWholeDeckSize cards in all.
 struct WholeDeck {
   int highLevel = 0;
   int lowLevel = 0;

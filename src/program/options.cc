@@ -1,84 +1,147 @@
 #include "program/options.h"
 
 #include <algorithm>
-#include <charconv>
-#include <optional>
-#include <system_error>
+#include <cstddef>
+#include <string_view>
 #include <vector>
 
+#include "odds/exact_hands.h"
+#include "odds/hands.h"
 #include "version.h"
 
 namespace zanberg {
 
 namespace {
 
+// The limits of the command line's tables, as the usage and the error lines name them.
+constexpr int kMaxCount = kMaxWholeDeckSize;
+constexpr int kLargestHand = kMaxExactHandSize;
+
+std::string n(int value) { return std::to_string(value); }
+
 std::string seeHelp(const std::string& fault) { return fault + " (see 'zanberg --help')"; }
 
-// A whole number from low to high written with digits only, or nothing.
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A run of decimal digits worth low to high, leading zeros and all, or nothing.
 std::optional<int> parseWhole(std::string_view word, int low, int high) {
-  if (word.empty() || word.size() > 3) return std::nullopt;
+  if (word.empty()) return std::nullopt;
   int value = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (error != std::errc{} || end != word.data() + word.size()) return std::nullopt;
+  for (const char c : word) {
+    if (!isDigit(c)) return std::nullopt;
+    value = std::min(value * 10 + (c - '0'), high + 1);  // stays small whatever the length
+  }
   if (value < low || value > high) return std::nullopt;
   return value;
 }
 
-// The deck of "H,L,S,T", or the fault that it has.
+// The words of a deck's value: counts separated by a comma, blanks, or a comma between blanks.
+// A comma with nothing before or after it gives an empty word.
+std::vector<std::string_view> deckWords(std::string_view value) {
+  std::vector<std::string_view> words;
+  std::size_t at = 0;
+  const auto skipBlanks = [&] {
+    while (at < value.size() && isBlank(value[at])) ++at;
+  };
+  skipBlanks();
+  while (true) {
+    const std::size_t start = at;
+    while (at < value.size() && value[at] != ',' && !isBlank(value[at])) ++at;
+    words.push_back(value.substr(start, at - start));
+    skipBlanks();
+    if (at == value.size()) break;
+    if (value[at] == ',') {
+      ++at;
+      skipBlanks();
+    }
+  }
+  return words;
+}
+
+// The deck of value, or the fault that it has.
 std::optional<std::string> parseDeck(std::string_view value, WholeDeck& deck) {
   std::vector<int> counts;
-  for (std::size_t at = 0;;) {
-    const std::size_t comma = std::min(value.find(',', at), value.size());
-    const std::string_view word = value.substr(at, comma - at);
-    const std::optional<int> count = parseWhole(word, 0, 60);
+  for (const std::string_view word : deckWords(value)) {
+    const std::optional<int> count = parseWhole(word, 0, kMaxCount);
     if (!count) {
       return "invalid card count '" + std::string(word) +
-             "' in --deck: each count is a whole number from 0 to 60";
+             "' in --deck: each count is a whole number from 0 to " + n(kMaxCount);
     }
     counts.push_back(*count);
-    if (comma == value.size()) break;
-    at = comma + 1;
   }
   if (counts.size() != 4) {
     return "--deck takes four counts, high-level monsters, low-level monsters, spells and "
            "traps, such as 4,12,14,10";
   }
   deck = {counts[0], counts[1], counts[2], counts[3]};
-  if (deck.size() < 40 || deck.size() > 60) {
-    return "a deck of " + std::to_string(deck.size()) + " cards: a deck holds 40 to 60";
+  if (deck.size() < kMinWholeDeckSize || deck.size() > kMaxWholeDeckSize) {
+    return "a deck of " + n(deck.size()) + " cards: a deck holds " + n(kMinWholeDeckSize) +
+           " to " + n(kMaxWholeDeckSize);
   }
   return std::nullopt;
+}
+
+// The hand sizes of a list such as "5,7-9", or nothing.
+std::optional<std::vector<int>> parseHandSizes(std::string_view value) {
+  std::vector<int> sizes;
+  for (std::size_t at = 0;;) {
+    const std::size_t comma = std::min(value.find(',', at), value.size());
+    const std::string_view item = value.substr(at, comma - at);
+    const std::size_t dash = item.find('-');
+    const std::optional<int> first = parseWhole(item.substr(0, dash), 1, kLargestHand);
+    std::optional<int> last = first;
+    if (dash != std::string_view::npos) last = parseWhole(item.substr(dash + 1), 1, kLargestHand);
+    if (!first || !last || *last < *first) return std::nullopt;
+    for (int size = *first; size <= *last; ++size) sizes.push_back(size);
+    if (comma == value.size()) return sizes;
+    at = comma + 1;
+  }
 }
 
 }  // namespace
 
 // In English and ASCII, like the usage of most Unix tools: the program does not look at the
-// locale, and ASCII reads the same on every terminal and console, whatever its encoding.
-const std::string_view kUsage =
-    "Usage: zanberg [OPTION]\n"
-    "  or:  zanberg --deck H,L,S,T [--hand N] [--format text|csv|json] [OPTION]\n"
-    "Tells how often the 5-card opening hand of a 40 to 60 card deck takes certain forms.\n"
-    "The dialogue is in Japanese: choose from the title menu, type the deck's numbers of\n"
-    "high-level monsters, low-level monsters, spells and traps, and read the odds.\n"
-    "\n"
-    "  -u, --utf-8        write the dialogue, or the text table, in UTF-8\n"
-    "  -h, --help         show this help and exit\n"
-    "      --version      show the version and exit\n"
-    "      --deck H,L,S,T write every result of this deck instead of the dialogue: the six\n"
-    "                     summary results and every split of the hand into monsters, spells\n"
-    "                     and traps, each with its hands, percentage and once-in figure;\n"
-    "                     the counts are whole numbers from 0 to 60, 40 to 60 cards in all\n"
-    "      --hand N       cards in the hand, 1 to 20 (default 5; 6 going second)\n"
-    "      --format F     text (a table in Japanese, the default), csv or json\n"
-    "\n"
-    "Example, going second with 4,12,14,10:  zanberg --deck 4,12,14,10 --hand 6 --format csv\n"
-    "\n"
-    "The dialogue is written in Shift_JIS (CP932) unless --utf-8 is given; a Windows\n"
-    "console shows it as characters either way. The end of the input (Ctrl-D on a terminal,\n"
-    "Ctrl-Z then Enter on Windows) ends the program at any prompt.\n"
-    "\n"
-    "Exit status: 0 when the dialogue ends, 1 when reading or writing failed, 2 for a bad\n"
-    "command line.\n";
+// locale for its messages, and ASCII reads the same on every terminal and console.
+std::string usage() {
+  return "Usage: zanberg [-u | --cp932]\n"
+         "  or:  zanberg --deck H,L,S,T... [--hand LIST] [--format F] [-u | --cp932]\n"
+         "  or:  zanberg --help | --version\n"
+         "Tells how often the opening hand of a " + n(kMinWholeDeckSize) + " to " +
+         n(kMaxWholeDeckSize) + " card deck takes certain forms.\n"
+         "Without --deck it runs the dialogue, in Japanese: choose from the title menu,\n"
+         "type the deck's numbers of high-level monsters, low-level monsters, spells and\n"
+         "traps, and read the odds of the " + n(kHandSize) + "-card opening hand.\n"
+         "\n"
+         "  -u, --utf-8        write the dialogue, or the text table, in UTF-8\n"
+         "      --cp932        write them in Shift_JIS (CP932)\n"
+         "  -h, --help         show this help and exit\n"
+         "      --version      show the version and exit\n"
+         "      --deck H,L,S,T write every result of this deck instead of the\n"
+         "                     dialogue: the six summary results and every split of\n"
+         "                     the hand into monsters, spells and traps, each with its\n"
+         "                     hands, percentage and once-in figure; the counts are\n"
+         "                     whole numbers from 0 to " + n(kMaxCount) + ", " +
+         n(kMinWholeDeckSize) + " to " + n(kMaxWholeDeckSize) + " cards in all,\n"
+         "                     separated by commas or blanks; again for another deck\n"
+         "      --hand LIST    cards in the hand, 1 to " + n(kLargestHand) + " (default " +
+         n(kHandSize) + "; 6 going second),\n"
+         "                     or a list of them and of ranges, such as 5,6 or 1-" +
+         n(kLargestHand) + ":\n"
+         "                     a table for each\n"
+         "      --format F     text (a table in Japanese, the default), csv or json\n"
+         "\n"
+         "Example, going first and second with 4,12,14,10, as one CSV:\n"
+         "  zanberg --deck 4,12,14,10 --hand 5,6 --format csv\n"
+         "\n"
+         "A terminal is given UTF-8, or Shift_JIS (CP932) when the character set of its\n"
+         "locale is Shift_JIS; files and pipes are given CP932. A Windows console shows\n"
+         "characters either way. The end of the input (Ctrl-D on a terminal, Ctrl-Z then\n"
+         "Enter on Windows) ends the dialogue at any prompt.\n"
+         "\n"
+         "Exit status: 0 when the dialogue ends or the tables, the help or the version\n"
+         "are written, 1 when reading or writing failed, 2 for a bad command line.\n";
+}
 
 std::string versionLine() { return std::string("zanberg ") + std::string(kVersion) + "\n"; }
 
@@ -87,7 +150,6 @@ Options parseOptions(std::span<const char* const> arguments) {
   bool help = false;
   bool version = false;
   bool optionsEnded = false;
-  bool deck = false;
   bool hand = false;
   bool format = false;
   const auto refuse = [&](const std::string& fault) {
@@ -111,18 +173,22 @@ Options parseOptions(std::span<const char* const> arguments) {
       } else {
         return refuse("option '" + std::string(name) + "' needs a value");
       }
-      bool& given = name == "--deck" ? deck : name == "--hand" ? hand : format;
+      if (name == "--deck") {
+        WholeDeck deck;
+        if (const auto fault = parseDeck(value, deck)) return refuse(*fault);
+        options.table.decks.push_back(deck);
+        continue;
+      }
+      bool& given = name == "--hand" ? hand : format;
       if (given) return refuse("option '" + std::string(name) + "' given twice");
       given = true;
-      if (name == "--deck") {
-        if (const auto fault = parseDeck(value, options.table.deck)) return refuse(*fault);
-      } else if (name == "--hand") {
-        const std::optional<int> size = parseWhole(value, 1, kMaxExactHandSize);
-        if (!size) {
-          return refuse("invalid hand size '" + std::string(value) +
-                        "': a whole number from 1 to 20");
+      if (name == "--hand") {
+        const std::optional<std::vector<int>> sizes = parseHandSizes(value);
+        if (!sizes) {
+          return refuse("invalid hand size '" + std::string(value) + "': a whole number from 1 to " +
+                        n(kLargestHand) + ", or a list of them and rising ranges, such as 5,7-9");
         }
-        options.table.handSize = *size;
+        options.table.handSizes = *sizes;
       } else if (value == "text" || value == "csv" || value == "json") {
         options.table.format = value == "text"  ? TableFormat::text
                                : value == "csv" ? TableFormat::csv
@@ -136,6 +202,8 @@ Options parseOptions(std::span<const char* const> arguments) {
       optionsEnded = true;
     } else if (word == "--utf-8") {
       options.encoding = text::Encoding::utf8;
+    } else if (word == "--cp932") {
+      options.encoding = text::Encoding::cp932;
     } else if (word == "--help") {
       help = true;
     } else if (word == "--version") {
@@ -154,14 +222,14 @@ Options parseOptions(std::span<const char* const> arguments) {
       }
     }
   }
-  if ((hand || format) && !deck) {
+  if ((hand || format) && options.table.decks.empty()) {
     return refuse(std::string(hand ? "--hand" : "--format") + " needs --deck");
   }
   if (help) {
     options.action = Options::Action::help;
   } else if (version) {
     options.action = Options::Action::version;
-  } else if (deck) {
+  } else if (!options.table.decks.empty()) {
     options.action = Options::Action::table;
   }
   return options;

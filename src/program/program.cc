@@ -1,6 +1,7 @@
 #include "program/program.h"
 
 #include <exception>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -18,7 +19,7 @@ constexpr int kBadCommandLine = 2;
 
 void report(std::string_view failure) { writeStandardError("zanberg: " + std::string(failure)); }
 
-int runDialogue(text::Encoding encoding) {
+int runDialogue(std::optional<text::Encoding> encoding) {
   StandardStreams streams = openStandardStreams(encoding);
   Console console(*streams.input, *streams.output, streams.encoding);
   const int status = runMainLoop(console);
@@ -29,10 +30,10 @@ int runDialogue(text::Encoding encoding) {
   return status;
 }
 
-// Writes the odds table that the command line asked for to standard output.
-int writeTable(const TableRequest& request, text::Encoding encoding) {
+// Writes the odds tables that the command line asked for to standard output.
+int writeTables(const TableRequest& request, std::optional<text::Encoding> encoding) {
   const StandardStreams streams = openStandardStreams(encoding);
-  const IoResult result = streams.output->write(makeOddsTable(request, streams.encoding));
+  const IoResult result = streams.output->write(makeOddsTables(request, streams.encoding));
   if (result.failed()) {
     report(result.error);
     return kFailed;
@@ -62,11 +63,11 @@ int runProgram(int argc, const char* const* argv) {
         report(options.error);
         return kBadCommandLine;
       case Options::Action::help:
-        return writeInformation(kUsage);
+        return writeInformation(usage());
       case Options::Action::version:
         return writeInformation(versionLine());
       case Options::Action::table:
-        return writeTable(options.table, options.encoding);
+        return writeTables(options.table, options.encoding);
       case Options::Action::dialogue:
         break;
     }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "format/format_real.h"
+#include "format/quotient.h"
 #include "text/texts.h"
 
 namespace zanberg {
@@ -43,21 +43,28 @@ struct Row {
 
 std::string number(std::uint64_t value) { return std::to_string(value); }
 
-// All hands divided by the hands of the result as doubles, printed as the dialogue prints
-// its odds ("%.1f"). Every count is below 2^53, so both doubles are exact.
+// One table: a deck, a hand size and its rows.
+struct Table {
+  WholeDeck deck;
+  int handSize = 0;
+  std::uint64_t allHands = 0;
+  std::vector<Row> rows;
+};
+
+// The exact ratio of all hands to the result's, with one decimal; nothing when the result
+// cannot occur. Every count is below choose(60, 20), far below 2^59.
 std::string onceIn(std::uint64_t hands, std::uint64_t allHands) {
   if (hands == 0) return {};
-  char buffer[kMaxRealLength];
-  const double odds = static_cast<double>(allHands) / static_cast<double>(hands);
-  return {buffer, formatReal(buffer, odds, 1)};
+  return formatQuotient(allHands, hands, 1);
 }
 
-std::vector<Row> makeRows(const TableRequest& request, std::uint64_t allHands) {
-  std::vector<Row> rows;
-  for (const ExactResult& result : exactResults(request.deck, request.handSize)) {
-    rows.push_back({result, formatPercent(result.hands, allHands), onceIn(result.hands, allHands)});
+Table makeTable(const WholeDeck& deck, int handSize) {
+  Table table{deck, handSize, exactChoose(deck.size(), handSize), {}};
+  for (const ExactResult& result : exactResults(deck, handSize)) {
+    table.rows.push_back({result, formatQuotient(result.hands * 100, table.allHands, 4),
+                          onceIn(result.hands, table.allHands)});
   }
-  return rows;
+  return table;
 }
 
 std::string splitId(HandForm split) {
@@ -70,34 +77,54 @@ std::string resultId(const ExactResult& result) {
   return splitId(result.split);
 }
 
-std::string makeCsv(const std::vector<Row>& rows, std::uint64_t allHands) {
-  std::string out = "result,hands,all_hands,percent,once_in\n";
-  for (const Row& row : rows) {
-    out += resultId(row.result) + "," + number(row.result.hands) + "," + number(allHands) + "," +
-           row.percent + "," + row.onceIn + "\n";
+std::string deckCounts(const WholeDeck& deck, std::string_view separator) {
+  std::string out;
+  for (const int count : {deck.highLevel, deck.lowLevel, deck.spells, deck.traps}) {
+    if (!out.empty()) out += separator;
+    out += std::to_string(count);
   }
   return out;
 }
 
-std::string makeJson(const TableRequest& request, const std::vector<Row>& rows,
-                     std::uint64_t allHands) {
-  const WholeDeck& deck = request.deck;
+std::string makeCsv(const std::vector<Table>& tables) {
+  std::string out = "high_level,low_level,spells,traps,hand,result,hands,all_hands,percent,once_in\n";
+  for (const Table& table : tables) {
+    const std::string start = deckCounts(table.deck, ",") + "," + std::to_string(table.handSize);
+    for (const Row& row : table.rows) {
+      out += start + "," + resultId(row.result) + "," + number(row.result.hands) + "," +
+             number(table.allHands) + "," + row.percent + "," + row.onceIn + "\n";
+    }
+  }
+  return out;
+}
+
+std::string makeJson(const Table& table) {
+  const WholeDeck& deck = table.deck;
   std::string out = "{\"deck\": {\"high_level\": " + std::to_string(deck.highLevel) +
                     ", \"low_level\": " + std::to_string(deck.lowLevel) +
                     ", \"spells\": " + std::to_string(deck.spells) +
                     ", \"traps\": " + std::to_string(deck.traps) +
                     ", \"size\": " + std::to_string(deck.size()) + "}, \"hand\": " +
-                    std::to_string(request.handSize) + ", \"all_hands\": " + number(allHands) +
+                    std::to_string(table.handSize) + ", \"all_hands\": " + number(table.allHands) +
                     ", \"results\": [";
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Row& row = rows[i];
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    const Row& row = table.rows[i];
     out += i == 0 ? "\n" : ",\n";
     out += "  {\"result\": \"" + resultId(row.result) + "\", \"hands\": " + number(row.result.hands) +
            ", \"percent\": " + row.percent +
            ", \"once_in\": " + (row.onceIn.empty() ? std::string("null") : row.onceIn) + "}";
   }
-  out += "\n]}\n";
+  out += "\n]}";
   return out;
+}
+
+std::string makeJson(const std::vector<Table>& tables) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    out += i == 0 ? "" : ",\n";
+    out += makeJson(tables[i]);
+  }
+  return out + "]\n";
 }
 
 // The width of text on a console: in CP932 a full-width character is two bytes and takes two
@@ -137,9 +164,8 @@ Cell resultName(const ExactResult& result) {
   return name;
 }
 
-std::string makeText(const TableRequest& request, const std::vector<Row>& rows,
-                     std::uint64_t allHands, text::Encoding encoding) {
-  const WholeDeck& deck = request.deck;
+std::string makeText(const Table& table, text::Encoding encoding) {
+  const WholeDeck& deck = table.deck;
   Cell heading;
   const int deckNumbers[] = {deck.highLevel, deck.lowLevel, deck.spells, deck.traps, deck.size()};
   for (std::size_t i = 0; i < std::size(text::kTableDeckParts); ++i) {
@@ -147,9 +173,9 @@ std::string makeText(const TableRequest& request, const std::vector<Row>& rows,
     if (i < std::size(deckNumbers)) heading.append(std::to_string(deckNumbers[i]));
   }
   heading.append(text::kTableHandParts[0]);
-  heading.append(std::to_string(request.handSize));
+  heading.append(std::to_string(table.handSize));
   heading.append(text::kTableHandParts[1]);
-  heading.append(number(allHands));
+  heading.append(number(table.allHands));
   heading.append(text::kTableHandParts[2]);
 
   // The cells of every line, the column names first; the name is aligned left, the numbers
@@ -158,7 +184,7 @@ std::string makeText(const TableRequest& request, const std::vector<Row>& rows,
   std::array<Cell, 4> names;
   for (std::size_t i = 0; i < names.size(); ++i) names[i].append(text::kTableColumns[i]);
   lines.push_back(names);
-  for (const Row& row : rows) {
+  for (const Row& row : table.rows) {
     std::array<Cell, 4> cells;
     cells[0] = resultName(row.result);
     cells[1].append(number(row.result.hands));
@@ -192,32 +218,25 @@ std::string makeText(const TableRequest& request, const std::vector<Row>& rows,
 
 }  // namespace
 
-std::string formatPercent(std::uint64_t hands, std::uint64_t allHands) {
-  assert(allHands > 0 && hands <= allHands);
-  // 100 hands / allHands in units of 10^-4, that is hands 10^6 / allHands, by long division
-  // in two steps of 10^3, so that no product leaves 64 bits (allHands is below 2^53).
-  std::uint64_t quotient = hands * 1000 / allHands;
-  std::uint64_t remainder = hands * 1000 % allHands;
-  quotient = quotient * 1000 + remainder * 1000 / allHands;
-  remainder = remainder * 1000 % allHands;
-  if (remainder * 2 > allHands || (remainder * 2 == allHands && quotient % 2 == 1)) ++quotient;
-  std::string fraction = std::to_string(quotient % 10000);
-  fraction.insert(0, 4 - fraction.size(), '0');
-  return std::to_string(quotient / 10000) + "." + fraction;
-}
-
-std::string makeOddsTable(const TableRequest& request, text::Encoding encoding) {
-  const std::uint64_t allHands = exactChoose(request.deck.size(), request.handSize);
-  const std::vector<Row> rows = makeRows(request, allHands);
+std::string makeOddsTables(const TableRequest& request, text::Encoding encoding) {
+  std::vector<Table> tables;
+  for (const WholeDeck& deck : request.decks) {
+    for (const int handSize : request.handSizes) tables.push_back(makeTable(deck, handSize));
+  }
   switch (request.format) {
     case TableFormat::csv:
-      return makeCsv(rows, allHands);
+      return makeCsv(tables);
     case TableFormat::json:
-      return makeJson(request, rows, allHands);
+      return makeJson(tables);
     case TableFormat::text:
       break;
   }
-  return makeText(request, rows, allHands, encoding);
+  std::string out;
+  for (const Table& table : tables) {
+    if (!out.empty()) out += "\n";
+    out += makeText(table, encoding);
+  }
+  return out;
 }
 
 }  // namespace zanberg

@@ -3,8 +3,8 @@
 #ifndef ZANBERG_TABLE_ODDS_TABLE_H_
 #define ZANBERG_TABLE_ODDS_TABLE_H_
 
-#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "odds/exact_hands.h"
 #include "text/text.h"
@@ -13,21 +13,19 @@ namespace zanberg {
 
 enum class TableFormat { text, csv, json };
 
-// What the command line asks for: zanberg --deck H,L,S,T [--hand N] [--format F].
+// What the command line asks for: zanberg --deck H,L,S,T [--deck ...] [--hand LIST]
+// [--format F]; a table for every deck and, for each deck, every hand size, in that order.
 struct TableRequest {
-  WholeDeck deck;
-  int handSize = kHandSize;
+  std::vector<WholeDeck> decks;
+  std::vector<int> handSizes{kHandSize};
   TableFormat format = TableFormat::text;
 };
 
-// The table for request, "\n" ending each line. The text table is in encoding and fits in 80
-// columns, a full-width character taking two; CSV and JSON are ASCII.
-std::string makeOddsTable(const TableRequest& request, text::Encoding encoding);
-
-// hands / allHands as a percentage with 4 decimals, correctly rounded, a value exactly halfway
-// going to the even digit: 1 in 128 is "0.7812", 3 in 128 is "2.3438". allHands is not 0,
-// and hands is at most allHands.
-std::string formatPercent(std::uint64_t hands, std::uint64_t allHands);
+// The tables of request, "\n" ending each line. Text: the tables one after another, a blank
+// line between, in encoding, each fitting in 80 columns, a full-width character taking two.
+// CSV: one header line, then the rows of every table, each naming its deck and hand size.
+// JSON: an array of one object per table. CSV and JSON are ASCII.
+std::string makeOddsTables(const TableRequest& request, text::Encoding encoding);
 
 }  // namespace zanberg
 

@@ -1,0 +1,19 @@
+// The encoding in which a terminal shows the texts, from its locale's character set.
+#ifndef ZANBERG_CONSOLE_TERMINAL_ENCODING_H_
+#define ZANBERG_CONSOLE_TERMINAL_ENCODING_H_
+
+#include <string_view>
+
+#include "text/text.h"
+
+namespace zanberg {
+
+// CP932 for a character set that is Shift_JIS under any of its names ("SHIFT_JIS", "SJIS",
+// "CP932", "WINDOWS-31J", "MS_KANJI", in any case, with or without "-" and "_"); UTF-8 for
+// every other one, an unknown or empty one included: UTF-8 is what terminals show today, and
+// the ASCII of a "C" locale cannot show Japanese at all.
+text::Encoding encodingForCharset(std::string_view charset);
+
+}  // namespace zanberg
+
+#endif  // ZANBERG_CONSOLE_TERMINAL_ENCODING_H_
