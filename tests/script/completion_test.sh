@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The bash completion of zanberg, sourced as bash-completion sources it: what each word being
+# typed completes to.
+# Usage: tests/script/completion_test.sh [SOURCE_DIR]
+set -u
+source_dir="${1:-$(cd "$(dirname "$0")/../.." && pwd)}"
+# shellcheck source=/dev/null
+source "$source_dir/doc/zanberg.bash-completion"
+
+failures=0
+# expect "WORDS TYPED SO FAR" "EXPECTED COMPLETIONS"
+expect() {
+  read -r -a COMP_WORDS <<<"$1"
+  [[ "$1" == *" " ]] && COMP_WORDS+=("")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMPREPLY=()
+  _zanberg
+  if [[ "${COMPREPLY[*]}" == "$2" ]]; then
+    echo "ok   '$1' -> $2"
+  else
+    echo "FAIL '$1' -> '${COMPREPLY[*]}', expected '$2'"
+    failures=$((failures + 1))
+  fi
+}
+
+expect "zanberg -" "--deck --hand --format --utf-8 --cp932 --help --version"
+expect "zanberg --h" "--hand --help"
+expect "zanberg --c" "--cp932"
+expect "zanberg --deck 4,12,14,10 --format " "text csv json"
+expect "zanberg --deck 4,12,14,10 --format c" "csv"
+expect "zanberg --deck 4,12,14,10 --hand " "5 6 5,6 1-20"
+expect "zanberg --deck " ""
+[[ "$(complete -p zanberg)" == "complete -F _zanberg zanberg" ]] || {
+  echo "FAIL zanberg is not completed by _zanberg"
+  failures=$((failures + 1))
+}
+((failures == 0))
