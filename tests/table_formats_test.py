@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The command line's JSON and CSV, parsed, against exact arithmetic done here.
 
-Usage: table_formats_test.py ZANBERG. For a table of decks and hand sizes (a kind of 0, hands
+Usage: table_formats_test.py [EMULATOR...] ZANBERG. For a table of decks and hand sizes (a kind of 0, hands
 of 1 and 20 cards among them) the program's JSON is parsed and every count, percentage and
 once-in figure is compared with math.comb and exact fractions rounded half to even; the CSV
 must hold the same rows. Then all the decks and hand sizes in one run: one CSV, one JSON array.
@@ -14,7 +14,7 @@ import sys
 from fractions import Fraction
 from math import comb
 
-PROGRAM = sys.argv[1]
+PROGRAM = sys.argv[1:]  # the program, after the words of an emulator if any
 DECKS = [(4, 12, 14, 10), (0, 20, 20, 0), (20, 0, 20, 20), (0, 0, 40, 0), (15, 15, 15, 15)]
 HANDS = [1, 5, 6, 7, 20]
 SUMMARY = ["monsters_only", "no_summonable_monster", "spells_only", "traps_only", "no_monster",
@@ -22,7 +22,7 @@ SUMMARY = ["monsters_only", "no_summonable_monster", "spells_only", "traps_only"
 
 
 def run(*arguments):
-    done = subprocess.run([PROGRAM, *arguments], capture_output=True, timeout=30, check=False)
+    done = subprocess.run([*PROGRAM, *arguments], capture_output=True, timeout=30, check=False)
     assert done.returncode == 0 and done.stderr == b"", (arguments, done.returncode, done.stderr)
     return done.stdout.decode("ascii")
 

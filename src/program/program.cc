@@ -52,31 +52,42 @@ int writeInformation(std::string_view information) {
   return 0;
 }
 
+// What the command line asks for.
+int run(std::span<const char* const> arguments) {
+  const Options options = parseOptions(arguments.empty() ? arguments : arguments.subspan(1));
+  switch (options.action) {
+    case Options::Action::refuse:
+      report(options.error);
+      return kBadCommandLine;
+    case Options::Action::help:
+      return writeInformation(usage());
+    case Options::Action::version:
+      return writeInformation(versionLine());
+    case Options::Action::table:
+      return writeTables(options.table, options.encoding);
+    case Options::Action::dialogue:
+      break;
+  }
+  return runDialogue(options.encoding);
+}
+
 }  // namespace
 
 int runProgram(int argc, const char* const* argv) {
+  const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
+#if defined(__cpp_exceptions)
   try {
-    const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
-    const Options options = parseOptions(arguments.empty() ? arguments : arguments.subspan(1));
-    switch (options.action) {
-      case Options::Action::refuse:
-        report(options.error);
-        return kBadCommandLine;
-      case Options::Action::help:
-        return writeInformation(usage());
-      case Options::Action::version:
-        return writeInformation(versionLine());
-      case Options::Action::table:
-        return writeTables(options.table, options.encoding);
-      case Options::Action::dialogue:
-        break;
-    }
-    return runDialogue(options.encoding);
+    return run(arguments);
   } catch (const std::exception& error) {
     // Nothing in the dialogue throws; running out of memory at the start could.
     report(error.what());
     return kFailed;
   }
+#else
+  // A build without exceptions (WebAssembly's C++ library has none) ends at once where
+  // memory runs out.
+  return run(arguments);
+#endif
 }
 
 }  // namespace zanberg

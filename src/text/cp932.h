@@ -8,6 +8,7 @@
 #define ZANBERG_TEXT_CP932_H_
 
 #include <algorithm>
+#include <exception>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -87,7 +88,10 @@ namespace internal {
 
 // Thrown while a text is encoded; since every text is encoded in a constant initializer,
 // it turns into a compile error.
-struct InvalidText {};
+// Called where a literal has a character that CP932 cannot write. It is not constexpr, so that
+// the literal's conversion, which runs at compile time, fails there; the program never calls
+// it when it runs.
+[[noreturn]] inline void invalidText() { std::terminate(); }
 
 // Decodes the character that starts at bytes[i] and moves i past it.
 template <std::size_t N>
@@ -103,10 +107,10 @@ constexpr char32_t decodeUtf8(const char8_t (&bytes)[N], std::size_t& i) {
     trailing = 2;
     character = lead & 0x0F;
   } else {
-    throw InvalidText{};  // four-byte characters have no CP932 code
+    invalidText();  // four-byte characters have no CP932 code
   }
   for (; trailing > 0; --trailing) {
-    if (i >= N - 1 || (bytes[i] & 0xC0) != 0x80) throw InvalidText{};
+    if (i >= N - 1 || (bytes[i] & 0xC0) != 0x80) invalidText();
     character = (character << 6) | (bytes[i++] & 0x3F);
   }
   return character;
@@ -116,7 +120,7 @@ constexpr std::uint16_t cp932Code(char32_t character) {
   const auto* row = std::lower_bound(
       std::begin(kCp932Codes), std::end(kCp932Codes), character,
       [](const Cp932Code& code, char32_t wanted) { return code.character < wanted; });
-  if (row == std::end(kCp932Codes) || row->character != character) throw InvalidText{};
+  if (row == std::end(kCp932Codes) || row->character != character) invalidText();
   return row->code;
 }
 
@@ -179,12 +183,12 @@ constexpr std::size_t conversionAt(std::string_view bytes) {
   std::size_t at = std::string_view::npos;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] != '%') continue;
-    if (at != std::string_view::npos) throw InvalidText{};  // a second conversion
+    if (at != std::string_view::npos) invalidText();  // a second conversion
     at = i;
   }
   if (at == std::string_view::npos || bytes.size() - at < 4 || bytes[at + 1] != '.' ||
       (bytes[at + 2] != '0' && bytes[at + 2] != '1') || bytes[at + 3] != 'f') {
-    throw InvalidText{};
+    invalidText();
   }
   return at;
 }

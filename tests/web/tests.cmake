@@ -1,0 +1,14 @@
+# The tests of the WebAssembly build: the module under node's WASI, the CMake emulator, on the
+# transcripts, the tables and the error lines, and the JSON and CSV against exact arithmetic.
+find_program(NODE node REQUIRED)
+find_program(PYTHON3 python3 REQUIRED)
+add_test(NAME Web.TranscriptsAndTables
+         COMMAND ${NODE} --no-warnings ${CMAKE_CURRENT_SOURCE_DIR}/web/wasi_test.mjs
+                 $<TARGET_FILE:zanberg> ${CMAKE_CURRENT_SOURCE_DIR}/transcripts ${transcript_dir}
+                 ${CMAKE_CURRENT_SOURCE_DIR}/tables)
+add_test(NAME Web.JsonAndCsvHoldTheExactCounts
+         COMMAND ${PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/table_formats_test.py
+                 ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:zanberg>)
+set_tests_properties(Web.TranscriptsAndTables Web.JsonAndCsvHoldTheExactCounts PROPERTIES TIMEOUT 600)
+# The transcripts converted before the tests run.
+add_custom_target(zanberg_web_test_files ALL DEPENDS zanberg_transcripts)

@@ -1,0 +1,54 @@
+#!/usr/bin/env node
+// The WebAssembly module run as the program, under node's WASI: every transcript over a pipe,
+// byte for byte, the text table in both encodings, and the command line's error lines.
+// Usage: node --no-warnings wasi_test.mjs MODULE.wasm TRANSCRIPT_INPUTS CP932_OUTPUTS TABLES
+import { spawnSync } from "node:child_process";
+import { readdirSync, readFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const [module, inputs, outputs, tables] = process.argv.slice(2);
+const runner = join(dirname(fileURLToPath(import.meta.url)), "../../tools/wasi-run.mjs");
+
+function run(args, input = "") {
+  const done = spawnSync(process.execPath, ["--no-warnings", runner, module, ...args], {
+    input,
+    timeout: 30000,
+  });
+  return { status: done.status, output: done.stdout, errors: done.stderr.toString() };
+}
+
+let failures = 0;
+function expect(name, ok, detail = "") {
+  console.log(`${ok ? "ok  " : "FAIL"} ${name}${ok ? "" : `: ${detail}`}`);
+  if (!ok) failures += 1;
+}
+
+for (const name of readdirSync(inputs).filter((f) => f.endsWith(".in")).sort()) {
+  const base = name.slice(0, -3);
+  const got = run([], readFileSync(join(inputs, name)));
+  const want = readFileSync(join(outputs, `${base}.out`));
+  expect(`transcript ${base}`, got.status === 0 && got.errors === "" && got.output.equals(want),
+    `status ${got.status}, ${got.output.length} bytes against ${want.length}: ${got.errors}`);
+}
+
+const table = ["--deck", "4,12,14,10", "--hand", "6"];
+const utf8 = run([...table, "-u"]);
+expect("text table in UTF-8", utf8.status === 0 &&
+  utf8.output.equals(readFileSync(join(tables, "going_second.out"))));
+const cp932 = run(table);
+expect("text table in CP932", cp932.status === 0 &&
+  cp932.output.equals(readFileSync(join(outputs, "table_going_second.out"))));
+
+for (const [args, line] of [
+  [["--deck", "4,12,14,9"], "zanberg: a deck of 39 cards: a deck holds 40 to 60 (see 'zanberg --help')\n"],
+  [["--deck", "4,12,14,10", "--hand", "21"],
+    "zanberg: invalid hand size '21': a whole number from 1 to 20, or a list of them and rising ranges, such as 5,7-9 (see 'zanberg --help')\n"],
+  [["--bogus"], "zanberg: unknown option '--bogus' (see 'zanberg --help')\n"],
+]) {
+  const got = run(args);
+  expect(`refused: ${args.join(" ")}`, got.status === 2 && got.output.length === 0 && got.errors === line,
+    `status ${got.status}: ${got.errors}`);
+}
+
+process.exitCode = failures === 0 ? 0 : 1;
