@@ -16,7 +16,8 @@ SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fra
 # The other processors: Debian's cross compilers, every test run under qemu-user.
 CROSS := aarch64 i686 s390x riscv64
 
-.PHONY: run program test build configure package clang libcxx sanitize tidy fuzz windows clean $(CROSS)
+.PHONY: run program test build configure package clang libcxx sanitize tidy fuzz windows web web-test \
+  clean $(CROSS)
 
 # Configured on every run, so that WERROR and CMAKE_FLAGS hold for this run too, not only for
 # the first one; CMake redoes only what they change.
@@ -90,6 +91,20 @@ windows:
 	cd build-windows && cpack
 	cmake -E tar tf build-windows/packages/zanberg-*-win64.zip
 
+# The browser page: build-web/zanberg.wasm, the program for WASI, and build-web/zanberg.html,
+# the page that carries it. web-test runs the module's tests under node, and the page in
+# headless Chromium against the native program.
+WEB_CMAKE := cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DZANBERG_WERROR=$(WERROR)
+web:
+	$(WEB_CMAKE) -DZANBERG_NATIVE_PROGRAM=
+	cmake --build build-web --parallel
+
+web-test: program
+	$(WEB_CMAKE) -DZANBERG_NATIVE_PROGRAM=$(CURDIR)/$(BUILD)/zanberg
+	cmake --build build-web --parallel
+	ctest --test-dir build-web --output-on-failure --no-tests=error
+
 clean:
-	rm -rf $(BUILD) build build-clang build-libcxx build-sanitize build-fuzz build-windows \
+	rm -rf $(BUILD) build build-clang build-libcxx build-sanitize build-fuzz build-windows build-web \
 	  build-release $(addprefix build-,$(CROSS))

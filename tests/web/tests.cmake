@@ -10,5 +10,18 @@ add_test(NAME Web.JsonAndCsvHoldTheExactCounts
          COMMAND ${PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/table_formats_test.py
                  ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:zanberg>)
 set_tests_properties(Web.TranscriptsAndTables Web.JsonAndCsvHoldTheExactCounts PROPERTIES TIMEOUT 600)
+# The page in headless Chromium against the native program (make web-test names it): Debian's
+# python3, which has python3-selenium, with chromium and chromium-driver.
+set(ZANBERG_NATIVE_PROGRAM "" CACHE FILEPATH "The native zanberg that the page is checked against")
+if(ZANBERG_NATIVE_PROGRAM)
+  find_program(DEBIAN_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+  find_program(CHROMEDRIVER chromedriver REQUIRED)
+  add_test(NAME Web.PageInChromium
+           COMMAND ${DEBIAN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web/page_test.py
+                   ${CMAKE_BINARY_DIR}/zanberg.html ${ZANBERG_NATIVE_PROGRAM}
+                   ${CMAKE_BINARY_DIR}/screenshots)
+  set_tests_properties(Web.PageInChromium PROPERTIES TIMEOUT 600)
+endif()
+
 # The transcripts converted before the tests run.
 add_custom_target(zanberg_web_test_files ALL DEPENDS zanberg_transcripts)
