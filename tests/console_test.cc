@@ -1,5 +1,4 @@
 #include "console/console.h"
-#include "console/terminal_encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/terminal_encoding.h"
 #include "memory_streams.h"
 #include "test_support.h"
 #include "text/texts.h"
@@ -333,7 +333,6 @@ TEST(ConsoleWrite, WritesTheEncodingItWasGiven) {
   }
 }
 
-
 // Once a write has failed nothing more goes out: neither a fixed text nor a real.
 TEST(ConsoleEnd, NothingIsWrittenAfterAFailedWrite) {
   StringInput in{""};
@@ -379,10 +378,10 @@ TEST(ConsoleWrite, ARealAtTheEndOfTheBufferGoesOutWhole) {
 // CP932 bytes; every other one, an unknown or missing one included, UTF-8.
 TEST(TerminalEncoding, ShiftJisGetsTheBytesEverythingElseUtf8) {
   const std::pair<const char*, text::Encoding> cases[] = {
-      {"SHIFT_JIS", text::Encoding::cp932},   {"Shift_JIS", text::Encoding::cp932},
-      {"shift-jis", text::Encoding::cp932},   {"SJIS", text::Encoding::cp932},
-      {"CP932", text::Encoding::cp932},       {"WINDOWS-31J", text::Encoding::cp932},
-      {"MS_KANJI", text::Encoding::cp932},    {"UTF-8", text::Encoding::utf8},
+      {"SHIFT_JIS", text::Encoding::cp932},     {"Shift_JIS", text::Encoding::cp932},
+      {"shift-jis", text::Encoding::cp932},     {"SJIS", text::Encoding::cp932},
+      {"CP932", text::Encoding::cp932},         {"WINDOWS-31J", text::Encoding::cp932},
+      {"MS_KANJI", text::Encoding::cp932},      {"UTF-8", text::Encoding::utf8},
       {"ANSI_X3.4-1968", text::Encoding::utf8}, {"EUC-JP", text::Encoding::utf8},
       {"SHIFT_JISX0213", text::Encoding::utf8}, {"", text::Encoding::utf8},
   };

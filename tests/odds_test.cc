@@ -1,5 +1,3 @@
-#include "dialogue/odds_calculation.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/odds_calculation.h"
 #include "test_support.h"
 #include "text/texts.h"
 
@@ -101,8 +100,9 @@ TEST(PrintResult, WritesExactlyOneOfItsTexts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "passed " << c.passed << ", count " << c.count);
-    const std::string out = captureOutput(
-        "", [&](Console& console) { printResult(console, kLine, {c.passed, c.count}, c.allHands); });
+    const std::string out = captureOutput("", [&](Console& console) {
+      printResult(console, kLine, {c.passed, c.count}, c.allHands);
+    });
     EXPECT_EQ(out, c.expected + "\n");
   }
 }
@@ -249,7 +249,6 @@ TEST(Reports, HugeCountsPrintNoInfinityOrNan) {
   }
 }
 
-
 // The counts as numbers, against exact fractions worked out apart from the program: every
 // value below is a dyadic fraction that a double holds exactly. kNever marks a result that
 // cannot occur.
@@ -322,9 +321,16 @@ TEST(Counts, EveryResultOfBothReportsAsNumbers) {
 // and beyond a double.
 TEST(Counts, RowsZeroFiveZeroAndZeroZeroFiveAreTheSummarys) {
   const std::array<double, 4> decks[] = {
-      {10, 10, 12, 8},   {20, 16, 2, 2},       {10, 10, 5, 15},      {10, 10, 2.5, 17.5},
-      {20, 0, 5.5, 14.5}, {-5, 25, 12.5, 7.5}, {30, 30, -7.5, -12.5}, {0, 0, 1e200, -1e200 + 40},
-      {0, 0, 1e308, -1e308 + 40}, {1e300, -1e300, 20, 20},
+      {10, 10, 12, 8},
+      {20, 16, 2, 2},
+      {10, 10, 5, 15},
+      {10, 10, 2.5, 17.5},
+      {20, 0, 5.5, 14.5},
+      {-5, 25, 12.5, 7.5},
+      {30, 30, -7.5, -12.5},
+      {0, 0, 1e200, -1e200 + 40},
+      {0, 0, 1e308, -1e308 + 40},
+      {1e300, -1e300, 20, 20},
   };
   const auto bits = [](Hands hands) {
     return std::pair(hands.possible, std::bit_cast<std::uint64_t>(hands.count));

@@ -1,17 +1,15 @@
 // The odds table of the command line: its percentages, its agreement with the dialogue, and
 // the text table as a person reads it.
-#include "table/odds_table.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
-
 #include <string>
 #include <vector>
 
 #include "format/quotient.h"
 #include "run_program.h"
+#include "table/odds_table.h"
 #include "test_support.h"
 #include "text/texts.h"
 
@@ -46,8 +44,8 @@ TEST(TableFigures, AreExactRatiosRoundedHalfToEven) {
       {18643560, 775200, 1, "24.0"},
       {1, 1, 1, "1.0"},
       {658008, 4368, 1, "150.6"},
-      {19, 2, 0, "10"},  // 9.5 to the even 10
-      {17, 2, 0, "8"},   // 8.5 to the even 8
+      {19, 2, 0, "10"},             // 9.5 to the even 10
+      {17, 2, 0, "8"},              // 8.5 to the even 8
       {999999, 100000, 1, "10.0"},  // 9.99999: the carry runs into the whole part
       {4191844505805495, 1, 1, "4191844505805495.0"},
       {4191844505805495, 2, 1, "2095922252902747.5"},
@@ -89,7 +87,8 @@ std::vector<std::string> dialogueFigures(const std::string& counts) {
         return;
       }
       if (printed.starts_with(before) && printed.ends_with(after)) {
-        figures.push_back(printed.substr(before.size(), printed.size() - before.size() - after.size()));
+        figures.push_back(
+            printed.substr(before.size(), printed.size() - before.size() - after.size()));
         return;
       }
     }
@@ -115,10 +114,9 @@ std::vector<std::string> fields(const std::string& line) {
 // the exact ratio is a tie at the second decimal: the table rounds it to the even digit, the
 // dialogue rounds the quotient of two doubles, which may fall on either side of the tie.
 TEST(TableRows, FiveCardsGiveTheDialoguesFigures) {
-  const WholeDeck decks[] = {{4, 12, 14, 10},  {0, 4, 36, 0},    {20, 0, 0, 20},
-                             {1, 0, 1, 38},    {10, 10, 5, 15},  {10, 10, 20, 5},
-                             {15, 15, 15, 15}, {0, 2, 2, 36},    {22, 0, 12, 12},
-                             {0, 20, 20, 0},   {30, 10, 10, 10}, {5, 5, 25, 25}};
+  const WholeDeck decks[] = {{4, 12, 14, 10}, {0, 4, 36, 0},   {20, 0, 0, 20},   {1, 0, 1, 38},
+                             {10, 10, 5, 15}, {10, 10, 20, 5}, {15, 15, 15, 15}, {0, 2, 2, 36},
+                             {22, 0, 12, 12}, {0, 20, 20, 0},  {30, 10, 10, 10}, {5, 5, 25, 25}};
   int ties = 0;
   for (const WholeDeck& deck : decks) {
     const std::string counts = std::to_string(deck.highLevel) + " " +
@@ -192,7 +190,8 @@ testing::ProgramRun runTables(const std::vector<std::string>& arguments) {
 
 // The real program: what the command line's options give, as a user reads it.
 TEST(TableProgram, GoingFirstAndSecondInOneCsv) {
-  const std::string csv = runTables({"--deck", "4,12,14,10", "--hand", "5,6", "--format", "csv"}).output;
+  const std::string csv =
+      runTables({"--deck", "4,12,14,10", "--hand", "5,6", "--format", "csv"}).output;
   const std::vector<std::string> lines = testing::splitLines(csv);
   ASSERT_EQ(lines.size(), 1u + 27u + 34u);
   EXPECT_TRUE(csv.starts_with(platformLineEnds(
@@ -211,16 +210,18 @@ TEST(TableProgram, DefaultsAndHowCountsAreWritten) {
   // No --hand: 5 cards; the once-in figure exact: 780 / 400 is a tie that goes to 2.0.
   const std::string fiveCards = runTables({"--deck", "0,20,20,0", "--format", "csv"}).output;
   EXPECT_EQ(testing::splitLines(fiveCards).size(), 1u + 27u);
-  EXPECT_NE(fiveCards.find(platformLineEnds("0,20,20,0,5,monsters_only,15504,658008,2.3562,42.4\n")),
-            std::string::npos);
+  EXPECT_NE(
+      fiveCards.find(platformLineEnds("0,20,20,0,5,monsters_only,15504,658008,2.3562,42.4\n")),
+      std::string::npos);
   const std::string twoCards =
       runTables({"--deck", "0,20,20,0", "--hand", "2", "--format", "csv"}).output;
   EXPECT_NE(twoCards.find(platformLineEnds("0,20,20,0,2,1-1-0,400,780,51.2821,2.0\n")),
             std::string::npos);
   // A count of 60, the most there is.
-  EXPECT_NE(runTables({"--deck", "0,0,60,0", "--format=csv"})
-                .output.find(platformLineEnds("0,0,60,0,5,spells_only,5461512,5461512,100.0000,1.0\n")),
-            std::string::npos);
+  EXPECT_NE(
+      runTables({"--deck", "0,0,60,0", "--format=csv"})
+          .output.find(platformLineEnds("0,0,60,0,5,spells_only,5461512,5461512,100.0000,1.0\n")),
+      std::string::npos);
   // Leading zeros and blanks: the same deck.
   const std::string text = runTables({"--deck", "4,12,14,10"}).output;
   EXPECT_EQ(runTables({"--deck", " 0004 12 , 014 10 "}).output, text);
@@ -235,32 +236,40 @@ TEST(TableProgram, TextTablesOneAfterAnother) {
   const std::string table = testing::readFile(ZANBERG_SOURCE_DIR "/tests/tables/going_second.out");
   EXPECT_TRUE(runTables({"--deck", "4,12,14,10", "--hand", "6", "-u"}).output ==
               platformLineEnds(table));
-  const std::string two = runTables({"--deck", "4,12,14,10", "--deck", "4,12,14,10", "--hand",
-                                     "6", "--utf-8"}).output;
+  const std::string two =
+      runTables({"--deck", "4,12,14,10", "--deck", "4,12,14,10", "--hand", "6", "--utf-8"}).output;
   EXPECT_TRUE(two == platformLineEnds(table + "\n" + table)) << two;
 }
 
 TEST(TableProgram, JsonIsOneArrayOfTables) {
-  const std::string one = runTables({"--deck", "4,12,14,10", "--hand", "1", "--format", "json"}).output;
-  EXPECT_EQ(one, platformLineEnds(
-      "[{\"deck\": {\"high_level\": 4, \"low_level\": 12, \"spells\": 14, \"traps\": 10, "
-      "\"size\": 40}, \"hand\": 1, \"all_hands\": 40, \"results\": [\n"
-      "  {\"result\": \"monsters_only\", \"hands\": 16, \"percent\": 40.0000, \"once_in\": 2.5},\n"
-      "  {\"result\": \"no_summonable_monster\", \"hands\": 28, \"percent\": 70.0000, \"once_in\": 1.4},\n"
-      "  {\"result\": \"spells_only\", \"hands\": 14, \"percent\": 35.0000, \"once_in\": 2.9},\n"
-      "  {\"result\": \"traps_only\", \"hands\": 10, \"percent\": 25.0000, \"once_in\": 4.0},\n"
-      "  {\"result\": \"no_monster\", \"hands\": 24, \"percent\": 60.0000, \"once_in\": 1.7},\n"
-      "  {\"result\": \"one_of_each\", \"hands\": 0, \"percent\": 0.0000, \"once_in\": null},\n"
-      "  {\"result\": \"1-0-0\", \"hands\": 16, \"percent\": 40.0000, \"once_in\": 2.5},\n"
-      "  {\"result\": \"0-1-0\", \"hands\": 14, \"percent\": 35.0000, \"once_in\": 2.9},\n"
-      "  {\"result\": \"0-0-1\", \"hands\": 10, \"percent\": 25.0000, \"once_in\": 4.0}\n"
-      "]}]\n"));
-  const std::string two = runTables({"--deck", "4,12,14,10", "--deck", "20,0,20,0", "--hand",
-                                     "1,2", "--format", "json"}).output;
+  const std::string one =
+      runTables({"--deck", "4,12,14,10", "--hand", "1", "--format", "json"}).output;
+  EXPECT_EQ(
+      one,
+      platformLineEnds(
+          "[{\"deck\": {\"high_level\": 4, \"low_level\": 12, \"spells\": 14, \"traps\": 10, "
+          "\"size\": 40}, \"hand\": 1, \"all_hands\": 40, \"results\": [\n"
+          "  {\"result\": \"monsters_only\", \"hands\": 16, \"percent\": 40.0000, \"once_in\": "
+          "2.5},\n"
+          "  {\"result\": \"no_summonable_monster\", \"hands\": 28, \"percent\": 70.0000, "
+          "\"once_in\": 1.4},\n"
+          "  {\"result\": \"spells_only\", \"hands\": 14, \"percent\": 35.0000, \"once_in\": "
+          "2.9},\n"
+          "  {\"result\": \"traps_only\", \"hands\": 10, \"percent\": 25.0000, \"once_in\": 4.0},\n"
+          "  {\"result\": \"no_monster\", \"hands\": 24, \"percent\": 60.0000, \"once_in\": 1.7},\n"
+          "  {\"result\": \"one_of_each\", \"hands\": 0, \"percent\": 0.0000, \"once_in\": null},\n"
+          "  {\"result\": \"1-0-0\", \"hands\": 16, \"percent\": 40.0000, \"once_in\": 2.5},\n"
+          "  {\"result\": \"0-1-0\", \"hands\": 14, \"percent\": 35.0000, \"once_in\": 2.9},\n"
+          "  {\"result\": \"0-0-1\", \"hands\": 10, \"percent\": 25.0000, \"once_in\": 4.0}\n"
+          "]}]\n"));
+  const std::string two = runTables({"--deck", "4,12,14,10", "--deck", "20,0,20,0", "--hand", "1,2",
+                                     "--format", "json"})
+                              .output;
   EXPECT_TRUE(two.starts_with("[{\"deck\": {\"high_level\": 4,")) << two;
-  EXPECT_NE(two.find(platformLineEnds("]},\n{\"deck\": {\"high_level\": 4, \"low_level\": 12, "
-                                      "\"spells\": 14, \"traps\": 10, \"size\": 40}, \"hand\": 2,")),
-            std::string::npos);
+  EXPECT_NE(
+      two.find(platformLineEnds("]},\n{\"deck\": {\"high_level\": 4, \"low_level\": 12, "
+                                "\"spells\": 14, \"traps\": 10, \"size\": 40}, \"hand\": 2,")),
+      std::string::npos);
   EXPECT_NE(two.find("{\"deck\": {\"high_level\": 20, \"low_level\": 0, \"spells\": 20, "
                      "\"traps\": 0, \"size\": 40}, \"hand\": 2, \"all_hands\": 780,"),
             std::string::npos);

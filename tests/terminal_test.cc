@@ -33,7 +33,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-
 // How the program is started.
 enum class Setting {
   terminal,          // standard input and output on a pseudo-terminal
@@ -379,8 +378,8 @@ TEST(Terminal, IsGivenTheEncodingOfItsLocale) {
       {kUtf8Locale, {"--cp932", "--utf-8"}, text::Encoding::utf8},  // the last one wins
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "LC_ALL=" << c.locale << " "
-                                      << ::testing::PrintToString(c.options));
+    SCOPED_TRACE(::testing::Message()
+                 << "LC_ALL=" << c.locale << " " << ::testing::PrintToString(c.options));
     Program dialogue(Setting::terminal, testing::programCommand(c.options), c.locale);
     ASSERT_TRUE(dialogue.waitFor(text::kMenuPrompt.in(c.encoding)));
     dialogue.type("4\n");

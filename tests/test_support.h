@@ -16,8 +16,8 @@
 #include "console/console.h"
 #include "dialogue/dialogue.h"
 #include "memory_streams.h"
-#include "text/text.h"
 #include "program_output.h"
+#include "text/text.h"
 
 namespace zanberg::testing {
 

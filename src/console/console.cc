@@ -7,8 +7,8 @@
 #include <system_error>
 #include <utility>
 
-#include "format/format_real.h"
 #include "fast_float/fast_float.h"
+#include "format/format_real.h"
 
 namespace zanberg {
 

@@ -92,8 +92,8 @@ std::string localeCharset() {
 
 StandardStreams openStandardStreams(std::optional<text::Encoding> encoding) {
   if (!encoding) {
-    encoding = isatty(STDOUT_FILENO) == 1 ? encodingForCharset(localeCharset())
-                                          : text::Encoding::cp932;
+    encoding =
+        isatty(STDOUT_FILENO) == 1 ? encodingForCharset(localeCharset()) : text::Encoding::cp932;
   }
   return {std::make_unique<StandardInput>(), std::make_unique<StandardOutput>(), *encoding};
 }

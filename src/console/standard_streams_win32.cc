@@ -153,8 +153,7 @@ class ConsoleOutput final : public ByteOutput {
     while (done < characters.size()) {
       const std::size_t size = std::min<std::size_t>(characters.size() - done, kLargestCall / 2);
       DWORD n = 0;
-      if (!calls_.writeCharacters(std::wstring_view(characters).substr(done, size), n) ||
-          n == 0) {
+      if (!calls_.writeCharacters(std::wstring_view(characters).substr(done, size), n) || n == 0) {
         break;
       }
       done += std::min<std::size_t>(n, size);
@@ -183,12 +182,12 @@ StandardStreams openStandardStreams(std::optional<text::Encoding> chosen) {
   const text::Encoding encoding = chosen.value_or(text::Encoding::cp932);
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   if (isConsole(output)) {
-    ConsoleCalls calls{
-        [output](std::wstring_view characters, DWORD& written) {
-          return WriteConsoleW(output, characters.data(), static_cast<DWORD>(characters.size()),
-                               &written, nullptr) != 0;
-        },
-        [output](std::string_view bytes) { return writeAll(output, bytes); }};
+    ConsoleCalls calls{[output](std::wstring_view characters, DWORD& written) {
+                         return WriteConsoleW(output, characters.data(),
+                                              static_cast<DWORD>(characters.size()), &written,
+                                              nullptr) != 0;
+                       },
+                       [output](std::string_view bytes) { return writeAll(output, bytes); }};
     return {std::make_unique<StandardInput>(), makeConsoleOutput(std::move(calls), encoding),
             text::Encoding::utf8};
   }

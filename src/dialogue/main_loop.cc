@@ -1,9 +1,8 @@
-#include "dialogue/dialogue.h"
-
 #include <cstdint>
 #include <optional>
 
 #include "console/choice.h"
+#include "dialogue/dialogue.h"
 #include "dialogue/odds_calculation.h"
 #include "text/texts.h"
 

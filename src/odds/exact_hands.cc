@@ -33,7 +33,8 @@ std::vector<ExactResult> exactResults(const WholeDeck& deck, int handSize) {
   }
   std::vector<ExactResult> results = {
       {SummaryResult::monstersOnly, {}, exactChoose(deck.monsters(), handSize)},
-      {SummaryResult::noSummonableMonster, {},
+      {SummaryResult::noSummonableMonster,
+       {},
        exactChoose(deck.highLevel + deck.spells + deck.traps, handSize)},
       {SummaryResult::spellsOnly, {}, exactChoose(deck.spells, handSize)},
       {SummaryResult::trapsOnly, {}, exactChoose(deck.traps, handSize)},

@@ -90,9 +90,7 @@ constexpr bool isInSummaryOrder(const Row (&rows)[size]) {
 class SummaryHands {
  public:
   explicit SummaryHands(const std::array<Hands, kSummaryResults>& hands) : hands_(hands) {}
-  Hands operator[](SummaryResult result) const {
-    return hands_[static_cast<std::size_t>(result)];
-  }
+  Hands operator[](SummaryResult result) const { return hands_[static_cast<std::size_t>(result)]; }
 
  private:
   std::array<Hands, kSummaryResults> hands_;

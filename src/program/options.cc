@@ -76,8 +76,8 @@ std::optional<std::string> parseDeck(std::string_view value, WholeDeck& deck) {
   }
   deck = {counts[0], counts[1], counts[2], counts[3]};
   if (deck.size() < kMinWholeDeckSize || deck.size() > kMaxWholeDeckSize) {
-    return "a deck of " + n(deck.size()) + " cards: a deck holds " + n(kMinWholeDeckSize) +
-           " to " + n(kMaxWholeDeckSize);
+    return "a deck of " + n(deck.size()) + " cards: a deck holds " + n(kMinWholeDeckSize) + " to " +
+           n(kMaxWholeDeckSize);
   }
   return std::nullopt;
 }
@@ -104,11 +104,12 @@ std::optional<std::vector<int>> parseHandSizes(std::string_view value) {
 // In English and ASCII, like the usage of most Unix tools: the program does not look at the
 // locale for its messages, and ASCII reads the same on every terminal and console.
 std::string usage() {
+  // clang-format off
   return "Usage: zanberg [-u | --cp932]\n"
          "  or:  zanberg --deck H,L,S,T... [--hand LIST] [--format F] [-u | --cp932]\n"
          "  or:  zanberg --help | --version\n"
          "Tells how often the opening hand of a " + n(kMinWholeDeckSize) + " to " +
-         n(kMaxWholeDeckSize) + " card deck takes certain forms.\n"
+             n(kMaxWholeDeckSize) + " card deck takes certain forms.\n"
          "Without --deck it runs the dialogue, in Japanese: choose from the title menu,\n"
          "type the deck's numbers of high-level monsters, low-level monsters, spells and\n"
          "traps, and read the odds of the " + n(kHandSize) + "-card opening hand.\n"
@@ -122,12 +123,12 @@ std::string usage() {
          "                     the hand into monsters, spells and traps, each with its\n"
          "                     hands, percentage and once-in figure; the counts are\n"
          "                     whole numbers from 0 to " + n(kMaxCount) + ", " +
-         n(kMinWholeDeckSize) + " to " + n(kMaxWholeDeckSize) + " cards in all,\n"
+             n(kMinWholeDeckSize) + " to " + n(kMaxWholeDeckSize) + " cards in all,\n"
          "                     separated by commas or blanks; again for another deck\n"
          "      --hand LIST    cards in the hand, 1 to " + n(kLargestHand) + " (default " +
-         n(kHandSize) + "; 6 going second),\n"
+             n(kHandSize) + "; 6 going second),\n"
          "                     or a list of them and of ranges, such as 5,6 or 1-" +
-         n(kLargestHand) + ":\n"
+             n(kLargestHand) + ":\n"
          "                     a table for each\n"
          "      --format F     text (a table in Japanese, the default), csv or json\n"
          "\n"
@@ -141,6 +142,7 @@ std::string usage() {
          "\n"
          "Exit status: 0 when the dialogue ends or the tables, the help or the version\n"
          "are written, 1 when reading or writing failed, 2 for a bad command line.\n";
+  // clang-format on
 }
 
 std::string versionLine() { return std::string("zanberg ") + std::string(kVersion) + "\n"; }
@@ -185,8 +187,9 @@ Options parseOptions(std::span<const char* const> arguments) {
       if (name == "--hand") {
         const std::optional<std::vector<int>> sizes = parseHandSizes(value);
         if (!sizes) {
-          return refuse("invalid hand size '" + std::string(value) + "': a whole number from 1 to " +
-                        n(kLargestHand) + ", or a list of them and rising ranges, such as 5,7-9");
+          return refuse("invalid hand size '" + std::string(value) +
+                        "': a whole number from 1 to " + n(kLargestHand) +
+                        ", or a list of them and rising ranges, such as 5,7-9");
         }
         options.table.handSizes = *sizes;
       } else if (value == "text" || value == "csv" || value == "json") {

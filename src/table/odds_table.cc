@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -77,19 +76,22 @@ std::string resultId(const ExactResult& result) {
   return splitId(result.split);
 }
 
-std::string deckCounts(const WholeDeck& deck, std::string_view separator) {
+// The CSV fields that name a table: its deck's four counts and its hand size.
+std::string tableFields(const Table& table) {
+  const WholeDeck& deck = table.deck;
   std::string out;
-  for (const int count : {deck.highLevel, deck.lowLevel, deck.spells, deck.traps}) {
-    if (!out.empty()) out += separator;
-    out += std::to_string(count);
+  for (const int value : {deck.highLevel, deck.lowLevel, deck.spells, deck.traps, table.handSize}) {
+    if (!out.empty()) out += ",";
+    out += std::to_string(value);
   }
   return out;
 }
 
 std::string makeCsv(const std::vector<Table>& tables) {
-  std::string out = "high_level,low_level,spells,traps,hand,result,hands,all_hands,percent,once_in\n";
+  std::string out =
+      "high_level,low_level,spells,traps,hand,result,hands,all_hands,percent,once_in\n";
   for (const Table& table : tables) {
-    const std::string start = deckCounts(table.deck, ",") + "," + std::to_string(table.handSize);
+    const std::string start = tableFields(table);
     for (const Row& row : table.rows) {
       out += start + "," + resultId(row.result) + "," + number(row.result.hands) + "," +
              number(table.allHands) + "," + row.percent + "," + row.onceIn + "\n";
@@ -104,14 +106,14 @@ std::string makeJson(const Table& table) {
                     ", \"low_level\": " + std::to_string(deck.lowLevel) +
                     ", \"spells\": " + std::to_string(deck.spells) +
                     ", \"traps\": " + std::to_string(deck.traps) +
-                    ", \"size\": " + std::to_string(deck.size()) + "}, \"hand\": " +
-                    std::to_string(table.handSize) + ", \"all_hands\": " + number(table.allHands) +
-                    ", \"results\": [";
+                    ", \"size\": " + std::to_string(deck.size()) +
+                    "}, \"hand\": " + std::to_string(table.handSize) +
+                    ", \"all_hands\": " + number(table.allHands) + ", \"results\": [";
   for (std::size_t i = 0; i < table.rows.size(); ++i) {
     const Row& row = table.rows[i];
     out += i == 0 ? "\n" : ",\n";
-    out += "  {\"result\": \"" + resultId(row.result) + "\", \"hands\": " + number(row.result.hands) +
-           ", \"percent\": " + row.percent +
+    out += "  {\"result\": \"" + resultId(row.result) +
+           "\", \"hands\": " + number(row.result.hands) + ", \"percent\": " + row.percent +
            ", \"once_in\": " + (row.onceIn.empty() ? std::string("null") : row.onceIn) + "}";
   }
   out += "\n]}";

@@ -8,9 +8,9 @@
 #define ZANBERG_TEXT_CP932_H_
 
 #include <algorithm>
-#include <exception>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string_view>
 
 #include "text/text.h"
