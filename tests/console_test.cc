@@ -381,7 +381,7 @@ TEST(TerminalEncoding, ShiftJisGetsTheBytesEverythingElseUtf8) {
       {"SHIFT_JIS", text::Encoding::cp932},     {"Shift_JIS", text::Encoding::cp932},
       {"shift-jis", text::Encoding::cp932},     {"SJIS", text::Encoding::cp932},
       {"CP932", text::Encoding::cp932},         {"WINDOWS-31J", text::Encoding::cp932},
-      {"MS_KANJI", text::Encoding::cp932},      {"UTF-8", text::Encoding::utf8},
+      {"MS_KANJI", text::Encoding::cp932},    {"ms_kanji", text::Encoding::cp932},      {"UTF-8", text::Encoding::utf8},
       {"ANSI_X3.4-1968", text::Encoding::utf8}, {"EUC-JP", text::Encoding::utf8},
       {"SHIFT_JISX0213", text::Encoding::utf8}, {"", text::Encoding::utf8},
   };

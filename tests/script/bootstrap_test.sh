@@ -55,8 +55,12 @@ run_case() {
   stand_in grep "exec $(command -v grep) \"\$@\""
   stand_in basename "exec $(command -v basename) \"\$@\""
   local output actual
-  output="$(PATH="$work/bin" "$bash_path" "$bootstrap" 2>&1)"
+  # Everything it says goes to standard error: script/run's standard output is the program's.
+  local stdout
+  stdout="$(PATH="$work/bin" "$bash_path" "$bootstrap" 2>"$work/said")"
   actual=$?
+  output="$(cat "$work/said")"
+  [[ -z "$stdout" ]] || output="standard output: $stdout"
   local got_calls
   got_calls="$(cat "$work/calls")"
   if [[ "$actual" != "$status" || "$got_calls" != "$calls" || "$output" != "$message"* ]]; then
@@ -72,7 +76,7 @@ run_case() {
 }
 
 all_tools="dpkg-query apt-get sudo"
-install="-y -q g++ libgtest-dev"
+install="-y -qq g++ libgtest-dev"
 dpkg_calls="$(for p in $main; do echo "dpkg-query -W -f=\${Status} $p"; done)"
 
 run_case "all present: nothing run" all 0 "$all_tools" all 0 "$dpkg_calls" ""
@@ -82,13 +86,13 @@ env DEBIAN_FRONTEND=noninteractive apt-get install $install" \
   "bootstrap: installing g++ libgtest-dev"
 run_case "some missing, as root, no package lists yet" \
   "cmake make libfast-float-dev googletest libc-bin python3" 0 "$all_tools" none 0 "$dpkg_calls
-env DEBIAN_FRONTEND=noninteractive apt-get update -q
+env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 env DEBIAN_FRONTEND=noninteractive apt-get install $install" \
   "bootstrap: installing g++ libgtest-dev"
 run_case "some missing, as root, package lists gone stale" \
   "cmake make libfast-float-dev googletest libc-bin python3" 0 "$all_tools" stale 0 "$dpkg_calls
 env DEBIAN_FRONTEND=noninteractive apt-get install $install
-env DEBIAN_FRONTEND=noninteractive apt-get update -q
+env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 env DEBIAN_FRONTEND=noninteractive apt-get install $install" \
   "bootstrap: installing g++ libgtest-dev"
 run_case "some missing, a user with sudo" "cmake make libfast-float-dev googletest libc-bin python3" \
