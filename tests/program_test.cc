@@ -24,18 +24,7 @@ using testing::ProgramRun;
 using testing::ProgramSetup;
 using testing::runProgram;
 
-std::string withPlatformLineEnds(const std::string& text) {
-#ifdef _WIN32
-  std::string out;
-  for (const char c : text) {
-    if (c == '\n') out.push_back('\r');
-    out.push_back(c);
-  }
-  return out;
-#else
-  return text;
-#endif
-}
+using testing::withPlatformLineEnds;
 
 // A file of answers, made in the build's folder.
 std::string inputFile(const std::string& name, const std::string& bytes) {

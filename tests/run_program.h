@@ -67,6 +67,20 @@ inline std::vector<std::string> programCommand(std::vector<std::string> argument
   return words;
 }
 
+// text with the line ends that the program writes to a file or a pipe: CR LF on Windows.
+inline std::string withPlatformLineEnds(const std::string& text) {
+#ifdef _WIN32
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out.push_back('\r');
+    out.push_back(c);
+  }
+  return out;
+#else
+  return text;
+#endif
+}
+
 // Runs ZANBERG_PROGRAM as setup says.
 ProgramRun runProgram(const ProgramSetup& setup);
 

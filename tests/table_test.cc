@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -168,19 +167,6 @@ TEST(TableText, FitsInEightyColumns) {
   }
 }
 
-std::string platformLineEnds(std::string text) {
-#ifdef _WIN32
-  std::string crlf;
-  for (const char c : text) {
-    if (c == '\n') crlf.push_back('\r');
-    crlf.push_back(c);
-  }
-  return crlf;
-#else
-  return text;
-#endif
-}
-
 testing::ProgramRun runTables(const std::vector<std::string>& arguments) {
   testing::ProgramRun run = testing::runProgram("", arguments);
   EXPECT_EQ(run.exitCode, 0) << whyNoExitCode(run) << run.errors;
@@ -194,34 +180,37 @@ TEST(TableProgram, GoingFirstAndSecondInOneCsv) {
       runTables({"--deck", "4,12,14,10", "--hand", "5,6", "--format", "csv"}).output;
   const std::vector<std::string> lines = testing::splitLines(csv);
   ASSERT_EQ(lines.size(), 1u + 27u + 34u);
-  EXPECT_TRUE(csv.starts_with(platformLineEnds(
+  EXPECT_TRUE(csv.starts_with(testing::withPlatformLineEnds(
       "high_level,low_level,spells,traps,hand,result,hands,all_hands,percent,once_in\n"
       "4,12,14,10,5,monsters_only,4368,658008,0.6638,150.6\n")))
       << csv;
-  EXPECT_NE(csv.find(platformLineEnds("4,12,14,10,5,0-0-5,252,658008,0.0383,2611.1\n"
-                                      "4,12,14,10,6,monsters_only,8008,3838380,0.2086,479.3\n")),
+  EXPECT_NE(csv.find(testing::withPlatformLineEnds(
+                "4,12,14,10,5,0-0-5,252,658008,0.0383,2611.1\n"
+                "4,12,14,10,6,monsters_only,8008,3838380,0.2086,479.3\n")),
             std::string::npos);
-  EXPECT_NE(csv.find(platformLineEnds("4,12,14,10,6,3-2-1,509600,3838380,13.2764,7.5\n")),
-            std::string::npos);
-  EXPECT_TRUE(csv.ends_with(platformLineEnds("4,12,14,10,6,0-0-6,210,3838380,0.0055,18278.0\n")));
+  EXPECT_NE(
+      csv.find(testing::withPlatformLineEnds("4,12,14,10,6,3-2-1,509600,3838380,13.2764,7.5\n")),
+      std::string::npos);
+  EXPECT_TRUE(csv.ends_with(
+      testing::withPlatformLineEnds("4,12,14,10,6,0-0-6,210,3838380,0.0055,18278.0\n")));
 }
 
 TEST(TableProgram, DefaultsAndHowCountsAreWritten) {
   // No --hand: 5 cards; the once-in figure exact: 780 / 400 is a tie that goes to 2.0.
   const std::string fiveCards = runTables({"--deck", "0,20,20,0", "--format", "csv"}).output;
   EXPECT_EQ(testing::splitLines(fiveCards).size(), 1u + 27u);
-  EXPECT_NE(
-      fiveCards.find(platformLineEnds("0,20,20,0,5,monsters_only,15504,658008,2.3562,42.4\n")),
-      std::string::npos);
+  EXPECT_NE(fiveCards.find(testing::withPlatformLineEnds(
+                "0,20,20,0,5,monsters_only,15504,658008,2.3562,42.4\n")),
+            std::string::npos);
   const std::string twoCards =
       runTables({"--deck", "0,20,20,0", "--hand", "2", "--format", "csv"}).output;
-  EXPECT_NE(twoCards.find(platformLineEnds("0,20,20,0,2,1-1-0,400,780,51.2821,2.0\n")),
+  EXPECT_NE(twoCards.find(testing::withPlatformLineEnds("0,20,20,0,2,1-1-0,400,780,51.2821,2.0\n")),
             std::string::npos);
   // A count of 60, the most there is.
-  EXPECT_NE(
-      runTables({"--deck", "0,0,60,0", "--format=csv"})
-          .output.find(platformLineEnds("0,0,60,0,5,spells_only,5461512,5461512,100.0000,1.0\n")),
-      std::string::npos);
+  EXPECT_NE(runTables({"--deck", "0,0,60,0", "--format=csv"})
+                .output.find(testing::withPlatformLineEnds(
+                    "0,0,60,0,5,spells_only,5461512,5461512,100.0000,1.0\n")),
+            std::string::npos);
   // Leading zeros and blanks: the same deck.
   const std::string text = runTables({"--deck", "4,12,14,10"}).output;
   EXPECT_EQ(runTables({"--deck", " 0004 12 , 014 10 "}).output, text);
@@ -235,10 +224,10 @@ TEST(TableProgram, DefaultsAndHowCountsAreWritten) {
 TEST(TableProgram, TextTablesOneAfterAnother) {
   const std::string table = testing::readFile(ZANBERG_SOURCE_DIR "/tests/tables/going_second.out");
   EXPECT_TRUE(runTables({"--deck", "4,12,14,10", "--hand", "6", "-u"}).output ==
-              platformLineEnds(table));
+              testing::withPlatformLineEnds(table));
   const std::string two =
       runTables({"--deck", "4,12,14,10", "--deck", "4,12,14,10", "--hand", "6", "--utf-8"}).output;
-  EXPECT_TRUE(two == platformLineEnds(table + "\n" + table)) << two;
+  EXPECT_TRUE(two == testing::withPlatformLineEnds(table + "\n" + table)) << two;
 }
 
 TEST(TableProgram, JsonIsOneArrayOfTables) {
@@ -246,7 +235,7 @@ TEST(TableProgram, JsonIsOneArrayOfTables) {
       runTables({"--deck", "4,12,14,10", "--hand", "1", "--format", "json"}).output;
   EXPECT_EQ(
       one,
-      platformLineEnds(
+      testing::withPlatformLineEnds(
           "[{\"deck\": {\"high_level\": 4, \"low_level\": 12, \"spells\": 14, \"traps\": 10, "
           "\"size\": 40}, \"hand\": 1, \"all_hands\": 40, \"results\": [\n"
           "  {\"result\": \"monsters_only\", \"hands\": 16, \"percent\": 40.0000, \"once_in\": "
@@ -266,14 +255,14 @@ TEST(TableProgram, JsonIsOneArrayOfTables) {
                                      "--format", "json"})
                               .output;
   EXPECT_TRUE(two.starts_with("[{\"deck\": {\"high_level\": 4,")) << two;
-  EXPECT_NE(
-      two.find(platformLineEnds("]},\n{\"deck\": {\"high_level\": 4, \"low_level\": 12, "
-                                "\"spells\": 14, \"traps\": 10, \"size\": 40}, \"hand\": 2,")),
-      std::string::npos);
+  EXPECT_NE(two.find(testing::withPlatformLineEnds(
+                "]},\n{\"deck\": {\"high_level\": 4, \"low_level\": 12, "
+                "\"spells\": 14, \"traps\": 10, \"size\": 40}, \"hand\": 2,")),
+            std::string::npos);
   EXPECT_NE(two.find("{\"deck\": {\"high_level\": 20, \"low_level\": 0, \"spells\": 20, "
                      "\"traps\": 0, \"size\": 40}, \"hand\": 2, \"all_hands\": 780,"),
             std::string::npos);
-  EXPECT_TRUE(two.ends_with(platformLineEnds("]}]\n")));
+  EXPECT_TRUE(two.ends_with(testing::withPlatformLineEnds("]}]\n")));
 }
 
 }  // namespace
