@@ -1,6 +1,7 @@
 #include "odds/exact_hands.h"
 
 #include <cassert>
+#include <cstddef>
 
 namespace zanberg {
 
@@ -16,32 +17,85 @@ std::uint64_t exactChoose(int n, int k) {
   return ways;
 }
 
+std::vector<int> deckParts(const WholeDeck& deck, std::span<const CardGroup> groups) {
+  assert(groups.size() <= kMaxGroups);
+  std::vector<int> parts = {deck.highLevel, deck.lowLevel, deck.spells, deck.traps};
+  for (const CardGroup& group : groups) {
+    int& kind = parts[static_cast<std::size_t>(group.kind)];
+    kind -= group.count;
+    assert(kind >= 0);
+    parts.push_back(group.count);
+  }
+  return parts;
+}
+
+PartSet groupParts(std::size_t group) { return PartSet{1} << (kCardKinds + group); }
+
+PartSet kindParts(CardKind kind, std::span<const CardGroup> groups) {
+  PartSet parts = PartSet{1} << static_cast<int>(kind);
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (groups[i].kind == kind) parts |= groupParts(i);
+  }
+  return parts;
+}
+
+PartSet monsterParts(std::span<const CardGroup> groups) {
+  return kindParts(CardKind::highLevel, groups) | kindParts(CardKind::lowLevel, groups);
+}
+
+namespace {
+
+// The parts of a deck without groups: one per kind.
+constexpr PartSet kLowLevel = PartSet{1} << static_cast<int>(CardKind::lowLevel);
+constexpr PartSet kMonsters = kLowLevel | PartSet{1} << static_cast<int>(CardKind::highLevel);
+constexpr PartSet kSpells = PartSet{1} << static_cast<int>(CardKind::spells);
+constexpr PartSet kTraps = PartSet{1} << static_cast<int>(CardKind::traps);
+
+Condition none(PartSet parts) { return Condition::compare(parts, Relation::equal, 0); }
+
+// What each summary result counts, in the order of SummaryResult.
+struct SummaryCondition {
+  SummaryResult result;
+  Condition condition;
+};
+const SummaryCondition kSummaryConditions[] = {
+    {SummaryResult::monstersOnly, none(kSpells | kTraps)},
+    {SummaryResult::noSummonableMonster, none(kLowLevel)},
+    {SummaryResult::spellsOnly, none(kMonsters | kTraps)},
+    {SummaryResult::trapsOnly, none(kMonsters | kSpells)},
+    {SummaryResult::noMonster, none(kMonsters)},
+    {SummaryResult::oneOfEach,
+     Condition::conjunction(
+         Condition::conjunction(Condition::compare(kMonsters, Relation::atLeast, 1),
+                                Condition::compare(kSpells, Relation::atLeast, 1)),
+         Condition::compare(kTraps, Relation::atLeast, 1))},
+};
+static_assert(std::size(kSummaryConditions) == kSummaryResults);
+
+// The split m-s-t: monsters = m & spells = s & traps = t.
+Condition splitCondition(HandForm form) {
+  return Condition::conjunction(
+      Condition::conjunction(Condition::compare(kMonsters, Relation::equal, form.monsters),
+                             Condition::compare(kSpells, Relation::equal, form.spells)),
+      Condition::compare(kTraps, Relation::equal, form.traps));
+}
+
+}  // namespace
+
 std::vector<ExactResult> exactResults(const WholeDeck& deck, int handSize) {
-  const auto count = [&](HandForm form) {
-    return exactChoose(deck.monsters(), form.monsters) * exactChoose(deck.spells, form.spells) *
-           exactChoose(deck.traps, form.traps);
-  };
-  std::vector<ExactResult> splits;
-  std::uint64_t oneOfEach = 0;
+  const std::vector<int> parts = deckParts(deck, {});
+  std::vector<ExactResult> results;
+  for (std::size_t i = 0; i < std::size(kSummaryConditions); ++i) {
+    assert(kSummaryConditions[i].result == static_cast<SummaryResult>(i));
+    results.push_back({kSummaryConditions[i].result, {},
+                       countHands(parts, kSummaryConditions[i].condition, handSize)});
+  }
   for (int monsters = handSize; monsters >= 0; --monsters) {
     for (int spells = handSize - monsters; spells >= 0; --spells) {
       const HandForm form{monsters, spells, handSize - monsters - spells};
-      const std::uint64_t hands = count(form);
-      if (form.monsters > 0 && form.spells > 0 && form.traps > 0) oneOfEach += hands;
-      splits.push_back({std::nullopt, form, hands});
+      results.push_back({std::nullopt, form, countHands(parts, splitCondition(form), handSize)});
     }
   }
-  std::vector<ExactResult> results = {
-      {SummaryResult::monstersOnly, {}, exactChoose(deck.monsters(), handSize)},
-      {SummaryResult::noSummonableMonster,
-       {},
-       exactChoose(deck.highLevel + deck.spells + deck.traps, handSize)},
-      {SummaryResult::spellsOnly, {}, exactChoose(deck.spells, handSize)},
-      {SummaryResult::trapsOnly, {}, exactChoose(deck.traps, handSize)},
-      {SummaryResult::noMonster, {}, exactChoose(deck.spells + deck.traps, handSize)},
-      {SummaryResult::oneOfEach, {}, oneOfEach},
-  };
-  results.insert(results.end(), splits.begin(), splits.end());
   return results;
 }
 

@@ -1,0 +1,68 @@
+// Conditions over the cards of a hand, and the exact number of hands of a deck that meet one.
+//
+// A deck is made of disjoint parts (a group of cards, or what a kind holds besides its
+// groups), each a number of cards. A comparison counts the hand's cards of a set of parts and
+// compares that sum with a count; a condition joins comparisons with not, and and or.
+//
+// countHands is a dynamic program over the parts, one part at a time, whose state is the
+// number of cards taken so far and the value of every sum that the condition compares, each
+// capped just above the largest count it is compared with. Parts that no sum tells apart are
+// taken as one (Vandermonde's identity); a sum whose parts are all taken keeps only what its
+// comparisons can tell of it; a state whose condition is already decided is finished at once.
+#ifndef ZANBERG_ODDS_CONDITION_H_
+#define ZANBERG_ODDS_CONDITION_H_
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace zanberg {
+
+// A set of a deck's parts: bit i stands for part i.
+using PartSet = std::uint32_t;
+
+// The most parts a deck may have, and the most distinct sums one condition may compare.
+inline constexpr int kMaxParts = 16;
+inline constexpr int kMaxSums = 16;
+
+// The operators of a comparison: sum >= count, sum <= count, and so on.
+enum class Relation : unsigned char { atLeast, atMost, equal, notEqual, greater, less };
+
+// A condition as a tree of comparisons, negations, conjunctions and disjunctions.
+class Condition {
+ public:
+  // The hand holds, of the cards of parts, a number that stands in relation to count. parts
+  // is not empty, and count lies in 0 to 60.
+  static Condition compare(PartSet parts, Relation relation, int count);
+  static Condition negation(const Condition& condition);
+  static Condition conjunction(const Condition& first, const Condition& second);
+  static Condition disjunction(const Condition& first, const Condition& second);
+
+  // Every comparison's parts, in the order of the tree; a test of how many sums it compares.
+  std::vector<PartSet> comparedSums() const;
+
+  enum class Op : unsigned char { compare, negation, conjunction, disjunction };
+  struct Node {
+    Op op = Op::compare;
+    PartSet parts = 0;  // compare
+    Relation relation = Relation::atLeast;
+    int count = 0;
+    int first = -1;   // the operand of a negation, the first of two operands
+    int second = -1;  // the second of two operands
+  };
+  // The nodes, each after its operands: the last node is the whole condition.
+  const std::vector<Node>& nodes() const { return nodes_; }
+
+ private:
+  std::vector<Node> nodes_;
+};
+
+// The hands of handSize cards (0 to 20) out of a deck of parts of partSizes cards (at most
+// kMaxParts parts, 0 to 60 cards in all) that meet condition, exactly. The condition names only
+// parts that the deck has, and compares at most kMaxSums distinct sums.
+std::uint64_t countHands(std::span<const int> partSizes, const Condition& condition,
+                         int handSize);
+
+}  // namespace zanberg
+
+#endif  // ZANBERG_ODDS_CONDITION_H_
