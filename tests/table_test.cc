@@ -123,7 +123,7 @@ TEST(TableRows, FiveCardsGiveTheDialoguesFigures) {
                                " " + std::to_string(deck.traps);
     SCOPED_TRACE(counts);
     const std::vector<std::string> csv =
-        testing::splitLines(makeOddsTables({{deck}, {5}, TableFormat::csv}, text::Encoding::cp932));
+        testing::splitLines(makeOddsTables({{deck}, {5}, TableFormat::csv, {}, {}}, text::Encoding::cp932));
     std::vector<std::string> figures;
     std::vector<bool> tie;
     for (std::size_t i = 1; i < csv.size(); ++i) {
@@ -149,7 +149,7 @@ TEST(TableRows, FiveCardsGiveTheDialoguesFigures) {
 
 // The text table as it is kept in tests/tables, readable, and as CP932.
 TEST(TableText, IsTheTableAsKeptInBothEncodings) {
-  const TableRequest secondPlayer{{{4, 12, 14, 10}}, {6}, TableFormat::text};
+  const TableRequest secondPlayer{{{4, 12, 14, 10}}, {6}, TableFormat::text, {}, {}};
   EXPECT_EQ(makeOddsTables(secondPlayer, text::Encoding::utf8),
             testing::readFile(ZANBERG_SOURCE_DIR "/tests/tables/going_second.out"));
   EXPECT_EQ(makeOddsTables(secondPlayer, text::Encoding::cp932),
@@ -160,7 +160,7 @@ TEST(TableText, IsTheTableAsKeptInBothEncodings) {
 // are: 20 cards out of 60, and a split of one hand.
 TEST(TableText, FitsInEightyColumns) {
   const std::string table =
-      makeOddsTables({{{20, 0, 20, 20}}, {20}, TableFormat::text}, text::Encoding::cp932);
+      makeOddsTables({{{20, 0, 20, 20}}, {20}, TableFormat::text, {}, {}}, text::Encoding::cp932);
   ASSERT_NE(table.find("4191844505805495.0"), std::string::npos);
   for (const std::string& line : testing::splitLines(table)) {
     EXPECT_LE(line.size(), 80u) << line;

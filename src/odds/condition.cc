@@ -70,13 +70,13 @@ Truth compareRange(Relation relation, int count, int low, int high) {
     case Relation::less:
       return high < count ? Truth::yes : low >= count ? Truth::no : Truth::unknown;
     case Relation::equal:
-      return low == count && high == count       ? Truth::yes
-             : count < low || count > high       ? Truth::no
-                                                 : Truth::unknown;
+      return low == count && high == count ? Truth::yes
+             : count < low || count > high ? Truth::no
+                                           : Truth::unknown;
     case Relation::notEqual:
-      return low == count && high == count       ? Truth::no
-             : count < low || count > high       ? Truth::yes
-                                                 : Truth::unknown;
+      return low == count && high == count ? Truth::no
+             : count < low || count > high ? Truth::yes
+                                           : Truth::unknown;
   }
   return Truth::unknown;
 }
@@ -88,6 +88,7 @@ constexpr int kMaxCap = kMaxExactHandSize;
 struct Sum {
   PartSet parts = 0;
   std::uint32_t pieces = 0;  // the pieces (merged parts) that it counts
+  int largestCount = 0;      // of its comparisons
   int cap = 0;               // the sum is kept as min(cards, cap)
   // The smallest value with the same outcome of every comparison of the sum: all that is kept
   // of a sum whose parts are all taken.
@@ -108,11 +109,20 @@ struct State {
   std::uint64_t ways = 0;
 };
 
+// What a condition's nodes need while it is counted: the sum that a comparison compares, and
+// what each node is known to be.
+struct NodeState {
+  int sum = -1;
+  Truth truth = Truth::unknown;
+};
+
 // The order of the pieces that keeps the states fewest: of all orders, one whose largest
 // product of the values that the sums can take, after any number of pieces, is smallest (a
-// dynamic program over the sets of pieces taken).
-std::vector<int> orderPieces(const std::vector<Piece>& pieces, const std::vector<Sum>& sums) {
+// dynamic program over the sets of pieces taken). order receives the pieces' indexes.
+void orderPieces(std::span<const Piece> pieces, std::span<const Sum> sums, std::span<int> order) {
   const std::size_t count = pieces.size();
+  for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<int>(i);
+  if (count <= 1) return;
   const std::uint32_t all = (std::uint32_t{1} << count) - 1;
   std::vector<double> best(std::size_t{all} + 1, std::numeric_limits<double>::infinity());
   std::vector<int> last(std::size_t{all} + 1, -1);
@@ -133,39 +143,37 @@ std::vector<int> orderPieces(const std::vector<Piece>& pieces, const std::vector
       }
     }
   }
-  std::vector<int> order(count);
   for (std::uint32_t taken = all; taken != 0; taken &= ~(std::uint32_t{1} << last[taken])) {
     order[static_cast<std::size_t>(std::popcount(taken)) - 1] = last[taken];
   }
-  return order;
 }
 
 }  // namespace
 
-std::uint64_t countHands(std::span<const int> partSizes, const Condition& condition,
-                         int handSize) {
+std::uint64_t countHands(std::span<const int> partSizes, const Condition& condition, int handSize) {
   assert(partSizes.size() <= kMaxParts && handSize >= 0 && handSize <= kMaxExactHandSize);
   const std::vector<Condition::Node>& nodes = condition.nodes();
   assert(!nodes.empty());
 
   // The distinct sums, and which of them each comparison compares.
-  std::vector<Sum> sums;
-  std::vector<int> sumOf(nodes.size(), -1);
+  std::array<Sum, kMaxSums> sumList;
+  std::size_t sumCount = 0;
+  std::vector<NodeState> states(nodes.size());
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (nodes[i].op != Condition::Op::compare) continue;
-    const auto found = std::find_if(sums.begin(), sums.end(),
-                                    [&](const Sum& sum) { return sum.parts == nodes[i].parts; });
-    sumOf[i] = static_cast<int>(found - sums.begin());
-    if (found == sums.end()) sums.push_back({nodes[i].parts});
+    std::size_t s = 0;
+    while (s < sumCount && sumList[s].parts != nodes[i].parts) ++s;
+    if (s == sumCount) {
+      assert(sumCount < kMaxSums);
+      sumList[sumCount++] = {nodes[i].parts};
+    }
+    states[i].sum = static_cast<int>(s);
+    sumList[s].largestCount = std::max(sumList[s].largestCount, nodes[i].count);
   }
-  assert(sums.size() <= kMaxSums);
+  const std::span<Sum> sums(sumList.data(), sumCount);
 
   // Each sum's cap: no more than its cards and the hand, and one above the largest count that
   // it is compared with, since every larger value compares the same.
-  std::vector<int> largestCount(sums.size(), 0);
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    if (sumOf[i] >= 0) largestCount[sumOf[i]] = std::max(largestCount[sumOf[i]], nodes[i].count);
-  }
   for (std::size_t s = 0; s < sums.size(); ++s) {
     int cards = 0;
     for (std::size_t part = 0; part < partSizes.size(); ++part) {
@@ -173,11 +181,11 @@ std::uint64_t countHands(std::span<const int> partSizes, const Condition& condit
       if (sums[s].parts >> part & 1) cards += partSizes[part];
     }
     assert((sums[s].parts >> partSizes.size()) == 0);
-    sums[s].cap = std::min({largestCount[s] + 1, handSize, cards});
+    sums[s].cap = std::min({sums[s].largestCount + 1, handSize, cards});
     // Values with the same outcome of every comparison of the sum share the smallest of them.
     const auto sameOutcomes = [&](int a, int b) {
       for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (sumOf[i] == static_cast<int>(s) &&
+        if (states[i].sum == static_cast<int>(s) &&
             compareRange(nodes[i].relation, nodes[i].count, a, a) !=
                 compareRange(nodes[i].relation, nodes[i].count, b, b)) {
           return false;
@@ -195,7 +203,8 @@ std::uint64_t countHands(std::span<const int> partSizes, const Condition& condit
 
   // The pieces: parts counted by the same sums are one (Vandermonde's identity); cards that no
   // sum counts are the rest, taken last all at once.
-  std::vector<Piece> pieces;
+  std::array<Piece, kMaxParts> pieceList;
+  std::size_t pieceCount = 0;
   int rest = 0;
   for (std::size_t part = 0; part < partSizes.size(); ++part) {
     if (partSizes[part] == 0) continue;
@@ -207,25 +216,26 @@ std::uint64_t countHands(std::span<const int> partSizes, const Condition& condit
       rest += partSizes[part];
       continue;
     }
-    const auto found = std::find_if(pieces.begin(), pieces.end(),
-                                    [&](const Piece& piece) { return piece.sums == signature; });
-    if (found == pieces.end()) {
-      pieces.push_back({signature, partSizes[part]});
-    } else {
-      found->size += partSizes[part];
-    }
+    std::size_t p = 0;
+    while (p < pieceCount && pieceList[p].sums != signature) ++p;
+    if (p == pieceCount) pieceList[pieceCount++] = {signature, 0};
+    pieceList[p].size += partSizes[part];
   }
+  const std::span<const Piece> pieces(pieceList.data(), pieceCount);
   for (std::size_t p = 0; p < pieces.size(); ++p) {
     for (std::size_t s = 0; s < sums.size(); ++s) {
       if (pieces[p].sums >> s & 1) sums[s].pieces |= std::uint32_t{1} << p;
     }
   }
-  const std::vector<int> order = orderPieces(pieces, sums);
+  std::array<int, kMaxParts> orderList{};
+  const std::span<int> order(orderList.data(), pieces.size());
+  orderPieces(pieces, sums, order);
 
   // After t pieces of the order: the cards left in each sum, and in all.
   const std::size_t steps = order.size();
-  std::vector<std::array<int, kMaxSums>> leftInSum(steps + 1);
-  std::vector<int> leftInAll(steps + 1, rest);
+  std::array<std::array<int, kMaxSums>, kMaxParts + 1> leftInSum{};
+  std::array<int, kMaxParts + 1> leftInAll{};
+  leftInAll[steps] = rest;
   for (std::size_t t = steps; t-- > 0;) {
     const Piece& piece = pieces[static_cast<std::size_t>(order[t])];
     leftInSum[t] = leftInSum[t + 1];
@@ -239,42 +249,42 @@ std::uint64_t countHands(std::span<const int> partSizes, const Condition& condit
   // condition is already false; a state whose condition is already true is counted at once,
   // with the ways to take the rest of the hand out of the cards left.
   std::uint64_t hands = 0;
-  std::vector<Truth> truths(nodes.size());
   const auto settle = [&](State& state, std::size_t t) {
     const int left = handSize - state.key[0];
     if (left > leftInAll[t]) return false;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
       const Condition::Node& node = nodes[i];
+      Truth& truth = states[i].truth;
       switch (node.op) {
         case Condition::Op::compare: {
-          const std::size_t s = static_cast<std::size_t>(sumOf[i]);
+          const auto s = static_cast<std::size_t>(states[i].sum);
           std::uint8_t& value = state.key[1 + s];
           const int more = std::min(leftInSum[t][s], left);
           if (more == 0) value = sums[s].canonical[value];
-          truths[i] = compareRange(node.relation, node.count, value,
-                                   std::min(value + more, sums[s].cap));
+          truth =
+              compareRange(node.relation, node.count, value, std::min(value + more, sums[s].cap));
           break;
         }
         case Condition::Op::negation: {
-          const Truth operand = truths[static_cast<std::size_t>(node.first)];
-          truths[i] = operand == Truth::unknown ? operand
-                      : operand == Truth::yes   ? Truth::no
-                                                : Truth::yes;
+          const Truth operand = states[static_cast<std::size_t>(node.first)].truth;
+          truth = operand == Truth::unknown ? operand
+                  : operand == Truth::yes   ? Truth::no
+                                            : Truth::yes;
           break;
         }
         case Condition::Op::conjunction:
         case Condition::Op::disjunction: {
-          const Truth first = truths[static_cast<std::size_t>(node.first)];
-          const Truth second = truths[static_cast<std::size_t>(node.second)];
+          const Truth first = states[static_cast<std::size_t>(node.first)].truth;
+          const Truth second = states[static_cast<std::size_t>(node.second)].truth;
           const Truth absorbing = node.op == Condition::Op::conjunction ? Truth::no : Truth::yes;
-          truths[i] = first == absorbing || second == absorbing ? absorbing
-                      : first == second                         ? first
-                                                                : Truth::unknown;
+          truth = first == absorbing || second == absorbing ? absorbing
+                  : first == second                         ? first
+                                                            : Truth::unknown;
           break;
         }
       }
     }
-    switch (truths.back()) {
+    switch (states.back().truth) {
       case Truth::no:
         return false;
       case Truth::yes:
@@ -286,13 +296,13 @@ std::uint64_t countHands(std::span<const int> partSizes, const Condition& condit
     return true;
   };
 
-  std::vector<State> states{{Key{}, 1}};
-  if (!settle(states[0], 0)) return hands;
+  std::vector<State> open{{Key{}, 1}};
+  if (!settle(open[0], 0)) return hands;
   std::vector<State> next;
   for (std::size_t t = 0; t < steps; ++t) {
     const Piece& piece = pieces[static_cast<std::size_t>(order[t])];
     next.clear();
-    for (const State& state : states) {
+    for (const State& state : open) {
       const int most = std::min(piece.size, handSize - state.key[0]);
       for (int taken = 0; taken <= most; ++taken) {
         State moved = state;
@@ -308,17 +318,17 @@ std::uint64_t countHands(std::span<const int> partSizes, const Condition& condit
     }
     std::sort(next.begin(), next.end(),
               [](const State& a, const State& b) { return a.key < b.key; });
-    states.clear();
+    open.clear();
     for (const State& state : next) {
-      if (!states.empty() && states.back().key == state.key) {
-        states.back().ways += state.ways;
+      if (!open.empty() && open.back().key == state.key) {
+        open.back().ways += state.ways;
       } else {
-        states.push_back(state);
+        open.push_back(state);
       }
     }
   }
   // Every sum is whole after the last piece, so every condition is decided.
-  assert(states.empty());
+  assert(open.empty());
   return hands;
 }
 

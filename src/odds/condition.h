@@ -60,8 +60,7 @@ class Condition {
 // The hands of handSize cards (0 to 20) out of a deck of parts of partSizes cards (at most
 // kMaxParts parts, 0 to 60 cards in all) that meet condition, exactly. The condition names only
 // parts that the deck has, and compares at most kMaxSums distinct sums.
-std::uint64_t countHands(std::span<const int> partSizes, const Condition& condition,
-                         int handSize);
+std::uint64_t countHands(std::span<const int> partSizes, const Condition& condition, int handSize);
 
 }  // namespace zanberg
 

@@ -1,20 +1,34 @@
 #include "odds/exact_hands.h"
 
+#include <array>
 #include <cassert>
 #include <cstddef>
 
 namespace zanberg {
 
-std::uint64_t exactChoose(int n, int k) {
-  assert(n >= 0 && n <= 60 && k >= 0 && k <= kMaxExactHandSize);
-  if (k > n) return 0;
-  // choose(n, i + 1) = choose(n, i) (n - i) / (i + 1), each quotient whole; the products stay
-  // below choose(60, 20) times 60, far inside 64 bits.
-  std::uint64_t ways = 1;
-  for (int i = 0; i < k; ++i) {
-    ways = ways * static_cast<std::uint64_t>(n - i) / static_cast<std::uint64_t>(i + 1);
+namespace {
+
+// choose(n, k) for n from 0 to 60 and k from 0 to kMaxExactHandSize, by Pascal's rule: every
+// entry is at most choose(60, 20), far inside 64 bits.
+constexpr int kMaxCards = 60;
+using Pascal = std::array<std::array<std::uint64_t, kMaxExactHandSize + 1>, kMaxCards + 1>;
+constexpr Pascal makePascal() {
+  Pascal ways{};
+  for (std::size_t n = 0; n <= kMaxCards; ++n) {
+    ways[n][0] = 1;
+    for (std::size_t k = 1; k <= kMaxExactHandSize && n > 0; ++k) {
+      ways[n][k] = ways[n - 1][k - 1] + ways[n - 1][k];
+    }
   }
   return ways;
+}
+constexpr Pascal kPascal = makePascal();
+
+}  // namespace
+
+std::uint64_t exactChoose(int n, int k) {
+  assert(n >= 0 && n <= kMaxCards && k >= 0 && k <= kMaxExactHandSize);
+  return kPascal[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
 }
 
 std::vector<int> deckParts(const WholeDeck& deck, std::span<const CardGroup> groups) {
@@ -87,7 +101,8 @@ std::vector<ExactResult> exactResults(const WholeDeck& deck, int handSize) {
   std::vector<ExactResult> results;
   for (std::size_t i = 0; i < std::size(kSummaryConditions); ++i) {
     assert(kSummaryConditions[i].result == static_cast<SummaryResult>(i));
-    results.push_back({kSummaryConditions[i].result, {},
+    results.push_back({kSummaryConditions[i].result,
+                       {},
                        countHands(parts, kSummaryConditions[i].condition, handSize)});
   }
   for (int monsters = handSize; monsters >= 0; --monsters) {

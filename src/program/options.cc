@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "conditions/conditions.h"
+#include "format/whole_number.h"
 #include "odds/exact_hands.h"
 #include "odds/hands.h"
 #include "version.h"
@@ -22,19 +24,6 @@ std::string n(int value) { return std::to_string(value); }
 std::string seeHelp(const std::string& fault) { return fault + " (see 'zanberg --help')"; }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A run of decimal digits worth low to high, leading zeros and all, or nothing.
-std::optional<int> parseWhole(std::string_view word, int low, int high) {
-  if (word.empty()) return std::nullopt;
-  int value = 0;
-  for (const char c : word) {
-    if (!isDigit(c)) return std::nullopt;
-    value = std::min(value * 10 + (c - '0'), high + 1);  // stays small whatever the length
-  }
-  if (value < low || value > high) return std::nullopt;
-  return value;
-}
 
 // The words of a deck's value: counts separated by a comma, blanks, or a comma between blanks.
 // A comma with nothing before or after it gives an empty word.
@@ -154,6 +143,7 @@ Options parseOptions(std::span<const char* const> arguments) {
   bool optionsEnded = false;
   bool hand = false;
   bool format = false;
+  std::vector<std::string_view> conditions;  // read once every group is known
   const auto refuse = [&](const std::string& fault) {
     options.action = Options::Action::refuse;
     options.error = seeHelp(fault);
@@ -166,7 +156,8 @@ Options parseOptions(std::span<const char* const> arguments) {
     }
     // An option of the table, with its value after "=" or as the next argument.
     const std::string_view name = word.substr(0, word.find('='));
-    if (name == "--deck" || name == "--hand" || name == "--format") {
+    if (name == "--deck" || name == "--hand" || name == "--format" || name == "--group" ||
+        name == "--when") {
       std::string_view value;
       if (name.size() < word.size()) {
         value = word.substr(name.size() + 1);
@@ -179,6 +170,21 @@ Options parseOptions(std::span<const char* const> arguments) {
         WholeDeck deck;
         if (const auto fault = parseDeck(value, deck)) return refuse(*fault);
         options.table.decks.push_back(deck);
+        continue;
+      }
+      if (name == "--group") {
+        if (options.table.groups.size() == kMaxGroups) {
+          return refuse("more than " + n(kMaxGroups) + " groups");
+        }
+        NamedGroup group;
+        if (const auto fault = parseGroup(value, options.table.groups, group)) {
+          return refuse(*fault);
+        }
+        options.table.groups.push_back(group);
+        continue;
+      }
+      if (name == "--when") {
+        conditions.push_back(value);
         continue;
       }
       bool& given = name == "--hand" ? hand : format;
@@ -227,6 +233,20 @@ Options parseOptions(std::span<const char* const> arguments) {
   }
   if ((hand || format) && options.table.decks.empty()) {
     return refuse(std::string(hand ? "--hand" : "--format") + " needs --deck");
+  }
+  if (!options.table.groups.empty() && conditions.empty()) return refuse("--group needs --when");
+  if (!conditions.empty() && options.table.decks.empty()) return refuse("--when needs --deck");
+  for (const WholeDeck& deck : options.table.decks) {
+    if (const auto fault = checkGroupsFit(deck, options.table.groups)) return refuse(*fault);
+  }
+  for (const std::string_view value : conditions) {
+    NamedCondition condition;
+    if (const auto fault = parseCondition(value, options.table.groups, condition)) {
+      options.action = Options::Action::refuse;
+      options.error = *fault;
+      return options;
+    }
+    options.table.conditions.push_back(std::move(condition));
   }
   if (help) {
     options.action = Options::Action::help;

@@ -189,12 +189,24 @@ inline constexpr Text kTableDeckParts[] = {
     fixedText<u8"枚、罠">, fixedText<u8"枚（計">, fixedText<u8"枚）\n">,
 };
 inline constexpr Text kTableHandParts[] = {
-    fixedText<u8"手札：">, fixedText<u8"枚（組み合わせは全部で">, fixedText<u8"通り）\n\n">,
+    fixedText<u8"手札：">, fixedText<u8"枚（組み合わせは全部で">, fixedText<u8"通り）\n">,
+};
+// The line of the player's groups in a table of conditions: the heading, then each group as
+// its name, its kind and its count in brackets, separated by kTableGroupSeparator; kTableNever
+// when there are none.
+inline constexpr Text kTableGroupsHeading = fixedText<u8"グループ：">;
+inline constexpr Text kTableGroupParts[] = {fixedText<u8"（">, fixedText<u8"枚）">};
+inline constexpr Text kTableGroupSeparator = fixedText<u8"、">;
+// The kinds, in the order high-level monsters, low-level monsters, spells, traps.
+inline constexpr Text kTableKindNames[] = {
+    fixedText<u8"上級モンスター">, fixedText<u8"下級モンスター">, fixedText<u8"魔法">, fixedText<u8"罠">,
 };
 // Column names: the result, its hands, its percentage, once in how many hands.
 inline constexpr Text kTableColumns[] = {
     fixedText<u8"結果">, fixedText<u8"手札の数">, fixedText<u8"確率％">, fixedText<u8"何回に一回">,
 };
+// The first column's name in a table of conditions.
+inline constexpr Text kTableConditionColumn = fixedText<u8"条件">;
 // The names of the six summary results in the table.
 inline constexpr Text kMonstersOnlyName = fixedText<u8"モンスターのみ">;
 inline constexpr Text kNoSummonableMonsterName = fixedText<u8"召喚できるモンスターなし">;

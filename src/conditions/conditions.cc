@@ -1,0 +1,318 @@
+#include "conditions/conditions.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "format/whole_number.h"
+
+namespace zanberg {
+
+namespace {
+
+constexpr int kMaxCount = kMaxWholeDeckSize;
+
+std::string n(std::size_t value) { return std::to_string(value); }
+
+constexpr std::array<std::string_view, kCardKinds> kKindIds = {"high_level", "low_level", "spells",
+                                                               "traps"};
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isWordCharacter(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The words that a condition reads as more than a group's name.
+constexpr std::string_view kMonsters = "monsters";
+constexpr std::string_view kReservedWords[] = {"high_level", "low_level", "spells", "traps",
+                                               kMonsters,    "and",       "or",     "not"};
+
+std::optional<CardKind> kindOf(std::string_view id) {
+  for (std::size_t kind = 0; kind < kKindIds.size(); ++kind) {
+    if (kKindIds[kind] == id) return static_cast<CardKind>(kind);
+  }
+  return std::nullopt;
+}
+
+// One token of a condition: a word (a name, "and", "or", "not"), a run of digits and letters
+// that begins with a digit (a count, when it is digits only), or one of the signs; the end has
+// an empty text.
+struct Token {
+  enum class Type { word, number, sign, end };
+  Type type = Type::end;
+  std::string_view text;
+  std::size_t column = 0;  // from 1
+};
+
+// A fault of the condition: what was expected or found, and where.
+struct Fault {
+  std::string what;
+};
+
+// Reads a condition by recursive descent, one function per rule; the condition's length
+// bounds the depth.
+class Parser {
+ public:
+  Parser(std::string_view text, std::span<const NamedGroup> groups)
+      : text_(text), groups_(groups), cardGroups_(cardGroups(groups)) {
+    advance();
+  }
+
+  // The whole condition, or the first fault.
+  std::optional<Condition> parse() {
+    std::optional<Condition> condition = parseCondition();
+    if (!condition) return std::nullopt;
+    if (token_.type != Token::Type::end) {
+      return fail("unexpected '" + std::string(token_.text) + "'", token_.column);
+    }
+    return condition;
+  }
+
+  const std::string& fault() const { return fault_; }
+
+ private:
+  std::nullopt_t fail(const std::string& what, std::size_t column) {
+    if (fault_.empty()) fault_ = what + " at column " + n(column);
+    return std::nullopt;
+  }
+
+  void advance() {
+    while (at_ < text_.size() && isBlank(text_[at_])) ++at_;
+    const std::size_t start = at_;
+    token_.column = start + 1;
+    if (at_ == text_.size()) {
+      token_ = {Token::Type::end, {}, start + 1};
+      return;
+    }
+    const char c = text_[at_];
+    if (isWordCharacter(c)) {
+      while (at_ < text_.size() && isWordCharacter(text_[at_])) ++at_;
+      token_.type = isDigit(c) ? Token::Type::number : Token::Type::word;
+    } else {
+      const std::string_view rest = text_.substr(at_);
+      at_ += rest.starts_with(">=") || rest.starts_with("<=") || rest.starts_with("!=") ? 2 : 1;
+      token_.type = Token::Type::sign;
+    }
+    token_.text = text_.substr(start, at_ - start);
+  }
+
+  bool isSign(std::string_view sign) const {
+    return token_.type == Token::Type::sign && token_.text == sign;
+  }
+  bool isWord(std::string_view word) const {
+    return token_.type == Token::Type::word && token_.text == word;
+  }
+
+  // A token that no rule can take: a character outside the grammar is named as such.
+  std::nullopt_t failAtToken(const std::string& expected) {
+    if (token_.type == Token::Type::sign) {
+      const unsigned char c = static_cast<unsigned char>(token_.text[0]);
+      if (std::string_view("><=!+()&|").find(token_.text[0]) == std::string_view::npos) {
+        if (c <= 0x20 || c >= 0x7F) {
+          char code[8];
+          std::snprintf(code, sizeof code, "0x%02X", c);
+          return fail("unexpected byte " + std::string(code), token_.column);
+        }
+        return fail("unexpected character '" + std::string(token_.text) + "'", token_.column);
+      }
+    }
+    return fail(expected + " expected", token_.column);
+  }
+
+  std::optional<Condition> parseCondition() {
+    std::optional<Condition> condition = parseAlternative();
+    while (condition && (isSign("|") || isWord("or"))) {
+      advance();
+      const std::optional<Condition> next = parseAlternative();
+      if (!next) return std::nullopt;
+      condition = Condition::disjunction(*condition, *next);
+    }
+    return condition;
+  }
+
+  std::optional<Condition> parseAlternative() {
+    std::optional<Condition> condition = parseTerm();
+    while (condition && (isSign("&") || isWord("and"))) {
+      advance();
+      const std::optional<Condition> next = parseTerm();
+      if (!next) return std::nullopt;
+      condition = Condition::conjunction(*condition, *next);
+    }
+    return condition;
+  }
+
+  std::optional<Condition> parseTerm() {
+    if (isSign("!") || isWord("not")) {
+      advance();
+      const std::optional<Condition> operand = parseTerm();
+      if (!operand) return std::nullopt;
+      return Condition::negation(*operand);
+    }
+    if (isSign("(")) {
+      advance();
+      std::optional<Condition> condition = parseCondition();
+      if (!condition) return std::nullopt;
+      if (!isSign(")")) return failAtToken("')'");
+      advance();
+      return condition;
+    }
+    if (token_.type != Token::Type::word || isWord("and") || isWord("or")) {
+      return failAtToken("a comparison");
+    }
+    return parseComparison();
+  }
+
+  // The parts that a name counts, or nothing for a name that is none of the condition's.
+  std::optional<PartSet> partsOf(std::string_view name) const {
+    if (name == kMonsters) return monsterParts(cardGroups_);
+    if (const std::optional<CardKind> kind = kindOf(name)) return kindParts(*kind, cardGroups_);
+    for (std::size_t i = 0; i < groups_.size(); ++i) {
+      if (groups_[i].name == name) return groupParts(i);
+    }
+    return std::nullopt;
+  }
+
+  std::optional<Condition> parseComparison() {
+    if (++comparisons_ > kMaxComparisons) {
+      return fail("more than " + n(kMaxComparisons) + " comparisons", token_.column);
+    }
+    // The sum, each name's cards apart from those of the names before it.
+    PartSet sum = 0;
+    std::vector<std::pair<std::string_view, PartSet>> names;
+    while (true) {
+      if (token_.type != Token::Type::word) return failAtToken("a name");
+      const std::optional<PartSet> parts = partsOf(token_.text);
+      if (!parts) return fail("unknown name '" + std::string(token_.text) + "'", token_.column);
+      for (const auto& [earlier, earlierParts] : names) {
+        if ((earlierParts & *parts) == 0) continue;
+        return fail("'" + std::string(token_.text) + "' counts cards that '" +
+                        std::string(earlier) + "' counts already",
+                    token_.column);
+      }
+      names.emplace_back(token_.text, *parts);
+      sum |= *parts;
+      advance();
+      if (!isSign("+")) break;
+      advance();
+    }
+    static constexpr std::pair<std::string_view, Relation> kRelations[] = {
+        {">=", Relation::atLeast},  {"<=", Relation::atMost}, {"=", Relation::equal},
+        {"!=", Relation::notEqual}, {">", Relation::greater}, {"<", Relation::less},
+    };
+    const auto relation = std::find_if(std::begin(kRelations), std::end(kRelations),
+                                       [&](const auto& row) { return isSign(row.first); });
+    if (relation == std::end(kRelations)) {
+      return failAtToken("'>=', '<=', '=', '!=', '>' or '<'");
+    }
+    advance();
+    const std::optional<int> count =
+        token_.type == Token::Type::number ? parseWhole(token_.text, 0, kMaxCount) : std::nullopt;
+    if (!count) return failAtToken("a count from 0 to " + n(kMaxCount));
+    advance();
+    return Condition::compare(sum, relation->second, *count);
+  }
+
+  std::string_view text_;
+  std::span<const NamedGroup> groups_;
+  std::vector<CardGroup> cardGroups_;
+  std::size_t at_ = 0;
+  Token token_;
+  int comparisons_ = 0;
+  std::string fault_;
+};
+
+std::string_view trimmed(std::string_view value) {
+  while (!value.empty() && isBlank(value.front())) value.remove_prefix(1);
+  while (!value.empty() && isBlank(value.back())) value.remove_suffix(1);
+  return value;
+}
+
+}  // namespace
+
+std::string_view kindId(CardKind kind) { return kKindIds[static_cast<std::size_t>(kind)]; }
+
+std::vector<CardGroup> cardGroups(std::span<const NamedGroup> groups) {
+  std::vector<CardGroup> cards;
+  for (const NamedGroup& group : groups) cards.push_back(group.group);
+  return cards;
+}
+
+std::optional<std::string> parseGroup(std::string_view value, std::span<const NamedGroup> earlier,
+                                      NamedGroup& group) {
+  const std::string quoted = "'" + std::string(value) + "'";
+  const std::size_t equals = value.find('=');
+  const std::size_t at = value.find('@', equals == std::string_view::npos ? 0 : equals);
+  if (equals == std::string_view::npos || at == std::string_view::npos) {
+    return "invalid group " + quoted + " in --group: NAME=COUNT@KIND, such as A=3@low_level";
+  }
+  const std::string_view name = value.substr(0, equals);
+  const std::string_view countWord = value.substr(equals + 1, at - equals - 1);
+  const std::string_view kindWord = value.substr(at + 1);
+  if (name.empty() || !isLetter(name[0]) || name.size() > kMaxNameLength ||
+      !std::all_of(name.begin(), name.end(), isWordCharacter)) {
+    return "invalid group name '" + std::string(name) +
+           "' in --group: a letter, then letters, digits or '_', at most " + n(kMaxNameLength) +
+           " in all";
+  }
+  for (const std::string_view word : kReservedWords) {
+    if (equalsIgnoringCase(name, word)) {
+      return "the group name '" + std::string(name) + "' is a word of the conditions";
+    }
+  }
+  for (const NamedGroup& other : earlier) {
+    if (other.name == name) return "the group name '" + std::string(name) + "' given twice";
+  }
+  const std::optional<int> count = parseWhole(countWord, 0, kMaxCount);
+  if (!count) {
+    return "invalid card count '" + std::string(countWord) +
+           "' in --group: a whole number from 0 to " + std::to_string(kMaxCount);
+  }
+  const std::optional<CardKind> kind = kindOf(kindWord);
+  if (!kind) {
+    return "unknown kind '" + std::string(kindWord) +
+           "' in --group: high_level, low_level, spells or traps";
+  }
+  group = {std::string(name), {*count, *kind}};
+  return std::nullopt;
+}
+
+std::optional<std::string> parseCondition(std::string_view value,
+                                          std::span<const NamedGroup> groups,
+                                          NamedCondition& condition) {
+  const std::string_view text = trimmed(value);
+  if (text.size() > kMaxConditionLength) {
+    return "a condition of " + n(text.size()) + " characters in --when: at most " +
+           n(kMaxConditionLength);
+  }
+  Parser parser(text, groups);
+  std::optional<Condition> parsed = parser.parse();
+  if (!parsed) return "in --when '" + std::string(text) + "': " + parser.fault();
+  condition = {std::string(text), std::move(*parsed)};
+  return std::nullopt;
+}
+
+std::optional<std::string> checkGroupsFit(const WholeDeck& deck,
+                                          std::span<const NamedGroup> groups) {
+  const int counts[] = {deck.highLevel, deck.lowLevel, deck.spells, deck.traps};
+  for (std::size_t kind = 0; kind < kKindIds.size(); ++kind) {
+    int cards = 0;
+    for (const NamedGroup& group : groups) {
+      if (static_cast<std::size_t>(group.group.kind) == kind) cards += group.group.count;
+    }
+    if (cards <= counts[kind]) continue;
+    return "the groups of " + std::string(kKindIds[kind]) + " hold " + std::to_string(cards) +
+           " cards, more than the " + std::to_string(counts[kind]) + " of the deck " +
+           std::to_string(deck.highLevel) + "," + std::to_string(deck.lowLevel) + "," +
+           std::to_string(deck.spells) + "," + std::to_string(deck.traps);
+  }
+  return std::nullopt;
+}
+
+}  // namespace zanberg

@@ -1,0 +1,18 @@
+#include "format/whole_number.h"
+
+#include <algorithm>
+
+namespace zanberg {
+
+std::optional<int> parseWhole(std::string_view word, int low, int high) {
+  if (word.empty()) return std::nullopt;
+  int value = 0;
+  for (const char c : word) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = std::min(value * 10 + (c - '0'), high + 1);  // stays small whatever the length
+  }
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+}  // namespace zanberg
