@@ -70,7 +70,8 @@ class Parser {
     std::optional<Condition> condition = parseCondition();
     if (!condition) return std::nullopt;
     if (token_.type != Token::Type::end) {
-      return fail("unexpected '" + std::string(token_.text) + "'", token_.column);
+      return fail(strayCharacter().value_or("unexpected '" + std::string(token_.text) + "'"),
+                  token_.column);
     }
     return condition;
   }
@@ -110,20 +111,22 @@ class Parser {
     return token_.type == Token::Type::word && token_.text == word;
   }
 
-  // A token that no rule can take: a character outside the grammar is named as such.
-  std::nullopt_t failAtToken(const std::string& expected) {
-    if (token_.type == Token::Type::sign) {
-      const unsigned char c = static_cast<unsigned char>(token_.text[0]);
-      if (std::string_view("><=!+()&|").find(token_.text[0]) == std::string_view::npos) {
-        if (c <= 0x20 || c >= 0x7F) {
-          char code[8];
-          std::snprintf(code, sizeof code, "0x%02X", c);
-          return fail("unexpected byte " + std::string(code), token_.column);
-        }
-        return fail("unexpected character '" + std::string(token_.text) + "'", token_.column);
-      }
+  // A character outside the grammar, named as such; nothing for any other token.
+  std::optional<std::string> strayCharacter() const {
+    if (token_.type != Token::Type::sign ||
+        std::string_view("><=!+()&|").find(token_.text[0]) != std::string_view::npos) {
+      return std::nullopt;
     }
-    return fail(expected + " expected", token_.column);
+    const auto c = static_cast<unsigned char>(token_.text[0]);
+    if (c > 0x20 && c < 0x7F) return "unexpected character '" + std::string(token_.text) + "'";
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", c);
+    return "unexpected byte " + std::string(code);
+  }
+
+  // The fault at a token that no rule takes: what was expected there.
+  std::nullopt_t failAtToken(const std::string& expected) {
+    return fail(strayCharacter().value_or(expected + " expected"), token_.column);
   }
 
   std::optional<Condition> parseCondition() {

@@ -17,8 +17,8 @@ namespace zanberg {
 // The limits of a name and of a condition.
 inline constexpr std::size_t kMaxNameLength = 32;
 inline constexpr std::size_t kMaxConditionLength = 256;  // characters, blanks included
-inline constexpr int kMaxComparisons = 16;               // in one condition
-static_assert(kMaxComparisons <= kMaxSums && kCardKinds + kMaxGroups <= kMaxParts);
+// kMaxComparisons (odds/condition.h) comparisons at most in one condition.
+static_assert(kCardKinds + kMaxGroups <= kMaxParts);
 
 // A group and its name.
 struct NamedGroup {

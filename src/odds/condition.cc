@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cassert>
-#include <cmath>
 #include <cstddef>
 #include <limits>
 
@@ -81,7 +80,73 @@ Truth compareRange(Relation relation, int count, int low, int high) {
   return Truth::unknown;
 }
 
-// The largest capped value of a sum: no count is above 60, no hand above 20 cards.
+// The relation that holds exactly where relation does not.
+Relation opposite(Relation relation) {
+  switch (relation) {
+    case Relation::atLeast:
+      return Relation::less;
+    case Relation::atMost:
+      return Relation::greater;
+    case Relation::equal:
+      return Relation::notEqual;
+    case Relation::notEqual:
+      return Relation::equal;
+    case Relation::greater:
+      return Relation::atMost;
+    case Relation::less:
+      return Relation::atLeast;
+  }
+  return relation;
+}
+
+// The most nodes of a condition without negations: every comparison and a node joining two.
+constexpr std::size_t kMaxNodes = 2 * kMaxComparisons - 1;
+static_assert(2 * kMaxNodes <= 64);
+
+// The nodes of a condition without negations.
+class NodeList {
+ public:
+  void push_back(const Condition::Node& node) {
+    assert(size_ < kMaxNodes);
+    if (size_ < kMaxNodes) nodes_[size_++] = node;
+  }
+  std::size_t size() const { return size_; }
+  const Condition::Node& operator[](std::size_t i) const { return nodes_[i]; }
+
+ private:
+  std::array<Condition::Node, kMaxNodes> nodes_;
+  std::size_t size_ = 0;
+};
+
+// The condition without negations: each pushed down to the comparisons (De Morgan's laws),
+// where it turns the relation into its opposite. Each node comes after its operands.
+void withoutNegations(const std::vector<Condition::Node>& nodes, int at, bool negated,
+                      NodeList& out) {
+  Condition::Node node = nodes[static_cast<std::size_t>(at)];
+  switch (node.op) {
+    case Condition::Op::compare:
+      if (negated) node.relation = opposite(node.relation);
+      out.push_back(node);
+      return;
+    case Condition::Op::negation:
+      withoutNegations(nodes, node.first, !negated, out);
+      return;
+    case Condition::Op::conjunction:
+    case Condition::Op::disjunction:
+      withoutNegations(nodes, node.first, negated, out);
+      node.first = static_cast<int>(out.size()) - 1;
+      withoutNegations(nodes, node.second, negated, out);
+      node.second = static_cast<int>(out.size()) - 1;
+      if (negated) {
+        node.op = node.op == Condition::Op::conjunction ? Condition::Op::disjunction
+                                                        : Condition::Op::conjunction;
+      }
+      out.push_back(node);
+      return;
+  }
+}
+
+// The largest capped value of a sum: no hand holds more than 20 cards.
 constexpr int kMaxCap = kMaxExactHandSize;
 
 // One distinct sum that the condition compares.
@@ -89,11 +154,8 @@ struct Sum {
   PartSet parts = 0;
   std::uint32_t pieces = 0;  // the pieces (merged parts) that it counts
   int largestCount = 0;      // of its comparisons
-  int cap = 0;               // the sum is kept as min(cards, cap)
-  // The smallest value with the same outcome of every comparison of the sum: all that is kept
-  // of a sum whose parts are all taken.
-  std::array<std::uint8_t, kMaxCap + 1> canonical{};
-  int classes = 0;  // distinct canonical values
+  int comparisons = 0;
+  int cap = 0;  // the sum is kept as min(cards, cap)
 };
 
 // Parts that the same sums count, taken as one.
@@ -102,109 +164,156 @@ struct Piece {
   int size = 0;
 };
 
-// A state of the count: the cards taken so far, then the value of each sum.
-using Key = std::array<std::uint8_t, 1 + kMaxSums>;
-struct State {
-  Key key{};
-  std::uint64_t ways = 0;
-};
+// A state of the count: the nodes whose truth is settled and still matters, with their truth;
+// the cards taken so far; the value of each sum that still matters (0 for the others).
+struct Key {
+  std::uint64_t settled = 0;              // two bits a node: settled, then true
+  std::array<std::uint64_t, 2> counts{};  // 5 bits a field: the hand's cards, then each sum
 
-// What a condition's nodes need while it is counted: the sum that a comparison compares, and
-// what each node is known to be.
-struct NodeState {
-  int sum = -1;
-  Truth truth = Truth::unknown;
+  static constexpr int kBits = 5;  // each field is at most 20
+  static constexpr std::size_t kFieldsPerWord = 64 / kBits;
+
+  int field(std::size_t i) const {
+    return static_cast<int>(counts[i / kFieldsPerWord] >> (i % kFieldsPerWord * kBits) & 31);
+  }
+  void setField(std::size_t i, int value) {
+    std::uint64_t& word = counts[i / kFieldsPerWord];
+    const std::size_t shift = i % kFieldsPerWord * kBits;
+    word = (word & ~(std::uint64_t{31} << shift)) | static_cast<std::uint64_t>(value) << shift;
+  }
+  auto operator<=>(const Key&) const = default;
+};
+static_assert((1 + kMaxSums) <= 2 * Key::kFieldsPerWord);
+struct State {
+  Key key;
+  std::uint64_t ways = 0;
 };
 
 // The order of the pieces that keeps the states fewest: of all orders, one whose largest
 // product of the values that the sums can take, after any number of pieces, is smallest (a
 // dynamic program over the sets of pieces taken). order receives the pieces' indexes.
-void orderPieces(std::span<const Piece> pieces, std::span<const Sum> sums, std::span<int> order) {
+void orderPieces(std::span<const Piece> pieces, std::span<const Sum> sums, int handSize,
+                 std::span<int> order) {
   const std::size_t count = pieces.size();
   for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<int>(i);
   if (count <= 1) return;
   const std::uint32_t all = (std::uint32_t{1} << count) - 1;
-  std::vector<double> best(std::size_t{all} + 1, std::numeric_limits<double>::infinity());
-  std::vector<int> last(std::size_t{all} + 1, -1);
-  best[0] = 0;
+  const auto hand = static_cast<std::size_t>(handSize);
+  // Of many pieces, the states are also at most the ways to take up to a hand of cards out of
+  // the pieces taken, each counted by how many cards of each piece: the coefficients of the
+  // product of (1 + x + ... + x^size) over the pieces, up to x^handSize.
+  const bool countVectors = count > 4;
+  std::vector<double> vectors(countVectors ? (std::size_t{all} + 1) * (hand + 1) : 0);
+  if (countVectors) vectors[0] = 1;
+  // The best largest bound of the orders of each set of pieces, and its last piece; a few
+  // pieces on the stack, many on the heap.
+  struct Best {
+    double states;
+    int last;
+  };
+  constexpr std::size_t kOnStack = 256;
+  std::array<Best, kOnStack> small;
+  std::vector<Best> large(all + 1 > kOnStack ? all + 1 : 0);
+  const std::span<Best> best = all + 1 > kOnStack ? std::span<Best>(large) : std::span<Best>(small);
+  best[0] = {1, -1};
   for (std::uint32_t taken = 1; taken <= all; ++taken) {
-    double cost = 0;  // log of the number of states after the pieces of taken
+    // The states after the pieces of taken: the values of the sums still open, and what the
+    // comparisons of the sums whole can tell; below 21^16, exact enough in a double.
+    double states = 1;
     for (const Sum& sum : sums) {
       if ((sum.pieces & taken) == 0) continue;
-      cost += std::log((sum.pieces & ~taken) == 0 ? sum.classes : sum.cap + 1);
+      states *= (sum.pieces & ~taken) == 0 ? sum.comparisons + 1 : sum.cap + 1;
     }
+    if (countVectors) {
+      const std::uint32_t lowest = taken & (~taken + 1);
+      const double* before = &vectors[(taken & ~lowest) * (hand + 1)];
+      double* after = &vectors[taken * (hand + 1)];
+      const auto size =
+          static_cast<std::size_t>(pieces[static_cast<std::size_t>(std::countr_zero(lowest))].size);
+      double ways = 0;
+      for (std::size_t k = 0; k <= hand; ++k) {
+        for (std::size_t j = 0; j <= std::min(k, size); ++j) after[k] += before[k - j];
+        ways += after[k];
+      }
+      states = std::min(states * (hand + 1), ways);
+    }
+    best[taken] = {std::numeric_limits<double>::infinity(), -1};
     for (std::size_t piece = 0; piece < count; ++piece) {
       const std::uint32_t bit = std::uint32_t{1} << piece;
       if ((taken & bit) == 0) continue;
-      const double worst = std::max(best[taken & ~bit], cost);
-      if (worst < best[taken]) {
-        best[taken] = worst;
-        last[taken] = static_cast<int>(piece);
-      }
+      const double worst = std::max(best[taken & ~bit].states, states);
+      if (worst < best[taken].states) best[taken] = {worst, static_cast<int>(piece)};
     }
   }
-  for (std::uint32_t taken = all; taken != 0; taken &= ~(std::uint32_t{1} << last[taken])) {
-    order[static_cast<std::size_t>(std::popcount(taken)) - 1] = last[taken];
+  for (std::uint32_t taken = all; taken != 0; taken &= ~(std::uint32_t{1} << best[taken].last)) {
+    order[static_cast<std::size_t>(std::popcount(taken)) - 1] = best[taken].last;
   }
 }
 
-}  // namespace
+// The count of one condition on one deck and hand size: the sums, the pieces and their order,
+// then the states after each piece.
+class HandCounter {
+ public:
+  HandCounter(std::span<const int> partSizes, const Condition& condition, int handSize);
+  std::uint64_t count();
 
-std::uint64_t countHands(std::span<const int> partSizes, const Condition& condition, int handSize) {
+ private:
+  bool settle(State& state, std::size_t t);
+  void merge(const std::vector<State>& next, std::vector<State>& merged);
+
+  int handSize_;
+  NodeList nodes_;
+  std::array<int, kMaxNodes> sumOf_{};
+  std::array<Sum, kMaxSums> sums_;
+  std::size_t sumCount_ = 0;
+  std::array<Piece, kMaxParts> pieces_;
+  std::size_t pieceCount_ = 0;
+  std::array<int, kMaxParts> order_{};
+  // After t pieces of the order: the cards left in each sum, and in all.
+  std::array<std::array<int, kMaxSums>, kMaxParts + 1> leftInSum_{};
+  std::array<int, kMaxParts + 1> leftInAll_{};
+  std::array<Truth, kMaxNodes> truths_{};
+  std::uint64_t hands_ = 0;
+  std::vector<std::uint32_t> places_;  // for merge
+};
+
+HandCounter::HandCounter(std::span<const int> partSizes, const Condition& condition, int handSize)
+    : handSize_(handSize) {
   assert(partSizes.size() <= kMaxParts && handSize >= 0 && handSize <= kMaxExactHandSize);
-  const std::vector<Condition::Node>& nodes = condition.nodes();
-  assert(!nodes.empty());
+  assert(!condition.nodes().empty());
+  withoutNegations(condition.nodes(), static_cast<int>(condition.nodes().size()) - 1, false,
+                   nodes_);
+  assert(nodes_.size() <= kMaxNodes);
 
   // The distinct sums, and which of them each comparison compares.
-  std::array<Sum, kMaxSums> sumList;
-  std::size_t sumCount = 0;
-  std::vector<NodeState> states(nodes.size());
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    if (nodes[i].op != Condition::Op::compare) continue;
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    if (nodes_[i].op != Condition::Op::compare) continue;
     std::size_t s = 0;
-    while (s < sumCount && sumList[s].parts != nodes[i].parts) ++s;
-    if (s == sumCount) {
-      assert(sumCount < kMaxSums);
-      sumList[sumCount++] = {nodes[i].parts};
+    while (s < sumCount_ && sums_[s].parts != nodes_[i].parts) ++s;
+    if (s == sumCount_) {
+      assert(sumCount_ < kMaxSums);
+      sums_[sumCount_++] = {nodes_[i].parts};
     }
-    states[i].sum = static_cast<int>(s);
-    sumList[s].largestCount = std::max(sumList[s].largestCount, nodes[i].count);
+    sumOf_[i] = static_cast<int>(s);
+    sums_[s].largestCount = std::max(sums_[s].largestCount, nodes_[i].count);
+    ++sums_[s].comparisons;
   }
-  const std::span<Sum> sums(sumList.data(), sumCount);
+  const std::span<Sum> sums(sums_.data(), sumCount_);
 
   // Each sum's cap: no more than its cards and the hand, and one above the largest count that
   // it is compared with, since every larger value compares the same.
-  for (std::size_t s = 0; s < sums.size(); ++s) {
+  for (Sum& sum : sums) {
     int cards = 0;
     for (std::size_t part = 0; part < partSizes.size(); ++part) {
       assert(partSizes[part] >= 0);
-      if (sums[s].parts >> part & 1) cards += partSizes[part];
+      if (sum.parts >> part & 1) cards += partSizes[part];
     }
-    assert((sums[s].parts >> partSizes.size()) == 0);
-    sums[s].cap = std::min({sums[s].largestCount + 1, handSize, cards});
-    // Values with the same outcome of every comparison of the sum share the smallest of them.
-    const auto sameOutcomes = [&](int a, int b) {
-      for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (states[i].sum == static_cast<int>(s) &&
-            compareRange(nodes[i].relation, nodes[i].count, a, a) !=
-                compareRange(nodes[i].relation, nodes[i].count, b, b)) {
-          return false;
-        }
-      }
-      return true;
-    };
-    for (int value = 0; value <= sums[s].cap; ++value) {
-      int first = 0;
-      while (!sameOutcomes(first, value)) ++first;
-      sums[s].canonical[static_cast<std::size_t>(value)] = static_cast<std::uint8_t>(first);
-      if (first == value) ++sums[s].classes;
-    }
+    assert((sum.parts >> partSizes.size()) == 0);
+    sum.cap = std::min({sum.largestCount + 1, handSize, cards});
   }
 
   // The pieces: parts counted by the same sums are one (Vandermonde's identity); cards that no
   // sum counts are the rest, taken last all at once.
-  std::array<Piece, kMaxParts> pieceList;
-  std::size_t pieceCount = 0;
   int rest = 0;
   for (std::size_t part = 0; part < partSizes.size(); ++part) {
     if (partSizes[part] == 0) continue;
@@ -217,119 +326,165 @@ std::uint64_t countHands(std::span<const int> partSizes, const Condition& condit
       continue;
     }
     std::size_t p = 0;
-    while (p < pieceCount && pieceList[p].sums != signature) ++p;
-    if (p == pieceCount) pieceList[pieceCount++] = {signature, 0};
-    pieceList[p].size += partSizes[part];
+    while (p < pieceCount_ && pieces_[p].sums != signature) ++p;
+    if (p == pieceCount_) pieces_[pieceCount_++] = {signature, 0};
+    pieces_[p].size += partSizes[part];
   }
-  const std::span<const Piece> pieces(pieceList.data(), pieceCount);
+  const std::span<const Piece> pieces(pieces_.data(), pieceCount_);
   for (std::size_t p = 0; p < pieces.size(); ++p) {
     for (std::size_t s = 0; s < sums.size(); ++s) {
       if (pieces[p].sums >> s & 1) sums[s].pieces |= std::uint32_t{1} << p;
     }
   }
-  std::array<int, kMaxParts> orderList{};
-  const std::span<int> order(orderList.data(), pieces.size());
-  orderPieces(pieces, sums, order);
+  orderPieces(pieces, sums, handSize, std::span<int>(order_.data(), pieceCount_));
 
-  // After t pieces of the order: the cards left in each sum, and in all.
-  const std::size_t steps = order.size();
-  std::array<std::array<int, kMaxSums>, kMaxParts + 1> leftInSum{};
-  std::array<int, kMaxParts + 1> leftInAll{};
-  leftInAll[steps] = rest;
-  for (std::size_t t = steps; t-- > 0;) {
-    const Piece& piece = pieces[static_cast<std::size_t>(order[t])];
-    leftInSum[t] = leftInSum[t + 1];
-    leftInAll[t] = leftInAll[t + 1] + piece.size;
+  leftInAll_[pieceCount_] = rest;
+  for (std::size_t t = pieceCount_; t-- > 0;) {
+    const Piece& piece = pieces_[static_cast<std::size_t>(order_[t])];
+    leftInSum_[t] = leftInSum_[t + 1];
+    leftInAll_[t] = leftInAll_[t + 1] + piece.size;
     for (std::size_t s = 0; s < sums.size(); ++s) {
-      if (piece.sums >> s & 1) leftInSum[t][s] += piece.size;
+      if (piece.sums >> s & 1) leftInSum_[t][s] += piece.size;
     }
   }
+}
 
-  // Settles a state after t pieces: false when it can no longer reach a hand, or when its
-  // condition is already false; a state whose condition is already true is counted at once,
-  // with the ways to take the rest of the hand out of the cards left.
-  std::uint64_t hands = 0;
-  const auto settle = [&](State& state, std::size_t t) {
-    const int left = handSize - state.key[0];
-    if (left > leftInAll[t]) return false;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-      const Condition::Node& node = nodes[i];
-      Truth& truth = states[i].truth;
-      switch (node.op) {
-        case Condition::Op::compare: {
-          const auto s = static_cast<std::size_t>(states[i].sum);
-          std::uint8_t& value = state.key[1 + s];
-          const int more = std::min(leftInSum[t][s], left);
-          if (more == 0) value = sums[s].canonical[value];
-          truth =
-              compareRange(node.relation, node.count, value, std::min(value + more, sums[s].cap));
-          break;
-        }
-        case Condition::Op::negation: {
-          const Truth operand = states[static_cast<std::size_t>(node.first)].truth;
-          truth = operand == Truth::unknown ? operand
-                  : operand == Truth::yes   ? Truth::no
-                                            : Truth::yes;
-          break;
-        }
-        case Condition::Op::conjunction:
-        case Condition::Op::disjunction: {
-          const Truth first = states[static_cast<std::size_t>(node.first)].truth;
-          const Truth second = states[static_cast<std::size_t>(node.second)].truth;
-          const Truth absorbing = node.op == Condition::Op::conjunction ? Truth::no : Truth::yes;
-          truth = first == absorbing || second == absorbing ? absorbing
-                  : first == second                         ? first
-                                                            : Truth::unknown;
-          break;
-        }
+// Settles a state after t pieces. Every node's truth is worked out from the values the sums can
+// still reach; a node whose truth no longer depends on what is taken next is settled, and kept
+// in the key while its parent is not (the nodes below it, and the sums that only they compare,
+// no longer matter). Returns false when the state is done with: it can no longer reach a hand,
+// or its condition is settled; a state whose condition is true is counted at once, with the
+// ways to take the rest of the hand out of the cards left.
+bool HandCounter::settle(State& state, std::size_t t) {
+  Key& key = state.key;
+  const int left = handSize_ - key.field(0);
+  if (left > leftInAll_[t]) return false;
+  const std::array<int, kMaxSums>& leftInSum = leftInSum_[t];
+  const std::size_t nodeCount = nodes_.size();
+  for (std::size_t i = 0; i < nodeCount; ++i) {
+    const Condition::Node& node = nodes_[i];
+    const auto settled = static_cast<unsigned>(key.settled >> (2 * i) & 3);
+    if (settled != 0) {
+      truths_[i] = settled == 3 ? Truth::yes : Truth::no;
+    } else if (node.op == Condition::Op::compare) {
+      const auto s = static_cast<std::size_t>(sumOf_[i]);
+      const int value = key.field(1 + s);
+      const int more = std::min(leftInSum[s], left);
+      truths_[i] =
+          compareRange(node.relation, node.count, value, std::min(value + more, sums_[s].cap));
+    } else {
+      const Truth first = truths_[static_cast<std::size_t>(node.first)];
+      const Truth second = truths_[static_cast<std::size_t>(node.second)];
+      const Truth absorbing = node.op == Condition::Op::conjunction ? Truth::no : Truth::yes;
+      truths_[i] = first == absorbing || second == absorbing ? absorbing
+                   : first == second                         ? first
+                                                             : Truth::unknown;
+    }
+  }
+  switch (truths_[nodeCount - 1]) {
+    case Truth::no:
+      return false;
+    case Truth::yes:
+      hands_ += state.ways * exactChoose(leftInAll_[t], left);
+      return false;
+    case Truth::unknown:
+      break;
+  }
+  // What still matters: the nodes whose parents are unsettled, from the root down; of them the
+  // settled ones are kept as such, the unsettled comparisons keep their sums.
+  std::uint64_t settled = 0;
+  std::uint32_t neededSums = 0;
+  std::uint64_t matters = std::uint64_t{1} << (nodeCount - 1);
+  for (std::size_t i = nodeCount; i-- > 0;) {
+    if ((matters >> i & 1) == 0) continue;
+    const Condition::Node& node = nodes_[i];
+    if (truths_[i] != Truth::unknown) {
+      settled |= (truths_[i] == Truth::yes ? std::uint64_t{3} : std::uint64_t{1}) << (2 * i);
+    } else if (node.op == Condition::Op::compare) {
+      neededSums |= std::uint32_t{1} << sumOf_[i];
+    } else {
+      matters |= std::uint64_t{1} << node.first | std::uint64_t{1} << node.second;
+    }
+  }
+  key.settled = settled;
+  for (std::size_t s = 0; s < sumCount_; ++s) {
+    if ((neededSums >> s & 1) == 0) key.setField(1 + s, 0);
+  }
+  return true;
+}
+
+// The states of next, those of one key made one, into merged: through a table of their places
+// in merged, open addressing by a hash of the key.
+void HandCounter::merge(const std::vector<State>& next, std::vector<State>& merged) {
+  merged.clear();
+  constexpr std::size_t kFew = 16;  // merged one by one
+  if (next.size() <= kFew) {
+    for (const State& state : next) {
+      const auto same = std::find_if(merged.begin(), merged.end(),
+                                     [&](const State& other) { return other.key == state.key; });
+      if (same == merged.end()) {
+        merged.push_back(state);
+      } else {
+        same->ways += state.ways;
       }
     }
-    switch (states.back().truth) {
-      case Truth::no:
-        return false;
-      case Truth::yes:
-        hands += state.ways * exactChoose(leftInAll[t], left);
-        return false;
-      case Truth::unknown:
+    return;
+  }
+  std::size_t size = 16;
+  while (size < 2 * next.size()) size *= 2;
+  constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+  places_.assign(size, kEmpty);
+  for (const State& state : next) {
+    const Key& key = state.key;
+    std::uint64_t hash = key.settled * 0x9E3779B97F4A7C15u ^ key.counts[0] * 0xC2B2AE3D27D4EB4Fu ^
+                         key.counts[1] * 0x165667B19E3779F9u;
+    hash ^= hash >> 32;
+    for (std::size_t at = hash & (size - 1);; at = (at + 1) & (size - 1)) {
+      std::uint32_t& place = places_[at];
+      if (place == kEmpty) {
+        place = static_cast<std::uint32_t>(merged.size());
+        merged.push_back(state);
         break;
+      }
+      if (merged[place].key == key) {
+        merged[place].ways += state.ways;
+        break;
+      }
     }
-    return true;
-  };
+  }
+}
 
+std::uint64_t HandCounter::count() {
   std::vector<State> open{{Key{}, 1}};
-  if (!settle(open[0], 0)) return hands;
+  if (!settle(open[0], 0)) return hands_;
   std::vector<State> next;
-  for (std::size_t t = 0; t < steps; ++t) {
-    const Piece& piece = pieces[static_cast<std::size_t>(order[t])];
+  for (std::size_t t = 0; t < pieceCount_; ++t) {
+    const Piece& piece = pieces_[static_cast<std::size_t>(order_[t])];
     next.clear();
     for (const State& state : open) {
-      const int most = std::min(piece.size, handSize - state.key[0]);
+      const int most = std::min(piece.size, handSize_ - state.key.field(0));
       for (int taken = 0; taken <= most; ++taken) {
         State moved = state;
-        moved.key[0] = static_cast<std::uint8_t>(moved.key[0] + taken);
+        moved.key.setField(0, moved.key.field(0) + taken);
         moved.ways *= exactChoose(piece.size, taken);
-        for (std::size_t s = 0; s < sums.size(); ++s) {
+        for (std::size_t s = 0; s < sumCount_; ++s) {
           if ((piece.sums >> s & 1) == 0) continue;
-          std::uint8_t& value = moved.key[1 + s];
-          value = static_cast<std::uint8_t>(std::min(value + taken, sums[s].cap));
+          moved.key.setField(1 + s, std::min(moved.key.field(1 + s) + taken, sums_[s].cap));
         }
         if (settle(moved, t + 1)) next.push_back(moved);
       }
     }
-    std::sort(next.begin(), next.end(),
-              [](const State& a, const State& b) { return a.key < b.key; });
-    open.clear();
-    for (const State& state : next) {
-      if (!open.empty() && open.back().key == state.key) {
-        open.back().ways += state.ways;
-      } else {
-        open.push_back(state);
-      }
-    }
+    merge(next, open);
   }
-  // Every sum is whole after the last piece, so every condition is decided.
+  // Every sum is whole after the last piece, so every condition is settled.
   assert(open.empty());
-  return hands;
+  return hands_;
+}
+
+}  // namespace
+
+std::uint64_t countHands(std::span<const int> partSizes, const Condition& condition, int handSize) {
+  return HandCounter(partSizes, condition, handSize).count();
 }
 
 }  // namespace zanberg

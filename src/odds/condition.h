@@ -21,8 +21,10 @@ namespace zanberg {
 // A set of a deck's parts: bit i stands for part i.
 using PartSet = std::uint32_t;
 
-// The most parts a deck may have, and the most distinct sums one condition may compare.
+// The most parts a deck may have; the most comparisons of one condition, and the most distinct
+// sums among them.
 inline constexpr int kMaxParts = 16;
+inline constexpr int kMaxComparisons = 16;
 inline constexpr int kMaxSums = 16;
 
 // The operators of a comparison: sum >= count, sum <= count, and so on.
@@ -59,7 +61,8 @@ class Condition {
 
 // The hands of handSize cards (0 to 20) out of a deck of parts of partSizes cards (at most
 // kMaxParts parts, 0 to 60 cards in all) that meet condition, exactly. The condition names only
-// parts that the deck has, and compares at most kMaxSums distinct sums.
+// parts that the deck has, and holds at most kMaxComparisons comparisons of at most kMaxSums
+// distinct sums.
 std::uint64_t countHands(std::span<const int> partSizes, const Condition& condition, int handSize);
 
 }  // namespace zanberg

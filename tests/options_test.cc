@@ -1,0 +1,99 @@
+// The command line read in-process: what parseOptions makes of the groups and conditions, and
+// the faults it names.
+#include "program/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zanberg {
+namespace {
+
+Options parse(const std::vector<std::string>& words) {
+  std::vector<const char*> arguments;
+  for (const std::string& word : words) arguments.push_back(word.c_str());
+  return parseOptions(arguments);
+}
+
+TEST(Options, GroupsAndConditionsInTheOrderGiven) {
+  const Options options =
+      parse({"--group", "B=2@spells", "--when", " A>=1 | B>=1 ", "--deck", "4,12,14,10",
+             "--group=A=03@low_level", "--when=traps>=1", "--deck", "4 12 20 10"});
+  ASSERT_EQ(options.action, Options::Action::table) << options.error;
+  ASSERT_EQ(options.table.groups.size(), 2u);
+  EXPECT_EQ(options.table.groups[0].name, "B");
+  EXPECT_EQ(options.table.groups[0].group.count, 2);
+  EXPECT_EQ(options.table.groups[0].group.kind, CardKind::spells);
+  EXPECT_EQ(options.table.groups[1].name, "A");
+  EXPECT_EQ(options.table.groups[1].group.count, 3);
+  EXPECT_EQ(options.table.groups[1].group.kind, CardKind::lowLevel);
+  ASSERT_EQ(options.table.conditions.size(), 2u);
+  EXPECT_EQ(options.table.conditions[0].text, "A>=1 | B>=1");
+  EXPECT_EQ(options.table.conditions[1].text, "traps>=1");
+  EXPECT_EQ(options.table.decks.size(), 2u);
+  // Conditions over the kinds alone need no group.
+  EXPECT_EQ(parse({"--deck", "4,12,14,10", "--when", "monsters>=2"}).action,
+            Options::Action::table);
+}
+
+TEST(Options, RefusesBadGroupsAndConditions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* error;
+  };
+  const std::vector<std::string> deck = {"--deck", "4,12,14,10"};
+  const auto with = [&](std::vector<std::string> more) {
+    more.insert(more.begin(), deck.begin(), deck.end());
+    return more;
+  };
+  std::vector<std::string> nineGroups = with({"--when", "G0>=1"});
+  for (int i = 0; i < 9; ++i) {
+    nineGroups.push_back("--group");
+    nineGroups.push_back("G" + std::to_string(i) + "=1@spells");
+  }
+  const Case cases[] = {
+      {with({"--group", "A=3@low_level"}), "--group needs --when (see 'zanberg --help')"},
+      {{"--when", "traps>=1"}, "--when needs --deck (see 'zanberg --help')"},
+      {{"--group", "A=3@low_level", "--when", "A>=1"},
+       "--when needs --deck (see 'zanberg --help')"},
+      {with({"--when"}), "option '--when' needs a value (see 'zanberg --help')"},
+      {with({"--group"}), "option '--group' needs a value (see 'zanberg --help')"},
+      {with({"--group", "A=3@low_level", "--when", "A>=1 |"}),
+       "in --when 'A>=1 |': a comparison expected at column 7"},
+      {with({"--when", "A>=1"}), "in --when 'A>=1': unknown name 'A' at column 1"},
+      // The first fault of the conditions, in the order given.
+      {with({"--when", "traps>=1", "--when", "traps>", "--when", "("}),
+       "in --when 'traps>': a count from 0 to 60 expected at column 7"},
+      {with({"--group", "A=13@low_level", "--when", "A>=1"}),
+       "the groups of low_level hold 13 cards, more than the 12 of the deck 4,12,14,10 (see "
+       "'zanberg --help')"},
+      {with({"--group", "A=7@low_level", "--group", "B=6@low_level", "--when", "A>=1"}),
+       "the groups of low_level hold 13 cards, more than the 12 of the deck 4,12,14,10 (see "
+       "'zanberg --help')"},
+      // Every deck holds the groups.
+      {{"--deck", "4,12,14,10", "--deck", "4,2,24,10", "--group", "A=3@low_level", "--when",
+        "A>=1"},
+       "the groups of low_level hold 3 cards, more than the 2 of the deck 4,2,24,10 (see "
+       "'zanberg --help')"},
+      {with({"--group", "A=3@low_level", "--group", "A=1@spells", "--when", "A>=1"}),
+       "the group name 'A' given twice (see 'zanberg --help')"},
+      {nineGroups, "more than 8 groups (see 'zanberg --help')"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const Options options = parse(c.arguments);
+    EXPECT_EQ(options.action, Options::Action::refuse);
+    EXPECT_EQ(options.error, c.error);
+  }
+  // Eight groups are taken.
+  std::vector<std::string> eightGroups = with({"--when", "G0>=1"});
+  for (int i = 0; i < 8; ++i) {
+    eightGroups.push_back("--group");
+    eightGroups.push_back("G" + std::to_string(i) + "=1@spells");
+  }
+  EXPECT_EQ(parse(eightGroups).action, Options::Action::table) << parse(eightGroups).error;
+}
+
+}  // namespace
+}  // namespace zanberg
