@@ -70,16 +70,20 @@ tidy:
 	clang-tidy -p build-clang --quiet $$(git ls-files ':(glob)src/**/*.cc' ':(glob)tests/*.cc' \
 	  ':(exclude)*_win32.cc' ':(exclude)tests/windows_console_test.cc')
 
-# The dialogue fuzzer for FUZZ_SECONDS, seeded with the transcripts' inputs.
+# The dialogue fuzzer for FUZZ_SECONDS, seeded with the transcripts' inputs, then the
+# condition fuzzer for as long, seeded with a few conditions.
 fuzz:
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DZANBERG_TESTS=OFF -DZANBERG_FUZZ=ON \
 	  -DZANBERG_WERROR=$(WERROR) \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $(SANITIZE)"
-	cmake --build build-fuzz --parallel --target zanberg_fuzzer
-	mkdir -p build-fuzz/corpus build-fuzz/seeds build-fuzz/findings
+	cmake --build build-fuzz --parallel --target zanberg_fuzzer zanberg_condition_fuzzer
+	mkdir -p build-fuzz/corpus build-fuzz/seeds build-fuzz/findings build-fuzz/condition-corpus
 	cp tests/transcripts/*.in build-fuzz/seeds/
 	build-fuzz/tests/fuzz/zanberg_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
 	  -print_final_stats=1 -artifact_prefix=build-fuzz/findings/ build-fuzz/corpus build-fuzz/seeds
+	build-fuzz/tests/fuzz/zanberg_condition_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	  -max_len=400 -print_final_stats=1 -artifact_prefix=build-fuzz/findings/ \
+	  build-fuzz/condition-corpus tests/fuzz/condition_seeds
 
 # The Windows zanberg.exe, cross-built with mingw-w64, its tests run through wine, and its
 # .zip package in build-windows/packages.

@@ -188,6 +188,13 @@ def check_refusals():
          "zanberg: the groups of low_level hold 13 cards, more than the 12 of the deck 4,12,14,10"),
         (deck + [w for i in range(9) for w in ("--group", f"G{i}=1@spells")] + ["--when", "G0>=1"],
          "zanberg: more than 8 groups"),
+        (["--deck", "15,15,15,15", "--hand", "5,20"]
+         + [w for i in range(8) for w in ("--group", f"G{i}=5@{KINDS[i % 4]}")]
+         + ["--when", "high_level!=9&monsters+G6<10|G0+spells=7|low_level+G3+G7>=10|"
+            "high_level+spells+traps<11&G0+G1+spells<=10&G4+G2+G6+traps>3|monsters=8|"
+            "G0+G4+G2=1&G0+G1+G5+spells>=8&spells+G7!=5|G4+G1+spells+G3<12&G1+spells=8|"
+            "G0+low_level+traps>=3&G1+G3>10|high_level+G1+G7=8"],
+         "zanberg: in --when 'high_level!=9&monsters+G6<10|"),
     ]
     for arguments, message in cases:
         done = run(arguments, status=2)

@@ -156,6 +156,29 @@ TEST(TableText, IsTheTableAsKeptInBothEncodings) {
             testing::readFile(std::string(ZANBERG_TRANSCRIPT_OUTPUTS) + "/table_going_second.out"));
 }
 
+// A table of conditions as kept in tests/tables, readable, and as CP932: the groups' line, the
+// condition column as wide as its longest condition, and a condition that no hand meets.
+TEST(TableText, ConditionsAsKeptInBothEncodings) {
+  NamedCondition conditions[5];
+  const std::vector<NamedGroup> groups = {{"A", {3, CardKind::lowLevel}},
+                                          {"Searcher", {2, CardKind::spells}}};
+  const char* texts[] = {"A>=1 | Searcher>=1", "(A>=1 | Searcher>=1) & traps>=1",
+                         "A + Searcher = 0", "monsters > 5", "traps > 10"};
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    ASSERT_FALSE(parseCondition(texts[i], groups, conditions[i]));
+  }
+  const TableRequest request{{{4, 12, 14, 10}},
+                             {6},
+                             TableFormat::text,
+                             groups,
+                             {std::begin(conditions), std::end(conditions)}};
+  EXPECT_EQ(makeOddsTables(request, text::Encoding::utf8),
+            testing::readFile(ZANBERG_SOURCE_DIR "/tests/tables/conditions_going_second.out"));
+  EXPECT_EQ(makeOddsTables(request, text::Encoding::cp932),
+            testing::readFile(std::string(ZANBERG_TRANSCRIPT_OUTPUTS) +
+                              "/table_conditions_going_second.out"));
+}
+
 // Every line fits in 80 columns, a CP932 byte being a column, with the longest numbers there
 // are: 20 cards out of 60, and a split of one hand.
 TEST(TableText, FitsInEightyColumns) {

@@ -189,9 +189,14 @@ struct State {
   std::uint64_t ways = 0;
 };
 
-// The order of the pieces that keeps the states fewest: of all orders, one whose largest
-// product of the values that the sums can take, after any number of pieces, is smallest (a
-// dynamic program over the sets of pieces taken). order receives the pieces' indexes.
+// The order of the pieces that keeps the states fewest, into order.
+//
+// The states after the pieces of a set are at most the ways to take up to a hand of cards out
+// of them, told apart by how many of each piece (the coefficients of the product of
+// (1 + x + ... + x^size) up to x^handSize), and at most the hand's cards times the values of
+// the sums still open times the outcomes of the comparisons of the sums whole. Of all orders,
+// the one whose largest bound, after any number of pieces, is smallest: a dynamic program over
+// the sets of pieces taken.
 void orderPieces(std::span<const Piece> pieces, std::span<const Sum> sums, int handSize,
                  std::span<int> order) {
   const std::size_t count = pieces.size();
@@ -199,32 +204,30 @@ void orderPieces(std::span<const Piece> pieces, std::span<const Sum> sums, int h
   if (count <= 1) return;
   const std::uint32_t all = (std::uint32_t{1} << count) - 1;
   const auto hand = static_cast<std::size_t>(handSize);
-  // Of many pieces, the states are also at most the ways to take up to a hand of cards out of
-  // the pieces taken, each counted by how many cards of each piece: the coefficients of the
-  // product of (1 + x + ... + x^size) over the pieces, up to x^handSize.
-  const bool countVectors = count > 4;
-  std::vector<double> vectors(countVectors ? (std::size_t{all} + 1) * (hand + 1) : 0);
-  if (countVectors) vectors[0] = 1;
-  // The best largest bound of the orders of each set of pieces, and its last piece; a few
-  // pieces on the stack, many on the heap.
+  // Each set's bound, the best largest bound of its orders and its last piece; for a few pieces
+  // on the stack, for many on the heap. Of three pieces or fewer, the ways to take cards are
+  // not worked out: the other bound is small.
   struct Best {
-    double states;
+    double bound;
+    double worst;
     int last;
   };
-  constexpr std::size_t kOnStack = 256;
-  std::array<Best, kOnStack> small;
-  std::vector<Best> large(all + 1 > kOnStack ? all + 1 : 0);
-  const std::span<Best> best = all + 1 > kOnStack ? std::span<Best>(large) : std::span<Best>(small);
-  best[0] = {1, -1};
+  constexpr std::size_t kFewSets = 8;
+  const bool few = all < kFewSets;
+  std::array<Best, kFewSets> fewBest;
+  std::vector<Best> manyBest(few ? 0 : std::size_t{all} + 1);
+  const std::span<Best> best = few ? std::span<Best>(fewBest) : manyBest;
+  std::vector<double> vectors(few ? 0 : (std::size_t{all} + 1) * (hand + 1));
+  if (!few) vectors[0] = 1;
+  best[0] = {1, 1, -1};
   for (std::uint32_t taken = 1; taken <= all; ++taken) {
-    // The states after the pieces of taken: the values of the sums still open, and what the
-    // comparisons of the sums whole can tell; below 21^16, exact enough in a double.
-    double states = 1;
+    double states = static_cast<double>(hand + 1);  // below 21^17: exact enough in a double
     for (const Sum& sum : sums) {
       if ((sum.pieces & taken) == 0) continue;
-      states *= (sum.pieces & ~taken) == 0 ? sum.comparisons + 1 : sum.cap + 1;
+      states *=
+          (sum.pieces & ~taken) == 0 ? std::min(2 * sum.comparisons + 1, sum.cap + 1) : sum.cap + 1;
     }
-    if (countVectors) {
+    if (!few) {
       const std::uint32_t lowest = taken & (~taken + 1);
       const double* before = &vectors[(taken & ~lowest) * (hand + 1)];
       double* after = &vectors[taken * (hand + 1)];
@@ -235,14 +238,17 @@ void orderPieces(std::span<const Piece> pieces, std::span<const Sum> sums, int h
         for (std::size_t j = 0; j <= std::min(k, size); ++j) after[k] += before[k - j];
         ways += after[k];
       }
-      states = std::min(states * (hand + 1), ways);
+      states = std::min(states, ways);
     }
-    best[taken] = {std::numeric_limits<double>::infinity(), -1};
+    best[taken] = {states, std::numeric_limits<double>::infinity(), -1};
     for (std::size_t piece = 0; piece < count; ++piece) {
       const std::uint32_t bit = std::uint32_t{1} << piece;
       if ((taken & bit) == 0) continue;
-      const double worst = std::max(best[taken & ~bit].states, states);
-      if (worst < best[taken].states) best[taken] = {worst, static_cast<int>(piece)};
+      const double worst = std::max(best[taken & ~bit].worst, best[taken].bound);
+      if (worst < best[taken].worst) {
+        best[taken].worst = worst;
+        best[taken].last = static_cast<int>(piece);
+      }
     }
   }
   for (std::uint32_t taken = all; taken != 0; taken &= ~(std::uint32_t{1} << best[taken].last)) {
@@ -255,10 +261,17 @@ void orderPieces(std::span<const Piece> pieces, std::span<const Sum> sums, int h
 class HandCounter {
  public:
   HandCounter(std::span<const int> partSizes, const Condition& condition, int handSize);
-  std::uint64_t count();
+  std::optional<std::uint64_t> count();
 
  private:
+  // What of a state's nodes and sums must be kept: the settled nodes whose parents are not,
+  // two bits each (settled, true), and the sums of the unsettled comparisons.
+  struct Marks {
+    std::uint64_t settled = 0;
+    std::uint32_t neededSums = 0;
+  };
   bool settle(State& state, std::size_t t);
+  Truth evaluate(std::size_t i, const Key& key, std::size_t t, int left, Marks& marks) const;
   void merge(const std::vector<State>& next, std::vector<State>& merged);
 
   int handSize_;
@@ -272,7 +285,6 @@ class HandCounter {
   // After t pieces of the order: the cards left in each sum, and in all.
   std::array<std::array<int, kMaxSums>, kMaxParts + 1> leftInSum_{};
   std::array<int, kMaxParts + 1> leftInAll_{};
-  std::array<Truth, kMaxNodes> truths_{};
   std::uint64_t hands_ = 0;
   std::vector<std::uint32_t> places_;  // for merge
 };
@@ -359,29 +371,8 @@ bool HandCounter::settle(State& state, std::size_t t) {
   Key& key = state.key;
   const int left = handSize_ - key.field(0);
   if (left > leftInAll_[t]) return false;
-  const std::array<int, kMaxSums>& leftInSum = leftInSum_[t];
-  const std::size_t nodeCount = nodes_.size();
-  for (std::size_t i = 0; i < nodeCount; ++i) {
-    const Condition::Node& node = nodes_[i];
-    const auto settled = static_cast<unsigned>(key.settled >> (2 * i) & 3);
-    if (settled != 0) {
-      truths_[i] = settled == 3 ? Truth::yes : Truth::no;
-    } else if (node.op == Condition::Op::compare) {
-      const auto s = static_cast<std::size_t>(sumOf_[i]);
-      const int value = key.field(1 + s);
-      const int more = std::min(leftInSum[s], left);
-      truths_[i] =
-          compareRange(node.relation, node.count, value, std::min(value + more, sums_[s].cap));
-    } else {
-      const Truth first = truths_[static_cast<std::size_t>(node.first)];
-      const Truth second = truths_[static_cast<std::size_t>(node.second)];
-      const Truth absorbing = node.op == Condition::Op::conjunction ? Truth::no : Truth::yes;
-      truths_[i] = first == absorbing || second == absorbing ? absorbing
-                   : first == second                         ? first
-                                                             : Truth::unknown;
-    }
-  }
-  switch (truths_[nodeCount - 1]) {
+  Marks marks;
+  switch (evaluate(nodes_.size() - 1, key, t, left, marks)) {
     case Truth::no:
       return false;
     case Truth::yes:
@@ -390,27 +381,48 @@ bool HandCounter::settle(State& state, std::size_t t) {
     case Truth::unknown:
       break;
   }
-  // What still matters: the nodes whose parents are unsettled, from the root down; of them the
-  // settled ones are kept as such, the unsettled comparisons keep their sums.
-  std::uint64_t settled = 0;
-  std::uint32_t neededSums = 0;
-  std::uint64_t matters = std::uint64_t{1} << (nodeCount - 1);
-  for (std::size_t i = nodeCount; i-- > 0;) {
-    if ((matters >> i & 1) == 0) continue;
-    const Condition::Node& node = nodes_[i];
-    if (truths_[i] != Truth::unknown) {
-      settled |= (truths_[i] == Truth::yes ? std::uint64_t{3} : std::uint64_t{1}) << (2 * i);
-    } else if (node.op == Condition::Op::compare) {
-      neededSums |= std::uint32_t{1} << sumOf_[i];
-    } else {
-      matters |= std::uint64_t{1} << node.first | std::uint64_t{1} << node.second;
-    }
-  }
-  key.settled = settled;
+  key.settled = marks.settled;
   for (std::size_t s = 0; s < sumCount_; ++s) {
-    if ((neededSums >> s & 1) == 0) key.setField(1 + s, 0);
+    if ((marks.neededSums >> s & 1) == 0) key.setField(1 + s, 0);
   }
   return true;
+}
+
+// The truth of node i, from the root down: a node settled in the key is taken as it is, and the
+// second operand of a node whose first settles it is not looked at. Adds to marks what of the
+// node's operands must be kept while the node is unsettled.
+Truth HandCounter::evaluate(std::size_t i, const Key& key, std::size_t t, int left,
+                            Marks& marks) const {
+  const auto settled = static_cast<unsigned>(key.settled >> (2 * i) & 3);
+  if (settled != 0) return settled == 3 ? Truth::yes : Truth::no;
+  const Condition::Node& node = nodes_[i];
+  if (node.op == Condition::Op::compare) {
+    const auto s = static_cast<std::size_t>(sumOf_[i]);
+    const int value = key.field(1 + s);
+    const int more = std::min(leftInSum_[t][s], left);
+    const Truth truth =
+        compareRange(node.relation, node.count, value, std::min(value + more, sums_[s].cap));
+    if (truth == Truth::unknown) marks.neededSums |= std::uint32_t{1} << s;
+    return truth;
+  }
+  const Truth absorbing = node.op == Condition::Op::conjunction ? Truth::no : Truth::yes;
+  const Marks before = marks;
+  const auto first = static_cast<std::size_t>(node.first);
+  const auto second = static_cast<std::size_t>(node.second);
+  const Truth a = evaluate(first, key, t, left, marks);
+  if (a == absorbing) {
+    marks = before;
+    return absorbing;
+  }
+  const Truth b = evaluate(second, key, t, left, marks);
+  if (b == absorbing || (a != Truth::unknown && b != Truth::unknown)) {
+    marks = before;
+    return b;  // absorbing, or both the other truth
+  }
+  // Unsettled: an operand that is settled is kept as such.
+  if (a != Truth::unknown) marks.settled |= (a == Truth::yes ? 3ull : 1ull) << (2 * first);
+  if (b != Truth::unknown) marks.settled |= (b == Truth::yes ? 3ull : 1ull) << (2 * second);
+  return Truth::unknown;
 }
 
 // The states of next, those of one key made one, into merged: through a table of their places
@@ -454,10 +466,11 @@ void HandCounter::merge(const std::vector<State>& next, std::vector<State>& merg
   }
 }
 
-std::uint64_t HandCounter::count() {
+std::optional<std::uint64_t> HandCounter::count() {
   std::vector<State> open{{Key{}, 1}};
   if (!settle(open[0], 0)) return hands_;
   std::vector<State> next;
+  std::size_t made = 0;
   for (std::size_t t = 0; t < pieceCount_; ++t) {
     const Piece& piece = pieces_[static_cast<std::size_t>(order_[t])];
     next.clear();
@@ -474,6 +487,8 @@ std::uint64_t HandCounter::count() {
         if (settle(moved, t + 1)) next.push_back(moved);
       }
     }
+    made += next.size();
+    if (made > kMaxCountStates) return std::nullopt;
     merge(next, open);
   }
   // Every sum is whole after the last piece, so every condition is settled.
@@ -483,7 +498,8 @@ std::uint64_t HandCounter::count() {
 
 }  // namespace
 
-std::uint64_t countHands(std::span<const int> partSizes, const Condition& condition, int handSize) {
+std::optional<std::uint64_t> countHands(std::span<const int> partSizes, const Condition& condition,
+                                        int handSize) {
   return HandCounter(partSizes, condition, handSize).count();
 }
 

@@ -13,6 +13,7 @@
 #define ZANBERG_ODDS_CONDITION_H_
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -59,11 +60,16 @@ class Condition {
   std::vector<Node> nodes_;
 };
 
+// The most states that one count may make, all parts together: a bound of the time it takes.
+inline constexpr std::size_t kMaxCountStates = 1'000'000;
+
 // The hands of handSize cards (0 to 20) out of a deck of parts of partSizes cards (at most
-// kMaxParts parts, 0 to 60 cards in all) that meet condition, exactly. The condition names only
-// parts that the deck has, and holds at most kMaxComparisons comparisons of at most kMaxSums
-// distinct sums.
-std::uint64_t countHands(std::span<const int> partSizes, const Condition& condition, int handSize);
+// kMaxParts parts, 0 to 60 cards in all) that meet condition, exactly; nothing when counting
+// them would make more than kMaxCountStates states, which only a condition of many sums over
+// many parts, compared with large counts, can need. The condition names only parts that the
+// deck has, and holds at most kMaxComparisons comparisons.
+std::optional<std::uint64_t> countHands(std::span<const int> partSizes, const Condition& condition,
+                                        int handSize);
 
 }  // namespace zanberg
 

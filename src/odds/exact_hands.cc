@@ -94,6 +94,13 @@ Condition splitCondition(HandForm form) {
       Condition::compare(kTraps, Relation::equal, form.traps));
 }
 
+// The hands of a result: a condition of three sums at most, always counted.
+std::uint64_t countResult(std::span<const int> parts, const Condition& condition, int handSize) {
+  const std::optional<std::uint64_t> hands = countHands(parts, condition, handSize);
+  assert(hands);
+  return hands.value_or(0);
+}
+
 }  // namespace
 
 std::vector<ExactResult> exactResults(const WholeDeck& deck, int handSize) {
@@ -103,7 +110,7 @@ std::vector<ExactResult> exactResults(const WholeDeck& deck, int handSize) {
     assert(kSummaryConditions[i].result == static_cast<SummaryResult>(i));
     results.push_back({kSummaryConditions[i].result,
                        {},
-                       countHands(parts, kSummaryConditions[i].condition, handSize)});
+                       countResult(parts, kSummaryConditions[i].condition, handSize)});
   }
   // The splits of each hand size, in the order of the table, made once.
   static const std::array<std::vector<std::pair<HandForm, Condition>>, kMaxExactHandSize + 1>
@@ -120,7 +127,7 @@ std::vector<ExactResult> exactResults(const WholeDeck& deck, int handSize) {
         return splits;
       }();
   for (const auto& [form, condition] : kSplits[static_cast<std::size_t>(handSize)]) {
-    results.push_back({std::nullopt, form, countHands(parts, condition, handSize)});
+    results.push_back({std::nullopt, form, countResult(parts, condition, handSize)});
   }
   return results;
 }

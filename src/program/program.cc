@@ -33,7 +33,13 @@ int runDialogue(std::optional<text::Encoding> encoding) {
 // Writes the odds tables that the command line asked for to standard output.
 int writeTables(const TableRequest& request, std::optional<text::Encoding> encoding) {
   const StandardStreams streams = openStandardStreams(encoding);
-  const IoResult result = streams.output->write(makeOddsTables(request, streams.encoding));
+  std::string fault;
+  const std::string tables = makeOddsTables(request, streams.encoding, &fault);
+  if (!fault.empty()) {
+    report(fault);
+    return kBadCommandLine;
+  }
+  const IoResult result = streams.output->write(tables);
   if (result.failed()) {
     report(result.error);
     return kFailed;

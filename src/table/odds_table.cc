@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -110,12 +111,20 @@ Cell resultName(const ExactResult& result) {
   return name;
 }
 
+std::string deckFields(const WholeDeck& deck) {
+  return std::to_string(deck.highLevel) + "," + std::to_string(deck.lowLevel) + "," +
+         std::to_string(deck.spells) + "," + std::to_string(deck.traps);
+}
+
 Row makeRow(std::string id, Cell name, std::uint64_t hands, std::uint64_t allHands) {
   return {std::move(id), std::move(name), hands, formatQuotient(hands * 100, allHands, 4),
           onceIn(hands, allHands)};
 }
 
-Table makeTable(const TableRequest& request, const WholeDeck& deck, int handSize) {
+// The table of a deck and a hand size, or nothing, and the fault, when a condition is too much
+// to count.
+std::optional<Table> makeTable(const TableRequest& request, const WholeDeck& deck, int handSize,
+                               std::string& fault) {
   Table table{deck, handSize, exactChoose(deck.size(), handSize), {}};
   if (request.conditions.empty()) {
     for (const ExactResult& result : exactResults(deck, handSize)) {
@@ -126,10 +135,16 @@ Table makeTable(const TableRequest& request, const WholeDeck& deck, int handSize
   }
   const std::vector<int> parts = deckParts(deck, cardGroups(request.groups));
   for (const NamedCondition& condition : request.conditions) {
+    const std::optional<std::uint64_t> hands = countHands(parts, condition.condition, handSize);
+    if (!hands) {
+      fault = "in --when '" + condition.text + "': too many ways to count for the deck " +
+              deckFields(deck) + " and a hand of " + std::to_string(handSize) +
+              " cards; fewer sums, or sums of fewer groups";
+      return std::nullopt;
+    }
     Cell name;
     name.append(condition.text);
-    table.rows.push_back(makeRow(condition.text, std::move(name),
-                                 countHands(parts, condition.condition, handSize), table.allHands));
+    table.rows.push_back(makeRow(condition.text, std::move(name), *hands, table.allHands));
   }
   return table;
 }
@@ -176,11 +191,6 @@ std::string groupsField(const std::vector<NamedGroup>& groups) {
            std::string(kindId(group.group.kind));
   }
   return out;
-}
-
-std::string deckFields(const WholeDeck& deck) {
-  return std::to_string(deck.highLevel) + "," + std::to_string(deck.lowLevel) + "," +
-         std::to_string(deck.spells) + "," + std::to_string(deck.traps);
 }
 
 std::string makeCsv(const TableRequest& request, const std::vector<Table>& tables) {
@@ -321,11 +331,18 @@ std::string makeText(const TableRequest& request, const Table& table, text::Enco
 
 }  // namespace
 
-std::string makeOddsTables(const TableRequest& request, text::Encoding encoding) {
+std::string makeOddsTables(const TableRequest& request, text::Encoding encoding,
+                           std::string* fault) {
   std::vector<Table> tables;
+  std::string tooMuch;
   for (const WholeDeck& deck : request.decks) {
     for (const int handSize : request.handSizes) {
-      tables.push_back(makeTable(request, deck, handSize));
+      std::optional<Table> table = makeTable(request, deck, handSize, tooMuch);
+      if (!table) {
+        if (fault != nullptr) *fault = tooMuch;
+        return {};
+      }
+      tables.push_back(std::move(*table));
     }
   }
   switch (request.format) {

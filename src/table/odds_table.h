@@ -32,7 +32,10 @@ struct TableRequest {
 // CSV: one header line, then the rows of every table, each naming its deck, its groups and its
 // hand size.
 // JSON: an array of one object per table. CSV and JSON are ASCII.
-std::string makeOddsTables(const TableRequest& request, text::Encoding encoding);
+// When a condition is too much to count on one of the decks (see countHands), returns nothing
+// and the fault in fault, one line that names the condition, the deck and the hand size.
+std::string makeOddsTables(const TableRequest& request, text::Encoding encoding,
+                           std::string* fault = nullptr);
 
 }  // namespace zanberg
 

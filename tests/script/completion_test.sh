@@ -23,7 +23,10 @@ expect() {
   fi
 }
 
-expect "zanberg -" "--deck --hand --format --utf-8 --cp932 --help --version"
+expect "zanberg -" "--deck --hand --format --group --when --utf-8 --cp932 --help --version"
+expect "zanberg --g" "--group"
+expect "zanberg --deck 4,12,14,10 --group " ""
+expect "zanberg --deck 4,12,14,10 --when " ""
 expect "zanberg --h" "--hand --help"
 expect "zanberg --c" "--cp932"
 expect "zanberg --deck 4,12,14,10 --format " "text csv json"

@@ -40,7 +40,18 @@ const cp932 = run(table);
 expect("text table in CP932", cp932.status === 0 &&
   cp932.output.equals(readFileSync(join(outputs, "table_going_second.out"))));
 
+const conditions = ["--deck", "4,12,14,10", "--group", "A=3@low_level", "--group",
+  "Searcher=2@spells", "--when", "A>=1 | Searcher>=1", "--when",
+  "(A>=1 | Searcher>=1) & traps>=1", "--when", "A + Searcher = 0", "--when", "monsters > 5",
+  "--when", "traps > 10", "--hand", "6"];
+expect("table of conditions in UTF-8", run([...conditions, "-u"]).output.equals(
+  readFileSync(join(tables, "conditions_going_second.out"))));
+expect("table of conditions in CP932", run(conditions).output.equals(
+  readFileSync(join(outputs, "table_conditions_going_second.out"))));
+
 for (const [args, line] of [
+  [["--deck", "4,12,14,10", "--group", "A=3@low_level", "--when", "A>=1 |"],
+    "zanberg: in --when 'A>=1 |': a comparison expected at column 7\n"],
   [["--deck", "4,12,14,9"], "zanberg: a deck of 39 cards: a deck holds 40 to 60 (see 'zanberg --help')\n"],
   [["--deck", "4,12,14,10", "--hand", "21"],
     "zanberg: invalid hand size '21': a whole number from 1 to 20, or a list of them and rising ranges, such as 5,7-9 (see 'zanberg --help')\n"],

@@ -1,0 +1,73 @@
+// Fuzzes the reading and the counting of conditions: any bytes as the text of --when, over a
+// deck with four groups, at a hand size taken from the first byte. The run fails when a refusal
+// is not one line that quotes the condition and names a column inside it, or when a condition
+// that is taken and its negation do not share every hand between them.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "conditions/conditions.h"
+#include "odds/condition.h"
+#include "odds/exact_hands.h"
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const std::string& condition) {
+  std::fprintf(stderr, "condition fuzzer: %s: '%s'\n", what, condition.c_str());
+  std::abort();
+}
+
+// The count of the condition's text, which must be taken.
+std::optional<std::uint64_t> count(const std::string& text,
+                                   const std::vector<zanberg::NamedGroup>& groups,
+                                   const std::vector<int>& parts, int hand) {
+  zanberg::NamedCondition condition;
+  if (zanberg::parseCondition(text, groups, condition)) fail("a negation refused", text);
+  return zanberg::countHands(parts, condition.condition, hand);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0 || size > 400) return 0;
+  const int hand = 1 + data[0] % zanberg::kMaxExactHandSize;
+  const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::vector<zanberg::NamedGroup> groups = {
+      {"A", {3, zanberg::CardKind::lowLevel}},
+      {"B", {2, zanberg::CardKind::spells}},
+      {"Trap_2", {4, zanberg::CardKind::traps}},
+      {"d", {1, zanberg::CardKind::highLevel}},
+  };
+  zanberg::NamedCondition condition;
+  const std::optional<std::string> fault = zanberg::parseCondition(text, groups, condition);
+  if (fault) {
+    if (fault->find('\n') != std::string::npos && text.find('\n') == std::string::npos) {
+      fail("a refusal of more than one line", text);
+    }
+    if (fault->starts_with("a condition of ")) return 0;  // too long
+    const std::size_t at = fault->rfind(" at column ");
+    if (!fault->starts_with("in --when '") || at == std::string::npos) {
+      fail("a refusal without its column", text);
+    }
+    const long column = std::strtol(fault->c_str() + at + 11, nullptr, 10);
+    if (column < 1 || static_cast<std::size_t>(column) > text.size() + 1) {
+      fail("a column outside the condition", text);
+    }
+    return 0;
+  }
+  const zanberg::WholeDeck deck{4, 12, 14, 10};
+  const std::vector<int> parts = zanberg::deckParts(deck, zanberg::cardGroups(groups));
+  const std::uint64_t all = zanberg::exactChoose(deck.size(), hand);
+  const std::optional<std::uint64_t> hands = zanberg::countHands(parts, condition.condition, hand);
+  if (!hands) return 0;  // too many ways to count: refused, as it should be, in bounded time
+  if (*hands > all) fail("more hands than there are", text);
+  if (condition.text.size() + 3 > zanberg::kMaxConditionLength) return 0;
+  const std::optional<std::uint64_t> others =
+      count("!(" + condition.text + ")", groups, parts, hand);
+  if (!others) fail("a negation too many ways to count", text);
+  if (*hands + *others != all) fail("a condition and its negation do not make every hand", text);
+  return 0;
+}
