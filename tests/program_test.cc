@@ -214,7 +214,7 @@ TEST(CommandLine, UsageNamesEveryOptionAndLimit) {
         "from 0 to 60", "40 to 60 cards", "1 to 20 (default 5", "Shift_JIS", "CP932", "Ctrl-D",
         "Ctrl-Z", "Exit status", "--deck 4,12,14,10 --hand 5,6 --format csv",
         "      --group NAME=COUNT@KIND\n", "      --when CONDITION\n", "at most 8 groups",
-        "at most\n                     32;", "At most 256 characters and 16 comparisons",
+        "at most\n                     32;", "at most 256 characters and 16 comparisons",
         "--group A=3@low_level --group B=2@spells"}) {
     EXPECT_NE(help.find(words), std::string::npos) << words;
   }

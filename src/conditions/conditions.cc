@@ -14,6 +14,16 @@ constexpr int kMaxCount = kMaxWholeDeckSize;
 
 std::string n(std::size_t value) { return std::to_string(value); }
 
+// A word in single quotes, as the messages name it.
+std::string quote(std::string_view word) {
+  std::string quoted;
+  quoted.reserve(word.size() + 2);
+  quoted += '\'';
+  quoted += word;
+  quoted += '\'';
+  return quoted;
+}
+
 constexpr std::array<std::string_view, kCardKinds> kKindIds = {"high_level", "low_level", "spells",
                                                                "traps"};
 
@@ -195,8 +205,7 @@ class Parser {
       if (!parts) return fail("unknown name '" + std::string(token_.text) + "'", token_.column);
       for (const auto& [earlier, earlierParts] : names) {
         if ((earlierParts & *parts) == 0) continue;
-        return fail("'" + std::string(token_.text) + "' counts cards that '" +
-                        std::string(earlier) + "' counts already",
+        return fail(quote(token_.text) + " counts cards that " + quote(earlier) + " counts already",
                     token_.column);
       }
       names.emplace_back(token_.text, *parts);
@@ -249,7 +258,7 @@ std::vector<CardGroup> cardGroups(std::span<const NamedGroup> groups) {
 
 std::optional<std::string> parseGroup(std::string_view value, std::span<const NamedGroup> earlier,
                                       NamedGroup& group) {
-  const std::string quoted = "'" + std::string(value) + "'";
+  const std::string quoted = quote(value);
   const std::size_t equals = value.find('=');
   const std::size_t at = value.find('@', equals == std::string_view::npos ? 0 : equals);
   if (equals == std::string_view::npos || at == std::string_view::npos) {

@@ -112,22 +112,11 @@ std::vector<ExactResult> exactResults(const WholeDeck& deck, int handSize) {
                        {},
                        countResult(parts, kSummaryConditions[i].condition, handSize)});
   }
-  // The splits of each hand size, in the order of the table, made once.
-  static const std::array<std::vector<std::pair<HandForm, Condition>>, kMaxExactHandSize + 1>
-      kSplits = [] {
-        std::array<std::vector<std::pair<HandForm, Condition>>, kMaxExactHandSize + 1> splits;
-        for (int hand = 0; hand <= kMaxExactHandSize; ++hand) {
-          for (int monsters = hand; monsters >= 0; --monsters) {
-            for (int spells = hand - monsters; spells >= 0; --spells) {
-              const HandForm form{monsters, spells, hand - monsters - spells};
-              splits[static_cast<std::size_t>(hand)].emplace_back(form, splitCondition(form));
-            }
-          }
-        }
-        return splits;
-      }();
-  for (const auto& [form, condition] : kSplits[static_cast<std::size_t>(handSize)]) {
-    results.push_back({std::nullopt, form, countResult(parts, condition, handSize)});
+  for (int monsters = handSize; monsters >= 0; --monsters) {
+    for (int spells = handSize - monsters; spells >= 0; --spells) {
+      const HandForm form{monsters, spells, handSize - monsters - spells};
+      results.push_back({std::nullopt, form, countResult(parts, splitCondition(form), handSize)});
+    }
   }
   return results;
 }
