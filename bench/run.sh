@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Measures scripted batch runs: whole odds calculations (deck entry, summary, detailed report)
 # with standard input and output on files, on the Release build, which it builds in
-# build-release/. Prints, next to the targets and the figures before this version:
+# build-release/; then the command line's tables, the standard results and the player's own
+# groups and conditions. Prints, next to the targets and the figures before this version:
 #   - instructions of the whole process and per calculation, for 2,000, 20,000 and 200,000
 #     calculations (callgrind: a count that does not depend on the machine's load);
 #   - instructions of a run that quits at once (input "4");
-#   - the read(2) and write(2) calls and the peak memory of the largest batch.
+#   - the read(2) and write(2) calls and the peak memory of the largest batch;
+#   - instructions and seconds (the best of three runs) of the tables: a deck going first and
+#     second, ten decks at every hand size, a typical query of groups and conditions, and the
+#     worst that the limits allow.
 # Needs valgrind, strace and time (Debian packages of those names).
 # Usage: bench/run.sh [path/to/zanberg]
 set -euo pipefail
@@ -65,3 +69,51 @@ peak_kib=$(/usr/bin/time -f '%M' "$program" <"$work/input" 2>&1 >/dev/null | tai
 echo "| 200,000 calculations: output, write(2) calls | $(group "$output_bytes") bytes in $(group "$writes") writes, $(group $((output_bytes / writes))) bytes each | at most one per 32 KiB | |"
 echo "| 200,000 calculations: read(2) calls, the loader's included | $(group "$reads") for $(group "$(stat -c %s "$work/input")") bytes | | |"
 echo "| 200,000 calculations: peak memory (max RSS) | $(group "$peak_kib") KiB | under 4 MiB | 3.6 MiB at 2,000 |"
+
+# The command line's tables: instructions, and seconds of the best of three runs.
+seconds() {
+  local best=""
+  for _ in 1 2 3; do
+    local start end
+    start=$(date +%s.%N)
+    "$program" "$@" >/dev/null 2>&1 || true
+    end=$(date +%s.%N)
+    best=$(awk -v a="$best" -v b="$(awk -v s="$start" -v e="$end" 'BEGIN {print e - s}')" \
+      'BEGIN {print (a == "" || b < a) ? b : a}')
+  done
+  printf '%.3f' "$best"
+}
+table_instructions() {
+  valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
+    "$program" "$@" >/dev/null 2>"$work/valgrind.log" || true
+  grep -E '^summary:' "$work/callgrind.out" | awk '{print $2}'
+}
+table_row() {  # NAME BEFORE TARGET ARGUMENTS...
+  local name=$1 before=$2 target=$3
+  shift 3
+  echo "| $name | $(group "$(table_instructions "$@")") | $(seconds "$@") s | $target | $before |"
+}
+eight_groups=()
+kinds=(high_level low_level spells traps)
+for i in 0 1 2 3 4 5 6 7; do eight_groups+=(--group "G$i=5@${kinds[i % 4]}"); done
+ten_decks=()
+for deck in 4,12,14,10 10,10,12,8 20,0,0,20 0,0,20,20 2,18,15,5 12,10,20,18 15,15,15,15 \
+  0,20,20,20 5,5,25,25 1,1,1,57; do
+  ten_decks+=(--deck "$deck")
+done
+echo
+echo "| the command line's table | instructions | seconds | target | instructions before |"
+echo "|---|---|---|---|---|"
+table_row "standard results, going first and second (61 rows)" 344,180 "" \
+  --deck 4,12,14,10 --hand 5,6 --format csv
+table_row "standard results, 10 decks, every hand size (17,700 rows)" 52,384,696 "" \
+  "${ten_decks[@]}" --hand 1-20 --format csv
+table_row "typical query: 3 groups, 2 conditions, hands 5 and 6" "" "" \
+  --deck 4,12,14,10 --group A=3@low_level --group B=2@spells --group C=2@traps \
+  --when 'A>=1 | B>=1' --when '(A>=1 | B>=1) & (C>=1 | traps>=2)' --hand 5,6 --format csv
+table_row "8 groups, every name used, 20 cards: a condition as players write it" "" "within 1 s" \
+  --deck 15,15,15,15 "${eight_groups[@]}" --hand 20 --format csv \
+  --when '(G0>=1 | G1>=1) & (G2>=1 | G3>=1) & G4=0 & G5<=1 & G6+G7>=1 & monsters>=2 & spells>=1 & traps>=1 & high_level + low_level != 9'
+table_row "8 groups, every name used, 20 cards: the worst found, refused at a million states" "" "within 1 s" \
+  --deck 15,15,15,15 "${eight_groups[@]}" --hand 20 --format csv \
+  --when 'high_level!=9&monsters+G6<10|G0+spells=7|low_level+G3+G7>=10|high_level+spells+traps<11&G0+G1+spells<=10&G4+G2+G6+traps>3|monsters=8|G0+G4+G2=1&G0+G1+G5+spells>=8&spells+G7!=5|G4+G1+spells+G3<12&G1+spells=8|G0+low_level+traps>=3&G1+G3>10|high_level+G1+G7=8'

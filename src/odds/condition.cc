@@ -146,9 +146,6 @@ void withoutNegations(const std::vector<Condition::Node>& nodes, int at, bool ne
   }
 }
 
-// The largest capped value of a sum: no hand holds more than 20 cards.
-constexpr int kMaxCap = kMaxExactHandSize;
-
 // One distinct sum that the condition compares.
 struct Sum {
   PartSet parts = 0;
@@ -171,6 +168,7 @@ struct Key {
   std::array<std::uint64_t, 2> counts{};  // 5 bits a field: the hand's cards, then each sum
 
   static constexpr int kBits = 5;  // each field is at most 20
+  static_assert(kMaxExactHandSize < (1 << kBits));
   static constexpr std::size_t kFieldsPerWord = 64 / kBits;
 
   int field(std::size_t i) const {
