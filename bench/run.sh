@@ -114,6 +114,9 @@ table_row "typical query: 3 groups, 2 conditions, hands 5 and 6" "" "" \
 table_row "8 groups, every name used, 20 cards: a condition as players write it" "" "within 1 s" \
   --deck 15,15,15,15 "${eight_groups[@]}" --hand 20 --format csv \
   --when '(G0>=1 | G1>=1) & (G2>=1 | G3>=1) & G4=0 & G5<=1 & G6+G7>=1 & monsters>=2 & spells>=1 & traps>=1 & high_level + low_level != 9'
-table_row "8 groups, every name used, 20 cards: the worst found, refused at a million states" "" "within 1 s" \
+table_row "8 groups, every name used, 20 cards: a condition of 16 sums, counted" "" "within 1 s" \
+  --deck 15,15,15,15 "${eight_groups[@]}" --hand 20 --format csv \
+  --when 'G0+G4+spells+traps<11&G4+low_level+traps=12&high_level+G2+G3>=8|G0+G1+G5+G2+G6>=6&G0+G4+spells+G7<=10&G0+G4+G1+spells!=8|G0+G4+low_level+spells+G3+G7<=4|high_level+G1+G2+G6+G7<=9'
+table_row "8 groups, every name used, 20 cards: the worst found, refused at half a million states" "" "within 1 s" \
   --deck 15,15,15,15 "${eight_groups[@]}" --hand 20 --format csv \
   --when 'high_level!=9&monsters+G6<10|G0+spells=7|low_level+G3+G7>=10|high_level+spells+traps<11&G0+G1+spells<=10&G4+G2+G6+traps>3|monsters=8|G0+G4+G2=1&G0+G1+G5+spells>=8&spells+G7!=5|G4+G1+spells+G3<12&G1+spells=8|G0+low_level+traps>=3&G1+G3>10|high_level+G1+G7=8'

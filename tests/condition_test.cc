@@ -230,6 +230,7 @@ TEST(GroupParser, GroupsFitInTheirKind) {
 // every part 5 cards, 16 sums over many parts compared with middling counts, 20 cards.
 TEST(ConditionCounts, TooManyWaysToCountAreRefused) {
   std::vector<NamedGroup> groups;
+  groups.reserve(8);
   const CardKind kinds[] = {CardKind::highLevel, CardKind::lowLevel, CardKind::spells,
                             CardKind::traps};
   for (int i = 0; i < 8; ++i) groups.push_back({"G" + std::to_string(i), {5, kinds[i % 4]}});

@@ -12,6 +12,7 @@ namespace {
 
 Options parse(const std::vector<std::string>& words) {
   std::vector<const char*> arguments;
+  arguments.reserve(words.size());
   for (const std::string& word : words) arguments.push_back(word.c_str());
   return parseOptions(arguments);
 }

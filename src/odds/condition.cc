@@ -44,14 +44,6 @@ Condition Condition::disjunction(const Condition& first, const Condition& second
   return joined;
 }
 
-std::vector<PartSet> Condition::comparedSums() const {
-  std::vector<PartSet> sums;
-  for (const Node& node : nodes_) {
-    if (node.op == Op::compare) sums.push_back(node.parts);
-  }
-  return sums;
-}
-
 namespace {
 
 // What a comparison, or a condition, is known to be so far.
@@ -106,7 +98,7 @@ static_assert(2 * kMaxNodes <= 64);
 // The nodes of a condition without negations.
 class NodeList {
  public:
-  void push_back(const Condition::Node& node) {
+  void add(const Condition::Node& node) {
     assert(size_ < kMaxNodes);
     if (size_ < kMaxNodes) nodes_[size_++] = node;
   }
@@ -126,7 +118,7 @@ void withoutNegations(const std::vector<Condition::Node>& nodes, int at, bool ne
   switch (node.op) {
     case Condition::Op::compare:
       if (negated) node.relation = opposite(node.relation);
-      out.push_back(node);
+      out.add(node);
       return;
     case Condition::Op::negation:
       withoutNegations(nodes, node.first, !negated, out);
@@ -141,7 +133,7 @@ void withoutNegations(const std::vector<Condition::Node>& nodes, int at, bool ne
         node.op = node.op == Condition::Op::conjunction ? Condition::Op::disjunction
                                                         : Condition::Op::conjunction;
       }
-      out.push_back(node);
+      out.add(node);
       return;
   }
 }
@@ -179,7 +171,7 @@ struct Key {
     const std::size_t shift = i % kFieldsPerWord * kBits;
     word = (word & ~(std::uint64_t{31} << shift)) | static_cast<std::uint64_t>(value) << shift;
   }
-  auto operator<=>(const Key&) const = default;
+  bool operator==(const Key&) const = default;
 };
 static_assert((1 + kMaxSums) <= 2 * Key::kFieldsPerWord);
 struct State {

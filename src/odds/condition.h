@@ -41,9 +41,6 @@ class Condition {
   static Condition conjunction(const Condition& first, const Condition& second);
   static Condition disjunction(const Condition& first, const Condition& second);
 
-  // Every comparison's parts, in the order of the tree; a test of how many sums it compares.
-  std::vector<PartSet> comparedSums() const;
-
   enum class Op : unsigned char { compare, negation, conjunction, disjunction };
   struct Node {
     Op op = Op::compare;
@@ -61,7 +58,7 @@ class Condition {
 };
 
 // The most states that one count may make, all parts together: a bound of the time it takes.
-inline constexpr std::size_t kMaxCountStates = 1'000'000;
+inline constexpr std::size_t kMaxCountStates = 500'000;
 
 // The hands of handSize cards (0 to 20) out of a deck of parts of partSizes cards (at most
 // kMaxParts parts, 0 to 60 cards in all) that meet condition, exactly; nothing when counting
