@@ -206,6 +206,64 @@ TEST(ConsoleReadReal, ShortAnswersAreCorrectlyRounded) {
   }
 }
 
+// A UTF-8 byte order mark at the very start of the input is skipped, however the reads cut it;
+// a part of one, or one anywhere else, is what it is: no number.
+TEST(ConsoleRead, SkipsAByteOrderMarkAtTheStartOnly) {
+  struct Case {
+    std::vector<std::string> pieces;
+    Read first;
+    std::int32_t value;
+  };
+  const Case cases[] = {
+      {{"\xEF\xBB\xBF"
+        "2\n"},
+       Read::number,
+       2},
+      {{"\xEF",
+        "\xBB\xBF"
+        "2\n"},
+       Read::number,
+       2},
+      {{"\xEF", "\xBB", "\xBF", "2\n"}, Read::number, 2},
+      {{"\xEF\xBB\xBF", "2\n"}, Read::number, 2},
+      {{"\xEF\xBB\xBF"}, Read::end, kSentinel},
+      {{"\xEF\xBB"}, Read::end, kSentinel},  // no number, then the end
+      {{"\xEF\xBB"
+        "2\n"},
+       Read::notANumber,
+       kSentinel},
+      {{"\xEF", "2\n"}, Read::notANumber, kSentinel},
+      {{" \xEF\xBB\xBF"
+        "2\n"},
+       Read::notANumber,
+       kSentinel},
+      {{"\xEF\xBB\xBF\xEF\xBB\xBF"
+        "2\n"},
+       Read::notANumber,
+       kSentinel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.pieces));
+    StringInput in{c.pieces};
+    StringOutput out;
+    Console console(in, out);
+    std::int32_t value = kSentinel;
+    EXPECT_EQ(console.readInt(value), c.first);
+    EXPECT_EQ(value, c.value);
+  }
+  // After the first line, a mark is no answer: the line is dropped and the next one read.
+  StringInput in{
+      std::string("1\n\xEF\xBB\xBF"
+                  "2\n3\n")};
+  StringOutput out;
+  Console console(in, out);
+  std::int32_t value = 0;
+  ASSERT_EQ(console.readInt(value), Read::number);
+  EXPECT_EQ(console.readInt(value), Read::notANumber);
+  ASSERT_EQ(console.readInt(value), Read::number);
+  EXPECT_EQ(value, 3);
+}
+
 // Once the input has failed or ended, the console reads nothing more and writes nothing more.
 TEST(ConsoleEnd, AFailedReadEndsTheDialogue) {
   StringInput in{std::vector<std::string>{"3 "}};
@@ -378,12 +436,13 @@ TEST(ConsoleWrite, ARealAtTheEndOfTheBufferGoesOutWhole) {
 // CP932 bytes; every other one, an unknown or missing one included, UTF-8.
 TEST(TerminalEncoding, ShiftJisGetsTheBytesEverythingElseUtf8) {
   const std::pair<const char*, text::Encoding> cases[] = {
-      {"SHIFT_JIS", text::Encoding::cp932},     {"Shift_JIS", text::Encoding::cp932},
-      {"shift-jis", text::Encoding::cp932},     {"SJIS", text::Encoding::cp932},
-      {"CP932", text::Encoding::cp932},         {"WINDOWS-31J", text::Encoding::cp932},
-      {"MS_KANJI", text::Encoding::cp932},    {"ms_kanji", text::Encoding::cp932},      {"UTF-8", text::Encoding::utf8},
-      {"ANSI_X3.4-1968", text::Encoding::utf8}, {"EUC-JP", text::Encoding::utf8},
-      {"SHIFT_JISX0213", text::Encoding::utf8}, {"", text::Encoding::utf8},
+      {"SHIFT_JIS", text::Encoding::cp932}, {"Shift_JIS", text::Encoding::cp932},
+      {"shift-jis", text::Encoding::cp932}, {"SJIS", text::Encoding::cp932},
+      {"CP932", text::Encoding::cp932},     {"WINDOWS-31J", text::Encoding::cp932},
+      {"MS_KANJI", text::Encoding::cp932},  {"ms_kanji", text::Encoding::cp932},
+      {"UTF-8", text::Encoding::utf8},      {"ANSI_X3.4-1968", text::Encoding::utf8},
+      {"EUC-JP", text::Encoding::utf8},     {"SHIFT_JISX0213", text::Encoding::utf8},
+      {"", text::Encoding::utf8},
   };
   for (const auto& [charset, encoding] : cases) {
     EXPECT_EQ(encodingForCharset(charset), encoding) << charset;

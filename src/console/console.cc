@@ -93,10 +93,34 @@ int Console::refill() {
   const IoResult result = input_.read(in_);
   next_ = 0;
   end_ = result.bytes;
-  if (end_ > 0) return static_cast<unsigned char>(in_[0]);
-  inputEnded_ = true;
-  failure_ = result.error;
-  return kEnd;
+  if (end_ == 0) {
+    inputEnded_ = true;
+    failure_ = result.error;
+    return kEnd;
+  }
+  if (atStart_) {
+    atStart_ = false;
+    skipByteOrderMark();
+    if (next_ == end_) return refill();
+  }
+  return static_cast<unsigned char>(in_[next_]);
+}
+
+// A UTF-8 byte order mark at the very start of the input, as Notepad and PowerShell write it,
+// is no part of an answer: it is skipped, whether it comes in one read or in several. Anywhere
+// else its bytes are what they are.
+void Console::skipByteOrderMark() {
+  static constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  while (end_ < kMark.size() && kMark.starts_with(std::string_view(in_, end_))) {
+    const IoResult more = input_.read(std::span<char>(in_ + end_, kMark.size() - end_));
+    if (more.bytes == 0) {
+      inputEnded_ = true;  // what came stays, as the input's last bytes
+      failure_ = more.error;
+      return;
+    }
+    end_ += more.bytes;
+  }
+  if (std::string_view(in_, end_).starts_with(kMark)) next_ = kMark.size();
 }
 
 // A read found the end of the input: the dialogue is over. On a terminal the last line,

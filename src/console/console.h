@@ -92,6 +92,7 @@ class Console {
   int peek() { return next_ < end_ ? static_cast<unsigned char>(in_[next_]) : refill(); }
   void advance() { ++next_; }
   int refill();
+  void skipByteOrderMark();
   void skipWhiteSpace();
   char takeSign();
   Read refuse();
@@ -102,6 +103,7 @@ class Console {
   ByteInput& input_;
   ByteOutput& output_;
   text::Encoding encoding_;
+  bool atStart_ = true;      // nothing has been read yet
   bool inputEnded_ = false;  // the input stream has reported its end, or failed
   bool over_ = false;
   std::string failure_;
