@@ -16,8 +16,11 @@ SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fra
 # The other processors: Debian's cross compilers, every test run under qemu-user.
 CROSS := aarch64 i686 s390x riscv64
 
-.PHONY: run program test build configure package clang libcxx sanitize tidy fuzz windows web web-test \
-  clean $(CROSS)
+.PHONY: run program test build configure package clang libcxx sanitize tidy format-check fuzz \
+  windows web web-test clean $(CROSS)
+
+# `make` alone builds the program and its tests.
+.DEFAULT_GOAL := build
 
 # Configured on every run, so that WERROR and CMAKE_FLAGS hold for this run too, not only for
 # the first one; CMake redoes only what they change.
@@ -64,11 +67,17 @@ sanitize:
 	$(MAKE) test BUILD=build-sanitize \
 	  CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS='$(SANITIZE) -D_GLIBCXX_ASSERTIONS'"
 
-# clang-tidy over the program and its tests, with the checks of .clang-tidy.
+# clang-tidy over the program and its tests, with the checks of .clang-tidy, a file on each
+# processor.
 tidy:
 	$(MAKE) build BUILD=build-clang CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON"
-	clang-tidy -p build-clang --quiet $$(git ls-files ':(glob)src/**/*.cc' ':(glob)tests/*.cc' \
-	  ':(exclude)*_win32.cc' ':(exclude)tests/windows_console_test.cc')
+	git ls-files ':(glob)src/**/*.cc' ':(glob)tests/*.cc' ':(exclude)*_win32.cc' \
+	  ':(exclude)tests/windows_console_test.cc' | \
+	  xargs -P "$$(nproc)" -n 1 clang-tidy -p build-clang --quiet
+
+# The layout of every C++ source as clang-format lays it out (.clang-format); a difference fails.
+format-check:
+	clang-format --dry-run -Werror $$(git ls-files '*.cc' '*.h')
 
 # The dialogue fuzzer for FUZZ_SECONDS, seeded with the transcripts' inputs, then the
 # condition fuzzer for as long, seeded with a few conditions.

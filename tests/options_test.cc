@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "format/whole_number.h"
 
 namespace zanberg {
 namespace {
@@ -15,6 +18,51 @@ Options parse(const std::vector<std::string>& words) {
   arguments.reserve(words.size());
   for (const std::string& word : words) arguments.push_back(word.c_str());
   return parseOptions(arguments);
+}
+
+// A count is digits only: a letter or a sign whose code less '0' lands in range is no digit.
+TEST(WholeNumbers, AreRunsOfDigitsInRange) {
+  struct Case {
+    const char* word;
+    std::optional<int> value;
+  };
+  const Case cases[] = {
+      {"0", 0},
+      {"60", 60},
+      {"0060", 60},
+      {"000000000000000000007", 7},
+      {"61", {}},
+      {"", {}},
+      {"A", {}},
+      {":", {}},
+      {"/", {}},
+      {"1A", {}},
+      {"5 ", {}},
+      {" 5", {}},
+      {"+5", {}},
+      {"-0", {}},
+      {"1e1", {}},
+      {"99999999999999999999", {}},
+      {"\xEF\xBC\x95", {}},  // a full-width 5
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parseWhole(c.word, 0, 60), c.value) << "'" << c.word << "'";
+  }
+  EXPECT_EQ(parseWhole("0", 1, 20), std::nullopt);
+  EXPECT_EQ(parseWhole("20", 1, 20), 20);
+}
+
+TEST(Options, DecksAndHandsAreDigitsOnly) {
+  for (const char* deck : {"4,12,14,A", "4,12,14,:", "4,12,1A,10", "4,12,14,1O"}) {
+    const Options options = parse({"--deck", deck});
+    EXPECT_EQ(options.action, Options::Action::refuse) << deck;
+    EXPECT_TRUE(options.error.starts_with("invalid card count")) << options.error;
+  }
+  for (const char* hand : {"A", "5,:", "1-A", "O"}) {
+    const Options options = parse({"--deck", "4,12,14,10", "--hand", hand});
+    EXPECT_EQ(options.action, Options::Action::refuse) << hand;
+    EXPECT_TRUE(options.error.starts_with("invalid hand size")) << options.error;
+  }
 }
 
 TEST(Options, GroupsAndConditionsInTheOrderGiven) {

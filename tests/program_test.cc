@@ -208,14 +208,31 @@ TEST(CommandLine, UsageNamesEveryOptionAndLimit) {
   const ProgramRun run = runProgram("", {"--help"});
   ASSERT_EQ(run.exitCode, 0) << whyNoExitCode(run);
   const std::string& help = run.output;
-  for (const char* words :
-       {"  -u, --utf-8  ", "      --cp932  ", "  -h, --help  ", "      --version  ",
-        "      --deck H,L,S,T ", "      --hand LIST  ", "      --format F  ", "text", "csv", "json",
-        "from 0 to 60", "40 to 60 cards", "1 to 20 (default 5", "Shift_JIS", "CP932", "Ctrl-D",
-        "Ctrl-Z", "Exit status", "--deck 4,12,14,10 --hand 5,6 --format csv",
-        "      --group NAME=COUNT@KIND\n", "      --when CONDITION\n", "at most 8 groups",
-        "at most\n                     32;", "at most 256 characters and 16 comparisons",
-        "--group A=3@low_level --group B=2@spells"}) {
+  for (const char* words : {"  -u, --utf-8  ",
+                            "      --cp932  ",
+                            "  -h, --help  ",
+                            "      --version  ",
+                            "      --deck H,L,S,T ",
+                            "      --hand LIST  ",
+                            "      --format F  ",
+                            "text",
+                            "csv",
+                            "json",
+                            "from 0 to 60",
+                            "40 to 60 cards",
+                            "1 to 20 (default 5",
+                            "Shift_JIS",
+                            "CP932",
+                            "Ctrl-D",
+                            "Ctrl-Z",
+                            "Exit status",
+                            "--deck 4,12,14,10 --hand 5,6 --format csv",
+                            "      --group NAME=COUNT@KIND\n",
+                            "      --when CONDITION\n",
+                            "at most 8 groups",
+                            "at most\n                     32;",
+                            "at most 256 characters and 16 comparisons",
+                            "--group A=3@low_level --group B=2@spells"}) {
     EXPECT_NE(help.find(words), std::string::npos) << words;
   }
   for (const char c : help) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "ASCII only";

@@ -122,8 +122,8 @@ TEST(TableRows, FiveCardsGiveTheDialoguesFigures) {
                                std::to_string(deck.lowLevel) + " " + std::to_string(deck.spells) +
                                " " + std::to_string(deck.traps);
     SCOPED_TRACE(counts);
-    const std::vector<std::string> csv =
-        testing::splitLines(makeOddsTables({{deck}, {5}, TableFormat::csv, {}, {}}, text::Encoding::cp932));
+    const std::vector<std::string> csv = testing::splitLines(
+        makeOddsTables({{deck}, {5}, TableFormat::csv, {}, {}}, text::Encoding::cp932));
     std::vector<std::string> figures;
     std::vector<bool> tie;
     for (std::size_t i = 1; i < csv.size(); ++i) {

@@ -54,6 +54,9 @@ class Program {
   explicit Program(Setting setting, std::vector<std::string> command = testing::programCommand(),
                    std::string locale = kUtf8Locale)
       : command_(std::move(command)), locale_(std::move(locale)) {
+    // Typing to a program that has already ended must not end the test: the write fails with
+    // EPIPE instead. The program itself gets the default back before it starts.
+    signal(SIGPIPE, SIG_IGN);
     for (std::string& word : command_) argv_.push_back(word.data());
     argv_.push_back(nullptr);
     if (setting == Setting::terminal || setting == Setting::terminalNoHangup) {
@@ -83,8 +86,11 @@ class Program {
     return true;
   }
 
+  // Types answer; a program that has ended (its input closed) takes none of it.
   void type(const std::string& answer) const {
-    ASSERT_EQ(write(in_, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+    const ssize_t written = write(in_, answer.data(), answer.size());
+    if (written < 0 && errno == EPIPE) return;
+    ASSERT_EQ(written, static_cast<ssize_t>(answer.size())) << std::strerror(errno);
   }
 
   // Ends the input and waits for the program to exit; returns its exit status, or -1.
@@ -149,6 +155,7 @@ class Program {
     if (pid_ == 0) {
       close(master);
       login_tty(slave);
+      signal(SIGPIPE, SIG_DFL);
       if (ignoreHangup) signal(SIGHUP, SIG_IGN);
       setenv("LC_ALL", locale_.c_str(), 1);
       execvp(argv_[0], argv_.data());
@@ -186,6 +193,7 @@ class Program {
       close(input[1]);
       close(output[0]);
       close(output[1]);
+      signal(SIGPIPE, SIG_DFL);
       setenv("LC_ALL", locale_.c_str(), 1);
       execvp(argv_[0], argv_.data());
       _exit(127);

@@ -1,10 +1,11 @@
 // The Windows console output over a stand-in console that refuses characters part-way.
+#include "console/windows_console.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-#include "console/windows_console.h"
 #include "text/texts.h"
 
 namespace zanberg {
@@ -13,7 +14,8 @@ namespace {
 // A console that takes at most perCall characters a call and refuses the call numbered
 // refusedCall (from 1), and every one after it.
 struct StandInConsole {
-  StandInConsole(std::size_t perCall, int refusedCall) : perCall(perCall), refusedCall(refusedCall) {}
+  StandInConsole(std::size_t perCall, int refusedCall)
+      : perCall(perCall), refusedCall(refusedCall) {}
 
   std::size_t perCall;
   int refusedCall;
@@ -39,8 +41,9 @@ struct StandInConsole {
 // The characters as UTF-8, for comparing.
 std::string utf8(const std::wstring& characters) {
   std::string out(characters.size() * 3, '\0');
-  const int n = WideCharToMultiByte(CP_UTF8, 0, characters.data(), static_cast<int>(characters.size()),
-                                    out.data(), static_cast<int>(out.size()), nullptr, nullptr);
+  const int n =
+      WideCharToMultiByte(CP_UTF8, 0, characters.data(), static_cast<int>(characters.size()),
+                          out.data(), static_cast<int>(out.size()), nullptr, nullptr);
   out.resize(static_cast<std::size_t>(n));
   return out;
 }

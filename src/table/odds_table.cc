@@ -323,7 +323,6 @@ std::string makeText(const TableRequest& request, const Table& table, text::Enco
       if (i > 0) line += "  ";
       line += i == 0 ? cells[i].in(encoding) + padding : padding + cells[i].in(encoding);
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line + "\n";
   }
   return out;

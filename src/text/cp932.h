@@ -86,8 +86,6 @@ struct Utf8Literal {
 
 namespace internal {
 
-// Thrown while a text is encoded; since every text is encoded in a constant initializer,
-// it turns into a compile error.
 // Called where a literal has a character that CP932 cannot write. It is not constexpr, so that
 // the literal's conversion, which runs at compile time, fails there; the program never calls
 // it when it runs.
