@@ -120,3 +120,13 @@ table_row "8 groups, every name used, 20 cards: a condition of 16 sums, counted"
 table_row "8 groups, every name used, 20 cards: the worst found, refused at half a million states" "" "within 1 s" \
   --deck 15,15,15,15 "${eight_groups[@]}" --hand 20 --format csv \
   --when 'high_level!=9&monsters+G6<10|G0+spells=7|low_level+G3+G7>=10|high_level+spells+traps<11&G0+G1+spells<=10&G4+G2+G6+traps>3|monsters=8|G0+G4+G2=1&G0+G1+G5+spells>=8&spells+G7!=5|G4+G1+spells+G3<12&G1+spells=8|G0+low_level+traps>=3&G1+G3>10|high_level+G1+G7=8'
+
+# The tables stream: the peak memory of 1 and of 1,000 decks at every hand size, as CSV.
+thousand=()
+for ((i = 0; i < 1000; i++)); do thousand+=(--deck 4,12,14,10); done
+peak() { /usr/bin/time -f '%M' "$program" "$@" 2>&1 >/dev/null | tail -1; }
+echo
+echo "| the command line's tables, every hand size, CSV | peak memory (max RSS) | target |"
+echo "|---|---|---|"
+echo "| 1 deck | $(group "$(peak --deck 4,12,14,10 --hand 1-20 --format csv)") KiB | |"
+echo "| 1,000 decks (98,912,078 bytes) | $(group "$(peak "${thousand[@]}" --hand 1-20 --format csv)") KiB | as for 1 deck |"

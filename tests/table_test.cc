@@ -190,6 +190,35 @@ TEST(TableText, FitsInEightyColumns) {
   }
 }
 
+// The tables go out as they are made, in pieces of whole tables, and a write that fails is the
+// last one: nothing is written after it.
+TEST(TableWriting, StreamsWholeTablesAndStopsAtAFailedWrite) {
+  TableRequest request{{}, {}, TableFormat::json, {}, {}};
+  for (int i = 0; i < 40; ++i) request.decks.push_back({4, 12, 14, 10});
+  for (int hand = 1; hand <= 20; ++hand) request.handSizes.push_back(hand);
+  std::vector<std::string> pieces;
+  ASSERT_TRUE(writeOddsTables(request, text::Encoding::cp932, [&](std::string_view piece) {
+    pieces.emplace_back(piece);
+    return true;
+  }));
+  ASSERT_GT(pieces.size(), 10u) << "many pieces, not one string";
+  std::string whole;
+  for (const std::string& piece : pieces) {
+    EXPECT_LE(piece.size(), 128u * 1024u);
+    whole += piece;
+  }
+  EXPECT_EQ(whole, makeOddsTables(request, text::Encoding::cp932));
+  EXPECT_TRUE(whole.starts_with("[{\"deck\": ")) << whole.substr(0, 20);
+  EXPECT_TRUE(pieces[0].ends_with("]}")) << "a piece ends with a whole table";
+  EXPECT_TRUE(whole.ends_with("]}]\n"));
+  int writes = 0;
+  EXPECT_FALSE(writeOddsTables(request, text::Encoding::cp932, [&](std::string_view) {
+    ++writes;
+    return writes < 3;
+  }));
+  EXPECT_EQ(writes, 3);
+}
+
 testing::ProgramRun runTables(const std::vector<std::string>& arguments) {
   testing::ProgramRun run = testing::runProgram("", arguments);
   EXPECT_EQ(run.exitCode, 0) << whyNoExitCode(run) << run.errors;
@@ -251,6 +280,16 @@ TEST(TableProgram, TextTablesOneAfterAnother) {
   const std::string two =
       runTables({"--deck", "4,12,14,10", "--deck", "4,12,14,10", "--hand", "6", "--utf-8"}).output;
   EXPECT_TRUE(two == testing::withPlatformLineEnds(table + "\n" + table)) << two;
+}
+
+TEST(TableProgram, AFailedWriteIsNamedWithStatusOne) {
+  testing::ProgramSetup setup;
+  setup.arguments = {"--deck", "4,12,14,10", "--hand", "1-20", "--format", "csv"};
+  setup.outputUnwritable = true;
+  const testing::ProgramRun run = testing::runProgram(setup);
+  EXPECT_EQ(run.exitCode, 1) << whyNoExitCode(run);
+  EXPECT_TRUE(run.errors.starts_with("zanberg: cannot write standard output: ")) << run.errors;
+  EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
 }
 
 TEST(TableProgram, JsonIsOneArrayOfTables) {

@@ -32,19 +32,20 @@ int runDialogue(std::optional<text::Encoding> encoding) {
 
 // Writes the odds tables that the command line asked for to standard output.
 int writeTables(const TableRequest& request, std::optional<text::Encoding> encoding) {
-  const StandardStreams streams = openStandardStreams(encoding);
-  std::string fault;
-  const std::string tables = makeOddsTables(request, streams.encoding, &fault);
-  if (!fault.empty()) {
-    report(fault);
+  if (const std::optional<std::string> fault = findUncountable(request)) {
+    report(*fault);
     return kBadCommandLine;
   }
-  const IoResult result = streams.output->write(tables);
-  if (result.failed()) {
-    report(result.error);
-    return kFailed;
-  }
-  return 0;
+  const StandardStreams streams = openStandardStreams(encoding);
+  std::string failure;
+  const bool written = writeOddsTables(request, streams.encoding, [&](std::string_view piece) {
+    const IoResult result = streams.output->write(piece);
+    failure = result.error;
+    return !result.failed();
+  });
+  if (written) return 0;
+  report(failure.empty() ? "cannot count the tables" : failure);
+  return kFailed;
 }
 
 // Writes the usage or the version to standard output.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -116,6 +117,13 @@ std::string deckFields(const WholeDeck& deck) {
          std::to_string(deck.spells) + "," + std::to_string(deck.traps);
 }
 
+// The fault of a condition that is too much to count on a deck and a hand size.
+std::string tooManyWays(const NamedCondition& condition, const WholeDeck& deck, int handSize) {
+  return "in --when '" + condition.text + "': too many ways to count for the deck " +
+         deckFields(deck) + " and a hand of " + std::to_string(handSize) +
+         " cards; fewer sums, or sums of fewer groups";
+}
+
 Row makeRow(std::string id, Cell name, std::uint64_t hands, std::uint64_t allHands) {
   return {std::move(id), std::move(name), hands, formatQuotient(hands * 100, allHands, 4),
           onceIn(hands, allHands)};
@@ -137,9 +145,7 @@ std::optional<Table> makeTable(const TableRequest& request, const WholeDeck& dec
   for (const NamedCondition& condition : request.conditions) {
     const std::optional<std::uint64_t> hands = countHands(parts, condition.condition, handSize);
     if (!hands) {
-      fault = "in --when '" + condition.text + "': too many ways to count for the deck " +
-              deckFields(deck) + " and a hand of " + std::to_string(handSize) +
-              " cards; fewer sums, or sums of fewer groups";
+      fault = tooManyWays(condition, deck, handSize);
       return std::nullopt;
     }
     Cell name;
@@ -193,21 +199,22 @@ std::string groupsField(const std::vector<NamedGroup>& groups) {
   return out;
 }
 
-std::string makeCsv(const TableRequest& request, const std::vector<Table>& tables) {
-  const bool byConditions = !request.conditions.empty();
-  std::string out =
-      byConditions
-          ? "high_level,low_level,spells,traps,groups,hand,condition,hands,all_hands,percent,"
-            "once_in\n"
-          : "high_level,low_level,spells,traps,hand,result,hands,all_hands,percent,once_in\n";
-  const std::string groups = byConditions ? csvField(groupsField(request.groups)) + "," : "";
-  for (const Table& table : tables) {
-    const std::string start =
-        deckFields(table.deck) + "," + groups + std::to_string(table.handSize) + ",";
-    for (const Row& row : table.rows) {
-      out += start + csvField(row.id) + "," + number(row.hands) + "," + number(table.allHands) +
-             "," + row.percent + "," + row.onceIn + "\n";
-    }
+std::string csvHeader(const TableRequest& request) {
+  return request.conditions.empty()
+             ? "high_level,low_level,spells,traps,hand,result,hands,all_hands,percent,once_in\n"
+             : "high_level,low_level,spells,traps,groups,hand,condition,hands,all_hands,percent,"
+               "once_in\n";
+}
+
+std::string csvRows(const TableRequest& request, const Table& table) {
+  const std::string groups =
+      request.conditions.empty() ? "" : csvField(groupsField(request.groups)) + ",";
+  const std::string start =
+      deckFields(table.deck) + "," + groups + std::to_string(table.handSize) + ",";
+  std::string out;
+  for (const Row& row : table.rows) {
+    out += start + csvField(row.id) + "," + number(row.hands) + "," + number(table.allHands) +
+           "," + row.percent + "," + row.onceIn + "\n";
   }
   return out;
 }
@@ -244,15 +251,6 @@ std::string makeJson(const TableRequest& request, const Table& table) {
   }
   out += "\n]}";
   return out;
-}
-
-std::string makeJson(const TableRequest& request, const std::vector<Table>& tables) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < tables.size(); ++i) {
-    out += i == 0 ? "" : ",\n";
-    out += makeJson(request, tables[i]);
-  }
-  return out + "]\n";
 }
 
 // The line of a table of conditions that names the player's groups.
@@ -330,33 +328,71 @@ std::string makeText(const TableRequest& request, const Table& table, text::Enco
 
 }  // namespace
 
-std::string makeOddsTables(const TableRequest& request, text::Encoding encoding,
-                           std::string* fault) {
-  std::vector<Table> tables;
-  std::string tooMuch;
+std::optional<std::string> findUncountable(const TableRequest& request) {
+  if (request.conditions.empty()) return std::nullopt;
   for (const WholeDeck& deck : request.decks) {
+    const std::vector<int> parts = deckParts(deck, cardGroups(request.groups));
     for (const int handSize : request.handSizes) {
-      std::optional<Table> table = makeTable(request, deck, handSize, tooMuch);
-      if (!table) {
-        if (fault != nullptr) *fault = tooMuch;
-        return {};
+      for (const NamedCondition& condition : request.conditions) {
+        if (countHands(parts, condition.condition, handSize)) continue;
+        return tooManyWays(condition, deck, handSize);
       }
-      tables.push_back(std::move(*table));
     }
   }
+  return std::nullopt;
+}
+
+bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
+                     const std::function<bool(std::string_view)>& write) {
+  // The tables go out in pieces of about this size, each table whole in one.
+  constexpr std::size_t kPiece = 64 * 1024;
+  std::string out;
   switch (request.format) {
     case TableFormat::csv:
-      return makeCsv(request, tables);
+      out = csvHeader(request);
+      break;
     case TableFormat::json:
-      return makeJson(request, tables);
+      out = "[";
+      break;
     case TableFormat::text:
       break;
   }
-  std::string out;
-  for (const Table& table : tables) {
-    if (!out.empty()) out += "\n";
-    out += makeText(request, table, encoding);
+  bool first = true;
+  for (const WholeDeck& deck : request.decks) {
+    for (const int handSize : request.handSizes) {
+      std::string fault;
+      const std::optional<Table> table = makeTable(request, deck, handSize, fault);
+      if (!table) return false;  // findUncountable tells which, before any output
+      switch (request.format) {
+        case TableFormat::csv:
+          out += csvRows(request, *table);
+          break;
+        case TableFormat::json:
+          if (!first) out += ",\n";
+          out += makeJson(request, *table);
+          break;
+        case TableFormat::text:
+          if (!first) out += "\n";
+          out += makeText(request, *table, encoding);
+          break;
+      }
+      first = false;
+      if (out.size() >= kPiece) {
+        if (!write(out)) return false;
+        out.clear();
+      }
+    }
   }
+  if (request.format == TableFormat::json) out += "]\n";
+  return out.empty() || write(out);
+}
+
+std::string makeOddsTables(const TableRequest& request, text::Encoding encoding) {
+  std::string out;
+  writeOddsTables(request, encoding, [&](std::string_view piece) {
+    out += piece;
+    return true;
+  });
   return out;
 }
 

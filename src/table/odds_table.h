@@ -4,7 +4,10 @@
 #ifndef ZANBERG_TABLE_ODDS_TABLE_H_
 #define ZANBERG_TABLE_ODDS_TABLE_H_
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conditions/conditions.h"
@@ -27,15 +30,23 @@ struct TableRequest {
   std::vector<NamedCondition> conditions;
 };
 
-// The tables of request, "\n" ending each line. Text: the tables one after another, a blank
-// line between, in encoding, each fitting in 80 columns, a full-width character taking two.
-// CSV: one header line, then the rows of every table, each naming its deck, its groups and its
-// hand size.
-// JSON: an array of one object per table. CSV and JSON are ASCII.
-// When a condition is too much to count on one of the decks (see countHands), returns nothing
-// and the fault in fault, one line that names the condition, the deck and the hand size.
-std::string makeOddsTables(const TableRequest& request, text::Encoding encoding,
-                           std::string* fault = nullptr);
+// The first condition of request that is too much to count on one of its decks and hand sizes
+// (see countHands), as one line that names the condition, the deck and the hand size; nothing
+// when every one can be counted. Counts every condition, as writing the tables does.
+std::optional<std::string> findUncountable(const TableRequest& request);
+
+// Writes the tables of request through write, "\n" ending each line, in pieces of whole tables
+// as they are made, so that memory does not grow with the number of tables; stops at the first
+// write that fails (returns false) and returns false, or true when all is written. Text: the
+// tables one after another, a blank line between, in encoding, each standard table fitting in
+// 80 columns, a full-width character taking two. CSV: one header line, then the rows of every
+// table, each naming its deck, its groups and its hand size. JSON: an array of one object per
+// table. CSV and JSON are ASCII. Every condition can be counted (findUncountable).
+bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
+                     const std::function<bool(std::string_view)>& write);
+
+// The tables of request as one string, as writeOddsTables writes them.
+std::string makeOddsTables(const TableRequest& request, text::Encoding encoding);
 
 }  // namespace zanberg
 
