@@ -67,24 +67,27 @@ constexpr PartSet kTraps = PartSet{1} << static_cast<int>(CardKind::traps);
 
 Condition none(PartSet parts) { return Condition::compare(parts, Relation::equal, 0); }
 
-// What each summary result counts, in the order of SummaryResult.
-struct SummaryCondition {
-  SummaryResult result;
-  Condition condition;
-};
-const SummaryCondition kSummaryConditions[] = {
-    {SummaryResult::monstersOnly, none(kSpells | kTraps)},
-    {SummaryResult::noSummonableMonster, none(kLowLevel)},
-    {SummaryResult::spellsOnly, none(kMonsters | kTraps)},
-    {SummaryResult::trapsOnly, none(kMonsters | kSpells)},
-    {SummaryResult::noMonster, none(kMonsters)},
-    {SummaryResult::oneOfEach,
-     Condition::conjunction(
-         Condition::conjunction(Condition::compare(kMonsters, Relation::atLeast, 1),
-                                Condition::compare(kSpells, Relation::atLeast, 1)),
-         Condition::compare(kTraps, Relation::atLeast, 1))},
-};
-static_assert(std::size(kSummaryConditions) == kSummaryResults);
+// What each summary result counts.
+Condition summaryCondition(SummaryResult result) {
+  switch (result) {
+    case SummaryResult::monstersOnly:
+      return none(kSpells | kTraps);
+    case SummaryResult::noSummonableMonster:
+      return none(kLowLevel);
+    case SummaryResult::spellsOnly:
+      return none(kMonsters | kTraps);
+    case SummaryResult::trapsOnly:
+      return none(kMonsters | kSpells);
+    case SummaryResult::noMonster:
+      return none(kMonsters);
+    case SummaryResult::oneOfEach:
+      break;
+  }
+  return Condition::conjunction(
+      Condition::conjunction(Condition::compare(kMonsters, Relation::atLeast, 1),
+                             Condition::compare(kSpells, Relation::atLeast, 1)),
+      Condition::compare(kTraps, Relation::atLeast, 1));
+}
 
 // The split m-s-t: monsters = m & spells = s & traps = t.
 Condition splitCondition(HandForm form) {
@@ -106,11 +109,9 @@ std::uint64_t countResult(std::span<const int> parts, const Condition& condition
 std::vector<ExactResult> exactResults(const WholeDeck& deck, int handSize) {
   const std::vector<int> parts = deckParts(deck, {});
   std::vector<ExactResult> results;
-  for (std::size_t i = 0; i < std::size(kSummaryConditions); ++i) {
-    assert(kSummaryConditions[i].result == static_cast<SummaryResult>(i));
-    results.push_back({kSummaryConditions[i].result,
-                       {},
-                       countResult(parts, kSummaryConditions[i].condition, handSize)});
+  for (std::size_t i = 0; i < kSummaryResults; ++i) {
+    const auto result = static_cast<SummaryResult>(i);
+    results.push_back({result, {}, countResult(parts, summaryCondition(result), handSize)});
   }
   for (int monsters = handSize; monsters >= 0; --monsters) {
     for (int spells = handSize - monsters; spells >= 0; --spells) {
