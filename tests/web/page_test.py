@@ -9,7 +9,8 @@ Usage: page_test.py PAGE.html NATIVE_ZANBERG SCREENSHOT_FOLDER
   program's CSV has it, the names as its text table has them.
 - The form leaves the address that shows the same table; a bad deck or hand size shows the
   command line's words in #error and no table; the CSV button saves the CSV byte for byte.
-- The page's size, its first screen and each answer's screen, timed by the page itself.
+- The page's size, checked; its first screen and each answer's screen, timed by the page itself
+  and reported against their targets.
 Needs Debian's chromium, chromium-driver and python3-selenium.
 """
 import os
@@ -80,17 +81,43 @@ def open_page(driver, query=""):
         lambda d: d.execute_script("return window.zanbergTimings?.firstScreen != null"))
 
 
+# The prompts after which the program waits for a line, as a UTF-8 terminal shows them.
+PROMPTS = [text.encode() for text in [
+    "選択する番号：", "上級モンスター：", "下級モンスター：", "魔　　　　　法：", "　　　罠　　　：",
+    "さらに詳細な結果を知りたい人は”1”をタイトルに戻るときは”２”を入力してEnterを押してください。"]]
+# read(2)'s number in /proc/PID/syscall, which shows what a process waits in.
+READ_SYSCALL = {"x86_64": "0", "aarch64": "63", "riscv64": "63", "i686": "3", "s390x": "3"}
+
+
+def waits_for_input(pid):
+    """Whether the process waits in a read of its standard input; true where that cannot be
+    told, the prompt then telling alone."""
+    number = READ_SYSCALL.get(os.uname().machine)
+    try:
+        fields = Path(f"/proc/{pid}/syscall").read_text().split()
+    except OSError:
+        return True
+    return number is None or fields[:2] == [number, "0x0"]
+
+
 def terminal_session(lines):
-    """What a terminal with echo shows of the native program as the lines are typed."""
+    """What a terminal with echo shows of the native program as the lines are typed: each line
+    typed once the program shows a prompt and waits for it."""
     pid, fd = pty.fork()
     if pid == 0:
         os.environ["LC_ALL"] = "C.UTF-8"
         os.execv(NATIVE, [NATIVE])
     shown = b""
 
-    def read_until_quiet():
+    def read_until_prompt():
         nonlocal shown
-        while select.select([fd], [], [], 0.3)[0]:
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            ready = select.select([fd], [], [], 0.02)[0]
+            if not ready:
+                if shown.endswith(tuple(PROMPTS)) and waits_for_input(pid):
+                    return True
+                continue
             try:
                 chunk = os.read(fd, 65536)
             except OSError:
@@ -98,14 +125,14 @@ def terminal_session(lines):
             if not chunk:
                 return False
             shown += chunk
-        return True
+        raise AssertionError(f"no prompt within 20 s after {shown[-200:]!r}")
 
-    running = read_until_quiet()
+    running = read_until_prompt()
     for line in lines:
         if not running:
             break
         os.write(fd, line.encode() + b"\n")
-        running = read_until_quiet()
+        running = read_until_prompt()
     os.close(fd)
     os.waitpid(pid, 0)
     return shown.decode().replace("\r\n", "\n")
