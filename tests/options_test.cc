@@ -65,6 +65,81 @@ TEST(Options, DecksAndHandsAreDigitsOnly) {
   }
 }
 
+// What each command line asks for, and the fault of each bad one, as the error line names it.
+TEST(Options, ActionsAndFaults) {
+  using enum Options::Action;
+  struct Case {
+    std::vector<std::string> arguments;
+    Options::Action action;
+    const char* error;  // the start of the error line, for refuse
+  };
+  const Case cases[] = {
+      {{}, dialogue, ""},
+      {{"--"}, dialogue, ""},
+      {{"-u"}, dialogue, ""},
+      {{"--cp932", "--utf-8"}, dialogue, ""},
+      {{"--help"}, help, ""},
+      {{"-h"}, help, ""},
+      {{"-uh"}, help, ""},
+      {{"--version", "--help"}, help, ""},
+      {{"--version"}, version, ""},
+      {{"--deck", "4,12,14,10"}, table, ""},
+      {{"--deck", "4,12,14,10", "--help"}, help, ""},
+      {{"--version", "--deck", "4,12,14,10", "--format", "csv"}, version, ""},
+      {{"--bogus"}, refuse, "unknown option '--bogus' (see 'zanberg --help')"},
+      {{"-x"}, refuse, "unknown option '-x' (see 'zanberg --help')"},
+      {{"-ux"}, refuse, "unknown option '-x' (see 'zanberg --help')"},
+      {{"--help", "--bogus"}, refuse, "unknown option '--bogus'"},
+      {{"--utf"}, refuse, "unknown option '--utf'"},
+      {{"deck.txt"}, refuse, "unexpected argument 'deck.txt' (see 'zanberg --help')"},
+      {{"-"}, refuse, "unexpected argument '-'"},
+      {{"--", "--help"}, refuse, "unexpected argument '--help'"},
+      {{"--deck", "4,12,14,x"}, refuse, "invalid card count 'x' in --deck"},
+      {{"--deck", "4,12,14,61"}, refuse, "invalid card count '61' in --deck"},
+      {{"--deck", "4,12,14,-1"}, refuse, "invalid card count '-1' in --deck"},
+      {{"--deck", "4,12,14,9.5"}, refuse, "invalid card count '9.5' in --deck"},
+      {{"--deck", "4,12,14,"}, refuse, "invalid card count '' in --deck"},
+      {{"--deck", "4,12,14"}, refuse, "--deck takes four counts"},
+      {{"--deck", "4,12,14,10,1"}, refuse, "--deck takes four counts"},
+      {{"--deck", "4,12,14,9"}, refuse, "a deck of 39 cards: a deck holds 40 to 60"},
+      {{"--deck=30,30,0,1"}, refuse, "a deck of 61 cards: a deck holds 40 to 60"},
+      {{"--deck", "4,12,14,10", "--hand", "0"}, refuse, "invalid hand size '0'"},
+      {{"--deck", "4,12,14,10", "--hand=21"}, refuse, "invalid hand size '21'"},
+      {{"--deck", "4,12,14,10", "--format", "xml"}, refuse, "unknown format 'xml'"},
+      {{"--hand", "6"}, refuse, "--hand needs --deck"},
+      {{"--format", "csv"}, refuse, "--format needs --deck"},
+      {{"--deck", "4,12,14,10", "--hand", "5", "--hand", "6"},
+       refuse,
+       "option '--hand' given twice"},
+      {{"--deck", "4,12,14,10", "--format", "csv", "--format=csv"},
+       refuse,
+       "option '--format' given twice"},
+      {{"--deck", "4,12,14,10", "--hand", "7-5"}, refuse, "invalid hand size '7-5'"},
+      {{"--deck", "4,12,14,10", "--hand", "1-21"}, refuse, "invalid hand size '1-21'"},
+      {{"--deck", "4,12,14,10", "--hand", "5,"}, refuse, "invalid hand size '5,'"},
+      {{"--deck", "4,12,14,10", "--hand", "-5"}, refuse, "invalid hand size '-5'"},
+      {{"--deck", "4,,12,14,10"}, refuse, "invalid card count '' in --deck"},
+      {{"--deck", "4;12;14;10"}, refuse, "invalid card count '4;12;14;10' in --deck"},
+      {{"--deck", "0x4,12,14,10"}, refuse, "invalid card count '0x4' in --deck"},
+      {{"--deck", "4,12,14,10", "--deck", "4,12,14,9"},
+       refuse,
+       "a deck of 39 cards: a deck holds 40 to 60"},
+      {{"--deck"}, refuse, "option '--deck' needs a value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const Options options = parse(c.arguments);
+    EXPECT_EQ(options.action, c.action) << options.error;
+    if (c.action != refuse) continue;
+    EXPECT_TRUE(options.error.starts_with(c.error)) << options.error;
+    EXPECT_TRUE(options.error.ends_with(" (see 'zanberg --help')")) << options.error;
+  }
+  // The last of -u and --cp932 wins.
+  EXPECT_EQ(parse({"--cp932", "-u"}).encoding, text::Encoding::utf8);
+  EXPECT_EQ(parse({"-u", "--cp932"}).encoding, text::Encoding::cp932);
+  EXPECT_EQ(parse({}).encoding, std::nullopt);
+}
+
 TEST(Options, GroupsAndConditionsInTheOrderGiven) {
   const Options options =
       parse({"--group", "B=2@spells", "--when", " A>=1 | B>=1 ", "--deck", "4,12,14,10",

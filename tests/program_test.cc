@@ -45,21 +45,23 @@ TEST_P(ProgramOverFiles, WritesTheTranscriptAndExitsWithZero) {
       << "differs from " << testing::transcriptOutput(name);
 }
 
-TEST_P(ProgramOverFiles, WritesTheTranscriptInUtf8WhenAsked) {
-  const std::string& name = GetParam();
-  for (const char* option : {"--utf-8", "-u"}) {
-    const ProgramRun run = runProgram(testing::transcriptInput(name), {option});
-    ASSERT_EQ(run.exitCode, 0) << whyNoExitCode(run) << run.errors;
-    EXPECT_TRUE(run.output ==
-                withPlatformLineEnds(testing::readFile(testing::transcriptUtf8Output(name))))
-        << option << ": differs from " << testing::transcriptUtf8Output(name);
-  }
-}
-
 INSTANTIATE_TEST_SUITE_P(Program, ProgramOverFiles, ::testing::ValuesIn(testing::transcriptNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            return info.param;
                          });
+
+// The encoding options over files; the transcripts run in UTF-8 in-process (dialogue_test.cc).
+TEST(ProgramInUtf8, WritesTheTranscriptsInUtf8WhenAsked) {
+  for (const char* name : {"typical_run", "every_result_text"}) {
+    for (const char* option : {"--utf-8", "-u"}) {
+      const ProgramRun run = runProgram(testing::transcriptInput(name), {option});
+      ASSERT_EQ(run.exitCode, 0) << whyNoExitCode(run) << run.errors;
+      EXPECT_TRUE(run.output ==
+                  withPlatformLineEnds(testing::readFile(testing::transcriptUtf8Output(name))))
+          << option << ": differs from " << testing::transcriptUtf8Output(name);
+    }
+  }
+}
 
 #ifdef _WIN32
 // The version resource that Explorer shows: the build's version, in numbers and in words.
@@ -122,7 +124,9 @@ TEST(ProgramOnWindows, CtrlZEndsTheInput) {
 }
 #endif
 
-// What the command line does; the dialogue is given "4" so that it ends at once.
+// What the command line does, as the real program: each action's output and exit status; the
+// dialogue is given "4" so that it ends at once. Every fault of the command line is read
+// in-process in options_test.cc.
 TEST(CommandLine, FollowsTheConventionsOfCommandLineTools) {
   const std::string quit = inputFile("quit", "4\n");
   const std::string dialogue = withPlatformLineEnds(testing::runDialogue("4\n"));
@@ -136,58 +140,14 @@ TEST(CommandLine, FollowsTheConventionsOfCommandLineTools) {
   };
   const Case cases[] = {
       {{}, 0, dialogue, ""},
-      {{"--"}, 0, dialogue, ""},
       {{"--help"}, 0, usage, ""},
-      {{"-h"}, 0, usage, ""},
       {{"-uh"}, 0, usage, ""},
-      {{"--version", "--help"}, 0, usage, ""},
       {{"--version"}, 0, version, ""},
       {{"--bogus"}, 2, "", "zanberg: unknown option '--bogus' (see 'zanberg --help')"},
-      {{"-x"}, 2, "", "zanberg: unknown option '-x' (see 'zanberg --help')"},
-      {{"-ux"}, 2, "", "zanberg: unknown option '-x' (see 'zanberg --help')"},
-      {{"--help", "--bogus"}, 2, "", "zanberg: unknown option '--bogus'"},
-      {{"--utf"}, 2, "", "zanberg: unknown option '--utf'"},
       {{"deck.txt"}, 2, "", "zanberg: unexpected argument 'deck.txt' (see 'zanberg --help')"},
-      {{"-"}, 2, "", "zanberg: unexpected argument '-'"},
-      {{"--", "--help"}, 2, "", "zanberg: unexpected argument '--help'"},
-      // The odds table's faults.
-      {{"--deck", "4,12,14,x"}, 2, "", "zanberg: invalid card count 'x' in --deck"},
-      {{"--deck", "4,12,14,61"}, 2, "", "zanberg: invalid card count '61' in --deck"},
-      {{"--deck", "4,12,14,-1"}, 2, "", "zanberg: invalid card count '-1' in --deck"},
-      {{"--deck", "4,12,14,9.5"}, 2, "", "zanberg: invalid card count '9.5' in --deck"},
-      {{"--deck", "4,12,14,"}, 2, "", "zanberg: invalid card count '' in --deck"},
-      {{"--deck", "4,12,14"}, 2, "", "zanberg: --deck takes four counts"},
-      {{"--deck", "4,12,14,10,1"}, 2, "", "zanberg: --deck takes four counts"},
       {{"--deck", "4,12,14,9"}, 2, "", "zanberg: a deck of 39 cards: a deck holds 40 to 60"},
-      {{"--deck=30,30,0,1"}, 2, "", "zanberg: a deck of 61 cards: a deck holds 40 to 60"},
-      {{"--deck", "4,12,14,10", "--hand", "0"}, 2, "", "zanberg: invalid hand size '0'"},
-      {{"--deck", "4,12,14,10", "--hand=21"}, 2, "", "zanberg: invalid hand size '21'"},
-      {{"--deck", "4,12,14,10", "--format", "xml"}, 2, "", "zanberg: unknown format 'xml'"},
-      {{"--hand", "6"}, 2, "", "zanberg: --hand needs --deck"},
-      {{"--format", "csv"}, 2, "", "zanberg: --format needs --deck"},
-      {{"--deck", "4,12,14,10", "--hand", "5", "--hand", "6"},
-       2,
-       "",
-       "zanberg: option '--hand' given twice"},
-      {{"--deck", "4,12,14,10", "--format", "csv", "--format=csv"},
-       2,
-       "",
-       "zanberg: option '--format' given twice"},
-      {{"--deck", "4,12,14,10", "--hand", "7-5"}, 2, "", "zanberg: invalid hand size '7-5'"},
-      {{"--deck", "4,12,14,10", "--hand", "1-21"}, 2, "", "zanberg: invalid hand size '1-21'"},
-      {{"--deck", "4,12,14,10", "--hand", "5,"}, 2, "", "zanberg: invalid hand size '5,'"},
-      {{"--deck", "4,12,14,10", "--hand", "-5"}, 2, "", "zanberg: invalid hand size '-5'"},
-      {{"--deck", "4,,12,14,10"}, 2, "", "zanberg: invalid card count '' in --deck"},
-      {{"--deck", "4;12;14;10"}, 2, "", "zanberg: invalid card count '4;12;14;10' in --deck"},
-      {{"--deck", "0x4,12,14,10"}, 2, "", "zanberg: invalid card count '0x4' in --deck"},
-      {{"--deck", "4,12,14,10", "--deck", "4,12,14,9"},
-       2,
-       "",
-       "zanberg: a deck of 39 cards: a deck holds 40 to 60"},
-      // Help and the version win over a table.
       {{"--deck", "4,12,14,10", "--help"}, 0, usage, ""},
       {{"--version", "--deck", "4,12,14,10", "--format", "csv"}, 0, version, ""},
-      {{"--deck"}, 2, "", "zanberg: option '--deck' needs a value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
