@@ -2,11 +2,14 @@
 // the text table as a person reads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "format/format_real.h"
 #include "format/quotient.h"
+#include "odds/hands.h"
 #include "run_program.h"
 #include "table/odds_table.h"
 #include "test_support.h"
@@ -113,9 +116,9 @@ std::vector<std::string> fields(const std::string& line) {
 // the exact ratio is a tie at the second decimal: the table rounds it to the even digit, the
 // dialogue rounds the quotient of two doubles, which may fall on either side of the tie.
 TEST(TableRows, FiveCardsGiveTheDialoguesFigures) {
-  const WholeDeck decks[] = {{4, 12, 14, 10}, {0, 4, 36, 0},   {20, 0, 0, 20},   {1, 0, 1, 38},
-                             {10, 10, 5, 15}, {10, 10, 20, 5}, {15, 15, 15, 15}, {0, 2, 2, 36},
-                             {22, 0, 12, 12}, {0, 20, 20, 0},  {30, 10, 10, 10}, {5, 5, 25, 25}};
+  // Decks with a tie in their figures (22,0,12,12: 32.25), and none (a result that cannot occur
+  // among them); every deck's figures, without the dialogue's screens, in the test below.
+  const WholeDeck decks[] = {{4, 12, 14, 10}, {22, 0, 12, 12}, {0, 20, 20, 0}, {20, 0, 0, 20}};
   int ties = 0;
   for (const WholeDeck& deck : decks) {
     const std::string counts = std::to_string(deck.highLevel) + " " +
@@ -145,6 +148,79 @@ TEST(TableRows, FiveCardsGiveTheDialoguesFigures) {
     }
   }
   EXPECT_LE(ties, 3) << "ties are rare";
+}
+
+// choose(n, k), apart from the program's own.
+std::uint64_t binomial(int n, int k) {
+  if (k < 0 || k > n) return 0;
+  std::uint64_t ways = 1;
+  for (int i = 1; i <= k; ++i) ways = ways * static_cast<std::uint64_t>(n - k + i) / i;
+  return ways;
+}
+
+// "once in" with one decimal, from the exact ratio all / hands rounded half to even.
+std::string exactOnceIn(std::uint64_t all, std::uint64_t hands) {
+  std::uint64_t tenths = all * 10 / hands;
+  const std::uint64_t rest = all * 10 % hands;
+  if (2 * rest > hands || (2 * rest == hands && tenths % 2 == 1)) ++tenths;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+// Every whole deck of 40 to 60 cards: each of the 25 figures that the dialogue prints, from its
+// doubles, is the exact ratio correctly rounded, but where the exact ratio is a tie at the
+// second decimal, which the quotient of two doubles may leave on either side.
+TEST(TableRows, TheDialoguesFiguresAreExactOnEveryDeck) {
+  std::size_t rows = 0;
+  std::size_t ties = 0;
+  for (int high = 0; high <= 60; ++high) {
+    for (int low = 0; high + low <= 60; ++low) {
+      for (int spells = 0; high + low + spells <= 60; ++spells) {
+        for (int traps = std::max(0, 40 - high - low - spells); high + low + spells + traps <= 60;
+             ++traps) {
+          const DeckCounts deck = makeDeck(high, low, spells, traps);
+          const int monsters = high + low;
+          const int size = monsters + spells + traps;
+          const std::uint64_t all = binomial(size, 5);
+          std::vector<std::uint64_t> exact = {
+              binomial(monsters, 5),
+              binomial(size - low, 5),
+              binomial(spells, 5),
+              binomial(traps, 5),
+              binomial(spells + traps, 5),
+              all - binomial(size - monsters, 5) - binomial(size - spells, 5) -
+                  binomial(size - traps, 5) + binomial(monsters, 5) + binomial(spells, 5) +
+                  binomial(traps, 5)};
+          for (const HandForm form : kDetailForms) {
+            exact.push_back(binomial(monsters, form.monsters) * binomial(spells, form.spells) *
+                            binomial(traps, form.traps));
+          }
+          const SummaryHands summary = countSummaryResults(deck);
+          std::vector<Hands> dialogue;
+          for (std::size_t i = 0; i < kSummaryResults; ++i) {
+            dialogue.push_back(summary[static_cast<SummaryResult>(i)]);
+          }
+          for (const Hands hands : countDetailResults(deck)) dialogue.push_back(hands);
+          ASSERT_EQ(dialogue.size(), exact.size());
+          for (std::size_t i = 0; i < exact.size(); ++i, ++rows) {
+            ASSERT_EQ(dialogue[i].possible, exact[i] > 0)
+                << high << "," << low << "," << spells << "," << traps << " row " << i;
+            if (exact[i] == 0) continue;
+            char printed[kMaxRealLength];
+            const std::string figure(printed,
+                                     formatReal(printed, allHands(deck) / dialogue[i].count, 1));
+            const std::string expected = exactOnceIn(all, exact[i]);
+            if (figure == expected) continue;
+            const bool tie = all * 100 % exact[i] == 0 && all * 100 / exact[i] % 10 == 5;
+            ASSERT_TRUE(tie) << high << "," << low << "," << spells << "," << traps << " row " << i
+                             << ": " << figure << " against " << expected;
+            ++ties;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(rows, 12'799'150u);
+  EXPECT_EQ(ties, 19'731u);
 }
 
 // The text table as it is kept in tests/tables, readable, and as CP932.
