@@ -3,6 +3,7 @@
 // program's own.
 "use strict";
 
+// The program's module, gzip-compressed, as base64.
 const MODULE_BASE64 = "@MODULE@";
 
 // The few system calls of WASI that the program makes, over bytes in memory: its arguments,
@@ -20,11 +21,14 @@ class ProgramExit {
 
 let compiledModule = null;
 
+// Unpacks and compiles the module once, asynchronously, before the program first runs.
+async function loadModule() {
+  const packed = Uint8Array.from(atob(MODULE_BASE64), (c) => c.charCodeAt(0));
+  const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
+  compiledModule = await WebAssembly.compile(await new Response(stream).arrayBuffer());
+}
+
 function programModule() {
-  if (compiledModule === null) {
-    const bytes = Uint8Array.from(atob(MODULE_BASE64), (c) => c.charCodeAt(0));
-    compiledModule = new WebAssembly.Module(bytes);
-  }
   return compiledModule;
 }
 
@@ -198,13 +202,14 @@ function sendAnswer(line) {
 
 document.getElementById("dialogue").addEventListener("submit", (event) => {
   event.preventDefault();
-  if (answer.disabled) return;
+  if (answer.disabled || compiledModule === null) return;
   const line = answer.value;
   answer.value = "";
   sendAnswer(line);
 });
 
 newSession.addEventListener("click", () => {
+  if (compiledModule === null) return;
   startSession();
   answer.focus();
 });
@@ -336,6 +341,7 @@ function putInAddress(deck, hand) {
 
 deckForm.addEventListener("submit", (event) => {
   event.preventDefault();
+  if (compiledModule === null) return;
   const deck = deckOfForm();
   const hand = deckForm.elements.hand.value.trim();
   putInAddress(deck, hand);
@@ -368,8 +374,12 @@ function showTableOfAddress() {
   showTable(deck, hand);
 }
 
-window.addEventListener("popstate", showTableOfAddress);
+window.addEventListener("popstate", () => {
+  if (compiledModule !== null) showTableOfAddress();
+});
 
-startSession();
-timings.firstScreen = performance.now();
-showTableOfAddress();
+loadModule().then(() => {
+  startSession();
+  timings.firstScreen = performance.now();
+  showTableOfAddress();
+});
