@@ -84,7 +84,9 @@ ProgramRun runProgram(const ProgramSetup& setup) {
   if (input != nullptr && input != INVALID_HANDLE_VALUE) CloseHandle(input);
   if (unwritable != nullptr) CloseHandle(unwritable);
   if (!started) {
-    run.failure = "CreateProcess: error " + std::to_string(startError);
+    // ERROR_INTERNAL_ERROR: under wine, now and then, wine's own failure to start a process.
+    run.failure = "CreateProcess: error " + std::to_string(startError) +
+                  (startError == ERROR_INTERNAL_ERROR ? " (wine may have failed to start it)" : "");
     CloseHandle(outputRead);
     CloseHandle(errorsRead);
     return run;
