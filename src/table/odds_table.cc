@@ -345,7 +345,7 @@ std::optional<std::string> findUncountable(const TableRequest& request) {
 bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
                      const std::function<bool(std::string_view)>& write) {
   // The tables go out in pieces of about this size, each table whole in one.
-  constexpr std::size_t kPiece = 64 * 1024;
+  constexpr std::size_t kPiece = std::size_t{64} * 1024;
   std::string out;
   switch (request.format) {
     case TableFormat::csv:
