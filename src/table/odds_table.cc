@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -213,8 +213,8 @@ std::string csvRows(const TableRequest& request, const Table& table) {
       deckFields(table.deck) + "," + groups + std::to_string(table.handSize) + ",";
   std::string out;
   for (const Row& row : table.rows) {
-    out += start + csvField(row.id) + "," + number(row.hands) + "," + number(table.allHands) +
-           "," + row.percent + "," + row.onceIn + "\n";
+    out += start + csvField(row.id) + "," + number(row.hands) + "," + number(table.allHands) + "," +
+           row.percent + "," + row.onceIn + "\n";
   }
   return out;
 }
