@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogue/odds_calculation.h"
+#include "odds/hands_detail.h"
 #include "test_support.h"
 #include "text/texts.h"
 

@@ -1,15 +1,11 @@
 // The console dialogue: the loop of the title menu and the screens it runs until the user
-// quits, and the two information screens.
+// quits.
 #ifndef ZANBERG_DIALOGUE_DIALOGUE_H_
 #define ZANBERG_DIALOGUE_DIALOGUE_H_
 
 #include "console/console.h"
 
 namespace zanberg {
-
-// The terms-of-use and help screens: fixed texts, no input.
-void printTermsScreen(Console& console);
-void printHelpScreen(Console& console);
 
 // The whole dialogue: the title menu and the chosen screens, over and over, until choice 4
 // writes the farewell line or the dialogue is over (Console::over). All output is written

@@ -4,6 +4,7 @@
 #include "console/choice.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/odds_calculation.h"
+#include "dialogue/screens.h"
 #include "text/texts.h"
 
 namespace zanberg {

@@ -1,5 +1,7 @@
 // The screen of an odds calculation: the deck entry and its summary, the summary report, the
 // detail prompt and the detailed report, each result printed from the counts of odds/hands.h.
+// The title menu's loop runs it; its parts are here for the tests that check them one by one.
+// No other folder uses it.
 #ifndef ZANBERG_DIALOGUE_ODDS_CALCULATION_H_
 #define ZANBERG_DIALOGUE_ODDS_CALCULATION_H_
 

@@ -1,4 +1,5 @@
-#include "dialogue/dialogue.h"
+#include "dialogue/screens.h"
+
 #include "text/texts.h"
 
 namespace zanberg {

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstddef>
 
+#include "odds/hands_detail.h"
+
 namespace zanberg {
 
 namespace {

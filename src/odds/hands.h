@@ -32,13 +32,8 @@ DeckCounts makeDeck(double highLevel, double lowLevel, double spells, double tra
 // Whether the deck holds kMinDeckSize to kMaxDeckSize cards.
 bool hasAcceptedSize(const DeckCounts& deck);
 
-// The ways to take k cards out of n, for k from 0 to kHandSize (k outside that range is a
-// broken precondition): the falling product of k factors n (n - 1) ... (n - k + 1) divided
-// by k!. Exact for whole n from 0 to 60 (0 when n < k); the same formula for any other n:
-// choose(-1, 3) is -1, choose(2.5, 2) is 1.875.
-double choose(double n, int k);
-
-// The number of distinct opening hands of the deck: choose(deckSize, kHandSize).
+// The number of distinct opening hands of the deck: choose(deckSize, kHandSize) (see
+// hands_detail.h).
 double allHands(const DeckCounts& deck);
 
 // A split of a hand's cards into monsters, spells and traps, written m-s-t.
@@ -47,15 +42,6 @@ struct HandForm {
   int spells;
   int traps;
 };
-
-// Whether the deck can deal the form: it holds at least m monsters, s spells and t traps,
-// kinds that the form holds none of not being tested. Counts compare as reals, so 4.5
-// cards are fewer than 5.
-bool canOccur(const DeckCounts& deck, HandForm form);
-
-// The number of opening hands of the form: choose(monsters, m) choose(spells, s)
-// choose(traps, t). Each of m, s and t must lie in 0 to kHandSize.
-double formCount(const DeckCounts& deck, HandForm form);
 
 // Whether a result can occur and, when it can, in how many opening hands. A deck of negative
 // or fractional counts can make a possible result's count 0, negative or not a number.
