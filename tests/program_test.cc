@@ -187,10 +187,10 @@ TEST(CommandLine, UsageNamesEveryOptionAndLimit) {
                             "Ctrl-Z",
                             "Exit status",
                             "--deck 4,12,14,10 --hand 5,6 --format csv",
-                            "      --group NAME=COUNT@KIND\n",
-                            "      --when CONDITION\n",
+                            "      --group NAME=COUNT@KIND",
+                            "      --when CONDITION",
                             "at most 8 groups",
-                            "at most\n                     32;",
+                            "32; at most 8 groups",
                             "at most 256 characters and 16 comparisons",
                             "--group A=3@low_level --group B=2@spells"}) {
     EXPECT_NE(help.find(words), std::string::npos) << words;
