@@ -7,8 +7,10 @@
 // countHands is a dynamic program over the parts, one part at a time, whose state is the
 // number of cards taken so far and the value of every sum that the condition compares, each
 // capped just above the largest count it is compared with. Parts that no sum tells apart are
-// taken as one (Vandermonde's identity); a sum whose parts are all taken keeps only what its
-// comparisons can tell of it; a state whose condition is already decided is finished at once.
+// taken as one (Vandermonde's identity), and the parts are taken in the order that keeps the
+// states fewest. A part of the condition whose truth is settled, whatever the rest of the hand
+// holds, stands in the state for the sums below it; a state whose condition is settled is
+// finished at once.
 #ifndef ZANBERG_ODDS_CONDITION_H_
 #define ZANBERG_ODDS_CONDITION_H_
 
