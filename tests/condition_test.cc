@@ -134,6 +134,8 @@ TEST(ConditionParser, ReadsEveryFormAsItsMeaning) {
       {"A + B >= 1", "A>=1 | B>=1"},
       {"low_level + B = 0", "low_level = 0 & B = 0"},
       {"not1 >= 0", "A>=0"},
+      {"spells <= 60", "A>=0"},  // 60, the largest count, is taken
+      {"monsters >= 60", "A>3"},
   };
   const std::vector<NamedGroup> groups = {
       {"A", {3, CardKind::lowLevel}}, {"B", {2, CardKind::spells}}, {"not1", {1, CardKind::traps}}};
@@ -196,6 +198,9 @@ TEST(GroupParser, TakesAndRefuses) {
       {"B=2@", "unknown kind '' in --group: high_level, low_level, spells or traps"},
       {"B=2", "invalid group 'B=2' in --group: NAME=COUNT@KIND, such as A=3@low_level"},
       {"B@spells", "invalid group 'B@spells' in --group: NAME=COUNT@KIND, such as A=3@low_level"},
+      {"B@x=2@spells",  // the kind follows the first '@' after the '='
+       "invalid group name 'B@x' in --group: a letter, then letters, digits or '_', at most 32 "
+       "in all"},
       {"", "invalid group '' in --group: NAME=COUNT@KIND, such as A=3@low_level"},
   };
   for (const Case& c : cases) {
