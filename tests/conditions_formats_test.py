@@ -18,6 +18,8 @@ import sys
 from fractions import Fraction
 from math import comb, prod
 
+from exact_figures import round_half_even
+
 PROGRAM = sys.argv[1:]
 KINDS = ["high_level", "low_level", "spells", "traps"]
 HEADER = ["high_level", "low_level", "spells", "traps", "groups", "hand", "condition", "hands",
@@ -30,15 +32,6 @@ def run(arguments, status=0):
     if status == 0:
         assert done.stderr == b"", done.stderr
     return done
-
-
-def round_half_even(exact, decimals):
-    scaled = exact * 10**decimals
-    whole = scaled.numerator // scaled.denominator
-    rest = scaled - whole
-    if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and whole % 2 == 1):
-        whole += 1
-    return f"{whole // 10**decimals}.{whole % 10**decimals:0{decimals}d}"
 
 
 class Maker:

@@ -14,6 +14,8 @@ import sys
 from fractions import Fraction
 from math import comb
 
+from exact_figures import round_half_even
+
 PROGRAM = sys.argv[1:]  # the program, after the words of an emulator if any
 DECKS = [(4, 12, 14, 10), (0, 20, 20, 0), (20, 0, 20, 20), (0, 0, 40, 0), (15, 15, 15, 15)]
 HANDS = [1, 5, 6, 7, 20]
@@ -38,15 +40,6 @@ def expected_rows(deck, n):
     rows = list(zip(SUMMARY, summary))
     rows += [(f"{m}-{s}-{t}", split_hands[(m, s, t)]) for m, s, t in splits]
     return rows
-
-
-def round_half_even(exact, decimals):
-    scaled = exact * 10**decimals
-    whole = scaled.numerator // scaled.denominator
-    rest = scaled - whole
-    if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and whole % 2 == 1):
-        whole += 1
-    return f"{whole // 10**decimals}.{whole % 10**decimals:0{decimals}d}"
 
 
 HEADER = ["high_level", "low_level", "spells", "traps", "hand", "result", "hands", "all_hands",
