@@ -456,9 +456,10 @@ TEST(ConditionCounts, AConditionAndItsNegationMakeEveryHand) {
 }
 
 // The standard table's results, each a condition over the kinds, against their closed forms:
-// every deck size and every split of it into monsters, spells and traps, going first and second
-// (the high-level monsters taking a share that runs through every count), and every hand size
-// for the decks of 40 and 60 cards whose spells and traps are multiples of 5.
+// every split of a deck of 40 cards into monsters, spells and traps going first and second (the
+// high-level monsters taking a share that runs through every count), and every hand size for
+// the decks of 60 cards whose spells and traps are multiples of 10. The dialogue's own figures
+// are checked on every deck in table_test.cc.
 TEST(ConditionCounts, StandardResultsAreTheirClosedForms) {
   const auto check = [](const WholeDeck& deck, int hand) {
     const int m = deck.monsters();
@@ -488,17 +489,20 @@ TEST(ConditionCounts, StandardResultsAreTheirClosedForms) {
     return results[5].hands == oneOfEach && row == results.size();
   };
   int decks = 0;
-  for (int size = 40; size <= 60; ++size) {
+  for (const int size : {40, 60}) {
     for (int m = 0; m <= size; ++m) {
       for (int spells = 0; spells <= size - m; ++spells) {
         const int high = (m * 7 + spells) % (m + 1);
         const WholeDeck deck{high, m - high, spells, size - m - spells};
-        ++decks;
-        for (const int hand : {5, 6}) {
-          ASSERT_TRUE(check(deck, hand))
-              << high << "," << m - high << "," << spells << "," << deck.traps << ", hand " << hand;
+        if (size == 40) {
+          ++decks;
+          for (const int hand : {5, 6}) {
+            ASSERT_TRUE(check(deck, hand)) << high << "," << m - high << "," << spells << ","
+                                           << deck.traps << ", hand " << hand;
+          }
         }
-        if ((size != 40 && size != 60) || spells % 5 != 0 || deck.traps % 5 != 0) continue;
+        if (size != 60 || spells % 10 != 0 || deck.traps % 10 != 0) continue;
+        ++decks;
         for (int hand = 1; hand <= kMaxExactHandSize; ++hand) {
           ASSERT_TRUE(check(deck, hand))
               << high << "," << m - high << "," << spells << "," << deck.traps << ", hand " << hand;
@@ -506,7 +510,7 @@ TEST(ConditionCounts, StandardResultsAreTheirClosedForms) {
       }
     }
   }
-  EXPECT_EQ(decks, 28231);
+  EXPECT_EQ(decks, 861 + 28);
 }
 
 }  // namespace

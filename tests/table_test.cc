@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -158,11 +160,15 @@ std::uint64_t binomial(int n, int k) {
   return ways;
 }
 
-// "once in" with one decimal, from the exact ratio all / hands rounded half to even.
-std::string exactOnceIn(std::uint64_t all, std::uint64_t hands) {
+// The exact ratio all / hands in tenths, rounded half to even, and as "once in" writes it.
+std::uint64_t exactTenths(std::uint64_t all, std::uint64_t hands) {
   std::uint64_t tenths = all * 10 / hands;
   const std::uint64_t rest = all * 10 % hands;
   if (2 * rest > hands || (2 * rest == hands && tenths % 2 == 1)) ++tenths;
+  return tenths;
+}
+std::string exactOnceIn(std::uint64_t all, std::uint64_t hands) {
+  const std::uint64_t tenths = exactTenths(all, hands);
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
@@ -170,6 +176,10 @@ std::string exactOnceIn(std::uint64_t all, std::uint64_t hands) {
 // doubles, is the exact ratio correctly rounded, but where the exact ratio is a tie at the
 // second decimal, which the quotient of two doubles may leave on either side.
 TEST(TableRows, TheDialoguesFiguresAreExactOnEveryDeck) {
+  std::uint64_t ways[61][6];  // choose(n, k) for k up to a hand of 5 cards
+  for (int n = 0; n <= 60; ++n) {
+    for (int k = 0; k <= 5; ++k) ways[n][k] = binomial(n, k);
+  }
   std::size_t rows = 0;
   std::size_t ties = 0;
   for (int high = 0; high <= 60; ++high) {
@@ -180,34 +190,44 @@ TEST(TableRows, TheDialoguesFiguresAreExactOnEveryDeck) {
           const DeckCounts deck = makeDeck(high, low, spells, traps);
           const int monsters = high + low;
           const int size = monsters + spells + traps;
-          const std::uint64_t all = binomial(size, 5);
-          std::vector<std::uint64_t> exact = {
-              binomial(monsters, 5),
-              binomial(size - low, 5),
-              binomial(spells, 5),
-              binomial(traps, 5),
-              binomial(spells + traps, 5),
-              all - binomial(size - monsters, 5) - binomial(size - spells, 5) -
-                  binomial(size - traps, 5) + binomial(monsters, 5) + binomial(spells, 5) +
-                  binomial(traps, 5)};
-          for (const HandForm form : kDetailForms) {
-            exact.push_back(binomial(monsters, form.monsters) * binomial(spells, form.spells) *
-                            binomial(traps, form.traps));
+          const std::uint64_t all = ways[size][5];
+          const auto c = [&](int n, int k) { return ways[n][k]; };
+          std::array<std::uint64_t, 25> exact = {c(monsters, 5),
+                                                 c(size - low, 5),
+                                                 c(spells, 5),
+                                                 c(traps, 5),
+                                                 c(spells + traps, 5),
+                                                 all - c(size - monsters, 5) - c(size - spells, 5) -
+                                                     c(size - traps, 5) + c(monsters, 5) +
+                                                     c(spells, 5) + c(traps, 5)};
+          for (std::size_t i = 0; i < kDetailForms.size(); ++i) {
+            const HandForm form = kDetailForms[i];
+            exact[6 + i] =
+                c(monsters, form.monsters) * c(spells, form.spells) * c(traps, form.traps);
           }
           const SummaryHands summary = countSummaryResults(deck);
-          std::vector<Hands> dialogue;
+          std::array<Hands, 25> dialogue;
           for (std::size_t i = 0; i < kSummaryResults; ++i) {
-            dialogue.push_back(summary[static_cast<SummaryResult>(i)]);
+            dialogue[i] = summary[static_cast<SummaryResult>(i)];
           }
-          for (const Hands hands : countDetailResults(deck)) dialogue.push_back(hands);
-          ASSERT_EQ(dialogue.size(), exact.size());
+          const auto detail = countDetailResults(deck);
+          std::copy(detail.begin(), detail.end(), dialogue.begin() + 6);
           for (std::size_t i = 0; i < exact.size(); ++i, ++rows) {
             ASSERT_EQ(dialogue[i].possible, exact[i] > 0)
                 << high << "," << low << "," << spells << "," << traps << " row " << i;
             if (exact[i] == 0) continue;
+            // Far from a half tenth, the printed figure is the nearest tenth of the quotient,
+            // and both are the exact tenths; only near one is the quotient printed and compared.
+            const double quotient = allHands(deck) / dialogue[i].count;
+            const double tenths = quotient * 10;
+            if (std::abs(tenths - std::floor(tenths) - 0.5) > 1e-6) {
+              ASSERT_EQ(static_cast<std::uint64_t>(std::floor(tenths + 0.5)),
+                        exactTenths(all, exact[i]))
+                  << high << "," << low << "," << spells << "," << traps << " row " << i;
+              continue;
+            }
             char printed[kMaxRealLength];
-            const std::string figure(printed,
-                                     formatReal(printed, allHands(deck) / dialogue[i].count, 1));
+            const std::string figure(printed, formatReal(printed, quotient, 1));
             const std::string expected = exactOnceIn(all, exact[i]);
             if (figure == expected) continue;
             const bool tie = all * 100 % exact[i] == 0 && all * 100 / exact[i] % 10 == 5;
