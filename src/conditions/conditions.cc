@@ -139,26 +139,26 @@ class Parser {
     return fail(strayCharacter().value_or(expected + " expected"), token_.column);
   }
 
-  std::optional<Condition> parseCondition() {
-    std::optional<Condition> condition = parseAlternative();
-    while (condition && (isSign("|") || isWord("or"))) {
+  // Operands joined by one operator, written as its sign or its word, left to right.
+  std::optional<Condition> parseJoined(std::string_view sign, std::string_view word,
+                                       std::optional<Condition> (Parser::*operand)(),
+                                       Condition (*join)(const Condition&, const Condition&)) {
+    std::optional<Condition> condition = (this->*operand)();
+    while (condition && (isSign(sign) || isWord(word))) {
       advance();
-      const std::optional<Condition> next = parseAlternative();
+      const std::optional<Condition> next = (this->*operand)();
       if (!next) return std::nullopt;
-      condition = Condition::disjunction(*condition, *next);
+      condition = join(*condition, *next);
     }
     return condition;
   }
 
+  std::optional<Condition> parseCondition() {
+    return parseJoined("|", "or", &Parser::parseAlternative, Condition::disjunction);
+  }
+
   std::optional<Condition> parseAlternative() {
-    std::optional<Condition> condition = parseTerm();
-    while (condition && (isSign("&") || isWord("and"))) {
-      advance();
-      const std::optional<Condition> next = parseTerm();
-      if (!next) return std::nullopt;
-      condition = Condition::conjunction(*condition, *next);
-    }
-    return condition;
+    return parseJoined("&", "and", &Parser::parseTerm, Condition::conjunction);
   }
 
   std::optional<Condition> parseTerm() {
