@@ -36,8 +36,8 @@ std::vector<NamedGroup> starterAndSearcher() {
 std::uint64_t count(const std::string& text, const WholeDeck& deck, int hand,
                     const std::vector<NamedGroup>& groups = starterAndSearcher()) {
   NamedCondition condition;
-  const std::optional<std::string> fault = parseCondition(text, groups, condition);
-  EXPECT_FALSE(fault) << *fault;
+  const std::optional<text::Message> fault = parseCondition(text, groups, condition);
+  EXPECT_FALSE(fault) << fault->english;
   if (fault) return 0;
   const std::optional<std::uint64_t> hands =
       countHands(deckParts(deck, cardGroups(groups)), condition.condition, hand);
@@ -96,15 +96,17 @@ TEST(ConditionParser, RefusesWithTheColumnOfTheFirstFault) {
   const std::vector<NamedGroup> groups = starterAndSearcher();
   for (const Case& c : cases) {
     NamedCondition condition{"untouched", Condition::compare(1, Relation::equal, 0)};
-    const std::optional<std::string> fault = parseCondition(c.condition, groups, condition);
+    const std::optional<text::Message> fault = parseCondition(c.condition, groups, condition);
     ASSERT_TRUE(fault) << c.condition;
-    EXPECT_EQ(*fault, c.fault);
+    EXPECT_EQ(fault->english, c.fault);
     EXPECT_EQ(condition.text, "untouched") << "a refused condition stores nothing";
   }
   // 256 characters are taken, 257 are not.
   NamedCondition condition;
   EXPECT_FALSE(parseCondition("A>=1 |" + std::string(246, ' ') + "B>=1", groups, condition));
-  EXPECT_EQ(parseCondition("A>=1 |" + std::string(247, ' ') + "B>=1", groups, condition),
+  EXPECT_EQ(parseCondition("A>=1 |" + std::string(247, ' ') + "B>=1", groups, condition)
+                .value_or(text::Message{})
+                .english,
             "a condition of 257 characters in --when: at most 256");
 }
 
@@ -205,13 +207,13 @@ TEST(GroupParser, TakesAndRefuses) {
   };
   for (const Case& c : cases) {
     NamedGroup group{"untouched", {}};
-    const std::optional<std::string> fault = parseGroup(c.value, earlier, group);
+    const std::optional<text::Message> fault = parseGroup(c.value, earlier, group);
     if (c.fault == nullptr) {
-      EXPECT_FALSE(fault) << c.value << ": " << *fault;
+      EXPECT_FALSE(fault) << c.value << ": " << fault->english;
       continue;
     }
     ASSERT_TRUE(fault) << c.value;
-    EXPECT_EQ(*fault, c.fault);
+    EXPECT_EQ(fault->english, c.fault);
     EXPECT_EQ(group.name, "untouched");
   }
   NamedGroup group;
@@ -225,9 +227,9 @@ TEST(GroupParser, GroupsFitInTheirKind) {
   const std::vector<NamedGroup> groups = {
       {"A", {3, CardKind::lowLevel}}, {"B", {9, CardKind::lowLevel}}, {"C", {2, CardKind::traps}}};
   EXPECT_FALSE(checkGroupsFit({4, 12, 14, 10}, groups));
-  EXPECT_EQ(checkGroupsFit({4, 11, 15, 10}, groups),
+  EXPECT_EQ(checkGroupsFit({4, 11, 15, 10}, groups).value_or(text::Message{}).english,
             "the groups of low_level hold 12 cards, more than the 11 of the deck 4,11,15,10");
-  EXPECT_EQ(checkGroupsFit({4, 12, 23, 1}, groups),
+  EXPECT_EQ(checkGroupsFit({4, 12, 23, 1}, groups).value_or(text::Message{}).english,
             "the groups of traps hold 2 cards, more than the 1 of the deck 4,12,23,1");
 }
 
@@ -413,8 +415,8 @@ TEST(ConditionCounts, EqualEveryHandCountedCardByCard) {
     const std::vector<int> parts = deckParts(deck, cardGroups(groups));
     for (int hand = 0; hand <= std::min(deck.size(), 8); ++hand) {
       NamedCondition parsed;
-      const std::optional<std::string> fault = parseCondition(condition.text, groups, parsed);
-      ASSERT_FALSE(fault) << *fault;
+      const std::optional<text::Message> fault = parseCondition(condition.text, groups, parsed);
+      ASSERT_FALSE(fault) << fault->english;
       EXPECT_EQ(countHands(parts, parsed.condition, hand).value_or(~std::uint64_t{0}),
                 countCardByCard(parts, hand, condition.holds))
           << condition.text << ", deck " << deck.highLevel << "," << deck.lowLevel << ","

@@ -12,6 +12,7 @@ import csv
 import io
 import itertools
 import json
+import os
 import random
 import subprocess
 import sys
@@ -194,6 +195,41 @@ def check_refusals():
         assert done.stdout == b"", (arguments, done.stdout)
         lines = done.stderr.decode("ascii").splitlines()
         assert len(lines) == 1 and lines[0].startswith(message), (arguments, lines)
+    return len(cases) + check_japanese_faults()
+
+
+def check_japanese_faults():
+    """A Japanese locale gives the faults in Japanese: in CP932 over a pipe, as Python's own
+    codec writes it, and in UTF-8 with -u; the first locale variable set decides."""
+    deck = "zanberg: 39枚のデッキ：デッキは40枚から60枚です（zanberg --help を参照）\n"
+    too_many = ("zanberg: --when 'high_level!=9&monsters+G6<10|G0+spells=7|low_level+G3+G7>=10|"
+                "high_level+spells+traps<11&G0+G1+spells<=10&G4+G2+G6+traps>3|monsters=8|"
+                "G0+G4+G2=1&G0+G1+G5+spells>=8&spells+G7!=5|G4+G1+spells+G3<12&G1+spells=8|"
+                "G0+low_level+traps>=3&G1+G3>10|high_level+G1+G7=8'：デッキ 15,15,15,15 と手札20枚"
+                "では数え方が多すぎます。和を減らすか、和のグループを減らしてください\n")
+    ja = {"LANG": "ja_JP.UTF-8"}
+    groups = [w for i in range(8) for w in ("--group", f"G{i}=5@{KINDS[i % 4]}")]
+    cases = [
+        (ja, ["--deck", "4,12,14,9"], deck.encode("cp932")),
+        (ja, ["-u", "--deck", "4,12,14,9"], deck.encode("utf-8")),
+        (ja, ["--cp932", "--deck", "4,12,14,9"], deck.encode("cp932")),
+        # Bytes that are no character of CP932 go out as they came: here UTF-8 in a CP932 line.
+        (ja, ["--deck", "4,12,14,10", "--when", "traps>=1 é"],
+         "zanberg: --when 'traps>=1 ".encode("cp932") + "é".encode("utf-8")
+         + "'：10文字目：使えないバイト 0xC3\n".encode("cp932")),
+        (ja, ["--deck", "15,15,15,15", "--hand", "20"] + groups + [
+            "--when", too_many.split("'")[1]], too_many.encode("cp932")),
+        ({"LC_ALL": "ja_JP.UTF-8", "LANG": "C"}, ["--deck", "4,12,14,9"], deck.encode("cp932")),
+        ({"LC_ALL": "C", "LANG": "ja_JP.UTF-8"}, ["--deck", "4,12,14,9"],
+         b"zanberg: a deck of 39 cards: a deck holds 40 to 60 (see 'zanberg --help')\n"),
+        ({"LC_MESSAGES": "", "LANG": "ja"}, ["--deck", "4,12,14,9"], deck.encode("cp932")),
+    ]
+    for environment, arguments, expected in cases:
+        locale = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_MESSAGES", "LANG")}
+        done = subprocess.run([*PROGRAM, *arguments], capture_output=True, timeout=60,
+                              check=False, env={**locale, **environment})
+        assert done.returncode == 2 and done.stdout == b"", (arguments, done)
+        assert done.stderr == expected, (environment, arguments, done.stderr, expected)
     return len(cases)
 
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "format/whole_number.h"
+#include "program/language.h"
 
 namespace zanberg {
 namespace {
@@ -56,12 +57,12 @@ TEST(Options, DecksAndHandsAreDigitsOnly) {
   for (const char* deck : {"4,12,14,A", "4,12,14,:", "4,12,1A,10", "4,12,14,1O"}) {
     const Options options = parse({"--deck", deck});
     EXPECT_EQ(options.action, Options::Action::refuse) << deck;
-    EXPECT_TRUE(options.error.starts_with("invalid card count")) << options.error;
+    EXPECT_TRUE(options.error.english.starts_with("invalid card count")) << options.error.english;
   }
   for (const char* hand : {"A", "5,:", "1-A", "O"}) {
     const Options options = parse({"--deck", "4,12,14,10", "--hand", hand});
     EXPECT_EQ(options.action, Options::Action::refuse) << hand;
-    EXPECT_TRUE(options.error.starts_with("invalid hand size")) << options.error;
+    EXPECT_TRUE(options.error.english.starts_with("invalid hand size")) << options.error.english;
   }
 }
 
@@ -129,10 +130,11 @@ TEST(Options, ActionsAndFaults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     const Options options = parse(c.arguments);
-    EXPECT_EQ(options.action, c.action) << options.error;
+    EXPECT_EQ(options.action, c.action) << options.error.english;
     if (c.action != refuse) continue;
-    EXPECT_TRUE(options.error.starts_with(c.error)) << options.error;
-    EXPECT_TRUE(options.error.ends_with(" (see 'zanberg --help')")) << options.error;
+    EXPECT_TRUE(options.error.english.starts_with(c.error)) << options.error.english;
+    EXPECT_TRUE(options.error.english.ends_with(" (see 'zanberg --help')"))
+        << options.error.english;
   }
   // The last of -u and --cp932 wins.
   EXPECT_EQ(parse({"--cp932", "-u"}).encoding, text::Encoding::utf8);
@@ -144,7 +146,7 @@ TEST(Options, GroupsAndConditionsInTheOrderGiven) {
   const Options options =
       parse({"--group", "B=2@spells", "--when", " A>=1 | B>=1 ", "--deck", "4,12,14,10",
              "--group=A=03@low_level", "--when=traps>=1", "--deck", "4 12 20 10"});
-  ASSERT_EQ(options.action, Options::Action::table) << options.error;
+  ASSERT_EQ(options.action, Options::Action::table) << options.error.english;
   ASSERT_EQ(options.table.groups.size(), 2u);
   EXPECT_EQ(options.table.groups[0].name, "B");
   EXPECT_EQ(options.table.groups[0].group.count, 2);
@@ -208,7 +210,7 @@ TEST(Options, RefusesBadGroupsAndConditions) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     const Options options = parse(c.arguments);
     EXPECT_EQ(options.action, Options::Action::refuse);
-    EXPECT_EQ(options.error, c.error);
+    EXPECT_EQ(options.error.english, c.error);
   }
   // Eight groups are taken.
   std::vector<std::string> eightGroups = with({"--when", "G0>=1"});
@@ -216,7 +218,133 @@ TEST(Options, RefusesBadGroupsAndConditions) {
     eightGroups.push_back("--group");
     eightGroups.push_back("G" + std::to_string(i) + "=1@spells");
   }
-  EXPECT_EQ(parse(eightGroups).action, Options::Action::table) << parse(eightGroups).error;
+  EXPECT_EQ(parse(eightGroups).action, Options::Action::table) << parse(eightGroups).error.english;
+}
+
+// Every fault in Japanese, as a Japanese locale shows it: each message's own words, and what
+// the user wrote quoted as it came.
+TEST(Options, NameEachFaultInJapanese) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--deck", "4,12,14,A"},
+       "--deck の枚数 'A' は使えません：枚数は0から60までの整数です（zanberg --help を参照）"},
+      {{"--deck", "4,12,14"},
+       "--deck には上級モンスター、下級モンスター、魔法、罠の4つの枚数を 4,12,14,10 "
+       "のように書きます（zanberg --help を参照）"},
+      {{"--deck", "4,12,14,9"}, "39枚のデッキ：デッキは40枚から60枚です（zanberg --help を参照）"},
+      {{"extra"}, "余分な引数 'extra'（zanberg --help を参照）"},
+      {{"--deck"}, "オプション '--deck' には値が要ります（zanberg --help を参照）"},
+      {{"--deck", "4,12,14,10", "--hand", "5", "--hand", "6"},
+       "オプション '--hand' が2回あります（zanberg --help を参照）"},
+      {{"--deck", "4,12,14,10", "--hand", "21"},
+       "手札の枚数 '21' は使えません：1から20までの整数か、5,7-9 "
+       "のようにその並びと上りの範囲を書きます（zanberg --help を参照）"},
+      {{"--deck", "4,12,14,10", "--format", "xml"},
+       "知らない形式 'xml'：text、csv、json のどれかです（zanberg --help を参照）"},
+      {{"--color"}, "知らないオプション '--color'（zanberg --help を参照）"},
+      {{"-x"}, "知らないオプション '-x'（zanberg --help を参照）"},
+      {{"--hand", "6"}, "--hand には --deck が要ります（zanberg --help を参照）"},
+      {{"--format", "csv"}, "--format には --deck が要ります（zanberg --help を参照）"},
+      {{"--deck", "4,12,14,10", "--group", "A=1@spells"},
+       "--group には --when が要ります（zanberg --help を参照）"},
+      {{"--when", "A>=1"}, "--when には --deck が要ります（zanberg --help を参照）"},
+      {{"--deck", "4,12,14,10", "--group", "A3@spells"},
+       "--group のグループ 'A3@spells' は使えません：A=3@low_level のように NAME=COUNT@KIND "
+       "（名前=枚数@種類）と書きます（zanberg --help を参照）"},
+      {{"--deck", "4,12,14,10", "--group", "3A=1@spells"},
+       "--group のグループ名 '3A' は使えません：英字で始め、英字、数字、'_' "
+       "を続けて32文字までです（zanberg --help を参照）"},
+      {{"--deck", "4,12,14,10", "--group", "Traps=1@spells"},
+       "グループ名 'Traps' は条件の言葉です（zanberg --help を参照）"},
+      {{"--deck", "4,12,14,10", "--group", "A=1@spells", "--group", "A=1@traps"},
+       "グループ名 'A' が2回あります（zanberg --help を参照）"},
+      {{"--deck", "4,12,14,10", "--group", "A=61@spells"},
+       "--group の枚数 '61' は使えません：0から60までの整数です（zanberg --help を参照）"},
+      {{"--deck", "4,12,14,10", "--group", "A=1@magic"},
+       "--group の知らない種類 'magic'：high_level、low_level、spells、traps "
+       "のどれかです（zanberg --help を参照）"},
+      {{"--deck", "4,12,14,10", "--group", "A=13@low_level", "--when", "A>=1"},
+       "low_level のグループは13枚で、デッキ 4,12,14,10 の12枚を超えています（zanberg --help "
+       "を参照）"},
+      {{"--deck", "4,12,14,10", "--when", std::string(257, '(')},
+       "--when の条件が257文字あります：256文字までです"},
+      {{"--deck", "4,12,14,10", "--when", "traps>=1 |"},
+       "--when 'traps>=1 |'：11文字目：比較が来るはずです"},
+      {{"--deck", "4,12,14,10", "--when", "(traps>=1"},
+       "--when '(traps>=1'：10文字目：')'が来るはずです"},
+      {{"--deck", "4,12,14,10", "--when", "traps"},
+       "--when 'traps'：6文字目：'>='、'<='、'='、'!='、'>'、'<' のどれかが来るはずです"},
+      {{"--deck", "4,12,14,10", "--when", "traps>=x"},
+       "--when 'traps>=x'：8文字目：0から60までの枚数が来るはずです"},
+      {{"--deck", "4,12,14,10", "--when", "traps+>=1"},
+       "--when 'traps+>=1'：7文字目：名前が来るはずです"},
+      {{"--deck", "4,12,14,10", "--when", "cards>=1"},
+       "--when 'cards>=1'：1文字目：知らない名前 'cards'"},
+      {{"--deck", "4,12,14,10", "--when", "monsters+low_level>=1"},
+       "--when 'monsters+low_level>=1'：10文字目：'low_level' は 'monsters' "
+       "が数えるカードをまた数えます"},
+      {{"--deck", "4,12,14,10", "--when", "traps>=1)"},
+       "--when 'traps>=1)'：9文字目：')' は書けません"},
+      {{"--deck", "4,12,14,10", "--when", "traps>=1 ?"},
+       "--when 'traps>=1 ?'：10文字目：使えない文字 '?'"},
+      {{"--deck", "4,12,14,10", "--when", "traps>=1 \x01"},
+       "--when 'traps>=1 \x01'：10文字目：使えないバイト 0x01"},
+      {{"--deck", "4,12,14,10", "--when", "traps>=1 \xe9"},
+       "--when 'traps>=1 \xe9'：10文字目：使えないバイト 0xE9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const Options options = parse(c.arguments);
+    EXPECT_EQ(options.action, Options::Action::refuse);
+    EXPECT_EQ(options.error.japanese, c.error);
+  }
+  std::string seventeen = "traps>=1";
+  for (int i = 1; i < 17; ++i) seventeen += "|traps>=1";
+  EXPECT_EQ(parse({"--deck", "4,12,14,10", "--when", seventeen}).error.japanese,
+            "--when '" + seventeen + "'：145文字目：比較が16個を超えています");
+}
+
+// The language of the messages: the first of LC_ALL, LC_MESSAGES and LANG that is set and not
+// empty decides, and only a Japanese one gives Japanese.
+TEST(Language, FollowsTheFirstLocaleVariableThatIsSet) {
+  struct Case {
+    const char* all;
+    const char* messages;
+    const char* lang;
+    text::Language language;
+  };
+  using enum text::Language;
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, english},
+      {nullptr, nullptr, "ja_JP.UTF-8", japanese},
+      {nullptr, nullptr, "ja", japanese},
+      {nullptr, nullptr, "ja_JP.SJIS", japanese},
+      {nullptr, nullptr, "en_US.UTF-8", english},
+      {nullptr, nullptr, "C", english},
+      {nullptr, nullptr, "jam", japanese},
+      {nullptr, nullptr, "JA_JP", english},
+      {"C", nullptr, "ja_JP.UTF-8", english},
+      {"", nullptr, "ja_JP.UTF-8", japanese},
+      {"", "", "ja_JP.UTF-8", japanese},
+      {nullptr, "ja_JP.UTF-8", "en_US.UTF-8", japanese},
+      {nullptr, "en_US.UTF-8", "ja_JP.UTF-8", english},
+      {"ja_JP.eucJP", "en_US.UTF-8", "C", japanese},
+  };
+  for (const Case& c : cases) {
+    const auto variable = [&](const char* name) -> const char* {
+      const std::string_view wanted = name;
+      if (wanted == "LC_ALL") return c.all;
+      if (wanted == "LC_MESSAGES") return c.messages;
+      if (wanted == "LANG") return c.lang;
+      return "ja_JP.UTF-8";  // no other variable counts
+    };
+    EXPECT_EQ(languageOfLocale(variable), c.language)
+        << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " "
+        << (c.lang ? c.lang : "-");
+  }
 }
 
 }  // namespace

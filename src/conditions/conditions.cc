@@ -8,21 +8,14 @@
 
 namespace zanberg {
 
+using text::Message;
+using text::quote;
+
 namespace {
 
 constexpr int kMaxCount = kMaxWholeDeckSize;
 
 std::string n(std::size_t value) { return std::to_string(value); }
-
-// A word in single quotes, as the messages name it.
-std::string quote(std::string_view word) {
-  std::string quoted;
-  quoted.reserve(word.size() + 2);
-  quoted += '\'';
-  quoted += word;
-  quoted += '\'';
-  return quoted;
-}
 
 constexpr std::array<std::string_view, kCardKinds> kKindIds = {"high_level", "low_level", "spells",
                                                                "traps"};
@@ -61,11 +54,6 @@ struct Token {
   std::size_t column = 0;  // from 1
 };
 
-// A fault of the condition: what was expected or found, and where.
-struct Fault {
-  std::string what;
-};
-
 // Reads a condition by recursive descent, one function per rule; the condition's length
 // bounds the depth.
 class Parser {
@@ -80,17 +68,20 @@ class Parser {
     std::optional<Condition> condition = parseCondition();
     if (!condition) return std::nullopt;
     if (token_.type != Token::Type::end) {
-      return fail(strayCharacter().value_or("unexpected '" + std::string(token_.text) + "'"),
+      return fail(strayCharacter().value_or(Message{"unexpected " + quote(token_.text),
+                                                    quote(token_.text) + " は書けません"}),
                   token_.column);
     }
     return condition;
   }
 
-  const std::string& fault() const { return fault_; }
+  const Message& fault() const { return fault_; }
 
  private:
-  std::nullopt_t fail(const std::string& what, std::size_t column) {
-    if (fault_.empty()) fault_ = what + " at column " + n(column);
+  std::nullopt_t fail(const Message& what, std::size_t column) {
+    if (fault_.english.empty()) {
+      fault_ = {what.english + " at column " + n(column), n(column) + "文字目：" + what.japanese};
+    }
     return std::nullopt;
   }
 
@@ -122,21 +113,26 @@ class Parser {
   }
 
   // A character outside the grammar, named as such; nothing for any other token.
-  std::optional<std::string> strayCharacter() const {
+  std::optional<Message> strayCharacter() const {
     if (token_.type != Token::Type::sign ||
         std::string_view("><=!+()&|").find(token_.text[0]) != std::string_view::npos) {
       return std::nullopt;
     }
     const auto c = static_cast<unsigned char>(token_.text[0]);
-    if (c > 0x20 && c < 0x7F) return "unexpected character '" + std::string(token_.text) + "'";
+    if (c > 0x20 && c < 0x7F) {
+      return Message{"unexpected character " + quote(token_.text),
+                     "使えない文字 " + quote(token_.text)};
+    }
     char code[8];
     std::snprintf(code, sizeof code, "0x%02X", c);
-    return "unexpected byte " + std::string(code);
+    return Message{"unexpected byte " + std::string(code), "使えないバイト " + std::string(code)};
   }
 
   // The fault at a token that no rule takes: what was expected there.
-  std::nullopt_t failAtToken(const std::string& expected) {
-    return fail(strayCharacter().value_or(expected + " expected"), token_.column);
+  std::nullopt_t failAtToken(const Message& expected) {
+    return fail(strayCharacter().value_or(
+                    Message{expected.english + " expected", expected.japanese + "が来るはずです"}),
+                token_.column);
   }
 
   // Operands joined by one operator, written as its sign or its word, left to right.
@@ -172,12 +168,12 @@ class Parser {
       advance();
       std::optional<Condition> condition = parseCondition();
       if (!condition) return std::nullopt;
-      if (!isSign(")")) return failAtToken("')'");
+      if (!isSign(")")) return failAtToken({"')'", "')'"});
       advance();
       return condition;
     }
     if (token_.type != Token::Type::word || isWord("and") || isWord("or")) {
-      return failAtToken("a comparison");
+      return failAtToken({"a comparison", "比較"});
     }
     return parseComparison();
   }
@@ -194,19 +190,26 @@ class Parser {
 
   std::optional<Condition> parseComparison() {
     if (++comparisons_ > kMaxComparisons) {
-      return fail("more than " + n(kMaxComparisons) + " comparisons", token_.column);
+      return fail({"more than " + n(kMaxComparisons) + " comparisons",
+                   "比較が" + n(kMaxComparisons) + "個を超えています"},
+                  token_.column);
     }
     // The sum, each name's cards apart from those of the names before it.
     PartSet sum = 0;
     std::vector<std::pair<std::string_view, PartSet>> names;
     while (true) {
-      if (token_.type != Token::Type::word) return failAtToken("a name");
+      if (token_.type != Token::Type::word) return failAtToken({"a name", "名前"});
       const std::optional<PartSet> parts = partsOf(token_.text);
-      if (!parts) return fail("unknown name '" + std::string(token_.text) + "'", token_.column);
+      if (!parts) {
+        return fail({"unknown name " + quote(token_.text), "知らない名前 " + quote(token_.text)},
+                    token_.column);
+      }
       for (const auto& [earlier, earlierParts] : names) {
         if ((earlierParts & *parts) == 0) continue;
-        return fail(quote(token_.text) + " counts cards that " + quote(earlier) + " counts already",
-                    token_.column);
+        return fail(
+            {quote(token_.text) + " counts cards that " + quote(earlier) + " counts already",
+             quote(token_.text) + " は " + quote(earlier) + " が数えるカードをまた数えます"},
+            token_.column);
       }
       names.emplace_back(token_.text, *parts);
       sum |= *parts;
@@ -221,12 +224,16 @@ class Parser {
     const auto relation = std::find_if(std::begin(kRelations), std::end(kRelations),
                                        [&](const auto& row) { return isSign(row.first); });
     if (relation == std::end(kRelations)) {
-      return failAtToken("'>=', '<=', '=', '!=', '>' or '<'");
+      return failAtToken(
+          {"'>=', '<=', '=', '!=', '>' or '<'", "'>='、'<='、'='、'!='、'>'、'<' のどれか"});
     }
     advance();
     const std::optional<int> count =
         token_.type == Token::Type::number ? parseWhole(token_.text, 0, kMaxCount) : std::nullopt;
-    if (!count) return failAtToken("a count from 0 to " + n(kMaxCount));
+    if (!count) {
+      return failAtToken(
+          {"a count from 0 to " + n(kMaxCount), "0から" + n(kMaxCount) + "までの枚数"});
+    }
     advance();
     return Condition::compare(sum, relation->second, *count);
   }
@@ -237,7 +244,7 @@ class Parser {
   std::size_t at_ = 0;
   Token token_;
   int comparisons_ = 0;
-  std::string fault_;
+  Message fault_;
 };
 
 std::string_view trimmed(std::string_view value) {
@@ -256,62 +263,80 @@ std::vector<CardGroup> cardGroups(std::span<const NamedGroup> groups) {
   return cards;
 }
 
-std::optional<std::string> parseGroup(std::string_view value, std::span<const NamedGroup> earlier,
-                                      NamedGroup& group) {
+std::optional<Message> parseGroup(std::string_view value, std::span<const NamedGroup> earlier,
+                                  NamedGroup& group) {
   const std::string quoted = quote(value);
   const std::size_t equals = value.find('=');
   const std::size_t at = value.find('@', equals == std::string_view::npos ? 0 : equals);
   if (equals == std::string_view::npos || at == std::string_view::npos) {
-    return "invalid group " + quoted + " in --group: NAME=COUNT@KIND, such as A=3@low_level";
+    return Message{
+        "invalid group " + quoted + " in --group: NAME=COUNT@KIND, such as A=3@low_level",
+        "--group のグループ " + quoted +
+            " は使えません：A=3@low_level のように NAME=COUNT@KIND "
+            "（名前=枚数@種類）と書きます"};
   }
   const std::string_view name = value.substr(0, equals);
   const std::string_view countWord = value.substr(equals + 1, at - equals - 1);
   const std::string_view kindWord = value.substr(at + 1);
   if (name.empty() || !isLetter(name[0]) || name.size() > kMaxNameLength ||
       !std::all_of(name.begin(), name.end(), isWordCharacter)) {
-    return "invalid group name '" + std::string(name) +
-           "' in --group: a letter, then letters, digits or '_', at most " + n(kMaxNameLength) +
-           " in all";
+    return Message{"invalid group name " + quote(name) +
+                       " in --group: a letter, then letters, digits or '_', at most " +
+                       n(kMaxNameLength) + " in all",
+                   "--group のグループ名 " + quote(name) +
+                       " は使えません：英字で始め、英字、数字、'_' を続けて" + n(kMaxNameLength) +
+                       "文字までです"};
   }
   for (const std::string_view word : kReservedWords) {
     if (equalsIgnoringCase(name, word)) {
-      return "the group name '" + std::string(name) + "' is a word of the conditions";
+      return Message{"the group name " + quote(name) + " is a word of the conditions",
+                     "グループ名 " + quote(name) + " は条件の言葉です"};
     }
   }
   for (const NamedGroup& other : earlier) {
-    if (other.name == name) return "the group name '" + std::string(name) + "' given twice";
+    if (other.name == name) {
+      return Message{"the group name " + quote(name) + " given twice",
+                     "グループ名 " + quote(name) + " が2回あります"};
+    }
   }
   const std::optional<int> count = parseWhole(countWord, 0, kMaxCount);
   if (!count) {
-    return "invalid card count '" + std::string(countWord) +
-           "' in --group: a whole number from 0 to " + std::to_string(kMaxCount);
+    return Message{"invalid card count " + quote(countWord) +
+                       " in --group: a whole number from 0 to " + std::to_string(kMaxCount),
+                   "--group の枚数 " + quote(countWord) + " は使えません：0から" +
+                       std::to_string(kMaxCount) + "までの整数です"};
   }
   const std::optional<CardKind> kind = kindOf(kindWord);
   if (!kind) {
-    return "unknown kind '" + std::string(kindWord) +
-           "' in --group: high_level, low_level, spells or traps";
+    return Message{
+        "unknown kind " + quote(kindWord) + " in --group: high_level, low_level, spells or traps",
+        "--group の知らない種類 " + quote(kindWord) +
+            "：high_level、low_level、spells、traps のどれかです"};
   }
   group = {std::string(name), {*count, *kind}};
   return std::nullopt;
 }
 
-std::optional<std::string> parseCondition(std::string_view value,
-                                          std::span<const NamedGroup> groups,
-                                          NamedCondition& condition) {
+std::optional<Message> parseCondition(std::string_view value, std::span<const NamedGroup> groups,
+                                      NamedCondition& condition) {
   const std::string_view text = trimmed(value);
   if (text.size() > kMaxConditionLength) {
-    return "a condition of " + n(text.size()) + " characters in --when: at most " +
-           n(kMaxConditionLength);
+    return Message{"a condition of " + n(text.size()) + " characters in --when: at most " +
+                       n(kMaxConditionLength),
+                   "--when の条件が" + n(text.size()) + "文字あります：" + n(kMaxConditionLength) +
+                       "文字までです"};
   }
   Parser parser(text, groups);
   std::optional<Condition> parsed = parser.parse();
-  if (!parsed) return "in --when '" + std::string(text) + "': " + parser.fault();
+  if (!parsed) {
+    return Message{"in --when " + quote(text) + ": " + parser.fault().english,
+                   "--when " + quote(text) + "：" + parser.fault().japanese};
+  }
   condition = {std::string(text), std::move(*parsed)};
   return std::nullopt;
 }
 
-std::optional<std::string> checkGroupsFit(const WholeDeck& deck,
-                                          std::span<const NamedGroup> groups) {
+std::optional<Message> checkGroupsFit(const WholeDeck& deck, std::span<const NamedGroup> groups) {
   const int counts[] = {deck.highLevel, deck.lowLevel, deck.spells, deck.traps};
   for (std::size_t kind = 0; kind < kKindIds.size(); ++kind) {
     int cards = 0;
@@ -319,10 +344,14 @@ std::optional<std::string> checkGroupsFit(const WholeDeck& deck,
       if (static_cast<std::size_t>(group.group.kind) == kind) cards += group.group.count;
     }
     if (cards <= counts[kind]) continue;
-    return "the groups of " + std::string(kKindIds[kind]) + " hold " + std::to_string(cards) +
-           " cards, more than the " + std::to_string(counts[kind]) + " of the deck " +
-           std::to_string(deck.highLevel) + "," + std::to_string(deck.lowLevel) + "," +
-           std::to_string(deck.spells) + "," + std::to_string(deck.traps);
+    const std::string deckCounts = std::to_string(deck.highLevel) + "," +
+                                   std::to_string(deck.lowLevel) + "," +
+                                   std::to_string(deck.spells) + "," + std::to_string(deck.traps);
+    return Message{
+        "the groups of " + std::string(kKindIds[kind]) + " hold " + std::to_string(cards) +
+            " cards, more than the " + std::to_string(counts[kind]) + " of the deck " + deckCounts,
+        std::string(kKindIds[kind]) + " のグループは" + std::to_string(cards) + "枚で、デッキ " +
+            deckCounts + " の" + std::to_string(counts[kind]) + "枚を超えています"};
   }
   return std::nullopt;
 }

@@ -11,6 +11,7 @@
 
 #include "odds/condition.h"
 #include "odds/exact_hands.h"
+#include "text/message.h"
 
 namespace zanberg {
 
@@ -40,8 +41,8 @@ std::string_view kindId(CardKind kind);
 // most kMaxNameLength, none of earlier's names and no word of the conditions (a kind's id,
 // "monsters", "and", "or", "not", in any case); COUNT a run of digits worth 0 to 60; KIND a
 // kind's id. Returns the fault, leaving group as it was, or nothing.
-std::optional<std::string> parseGroup(std::string_view value, std::span<const NamedGroup> earlier,
-                                      NamedGroup& group);
+std::optional<text::Message> parseGroup(std::string_view value, std::span<const NamedGroup> earlier,
+                                        NamedGroup& group);
 
 // Reads a condition over groups and the kinds:
 //   condition   = alternative { ("|" | "or") alternative }
@@ -54,14 +55,14 @@ std::optional<std::string> parseGroup(std::string_view value, std::span<const Na
 // to 60. At most kMaxConditionLength characters and kMaxComparisons comparisons. Returns the
 // fault, which quotes the condition and gives the column of its first fault, leaving condition
 // as it was, or nothing.
-std::optional<std::string> parseCondition(std::string_view value,
-                                          std::span<const NamedGroup> groups,
-                                          NamedCondition& condition);
+std::optional<text::Message> parseCondition(std::string_view value,
+                                            std::span<const NamedGroup> groups,
+                                            NamedCondition& condition);
 
 // Whether the groups of each kind hold together at most the deck's count of the kind; returns
 // the fault, or nothing.
-std::optional<std::string> checkGroupsFit(const WholeDeck& deck,
-                                          std::span<const NamedGroup> groups);
+std::optional<text::Message> checkGroupsFit(const WholeDeck& deck,
+                                            std::span<const NamedGroup> groups);
 
 // The groups alone, as the counting takes them.
 std::vector<CardGroup> cardGroups(std::span<const NamedGroup> groups);

@@ -32,7 +32,12 @@ struct StandardStreams {
 // encoding with CR LF line ends. Ctrl-Z ends the input, as in a text-mode stream.
 StandardStreams openStandardStreams(std::optional<text::Encoding> encoding);
 
-// Writes one line of text, and a line end, to standard error; a failure is not reported.
+// The encoding of a line for standard error: chosen when given, else UTF-8 for a Windows
+// console (which is given characters) and on POSIX for a terminal the encoding of its locale,
+// as for the output, and CP932 for a file or a pipe.
+text::Encoding standardErrorEncoding(std::optional<text::Encoding> chosen);
+
+// Writes one line, and a line end, to standard error; a failure is not reported.
 void writeStandardError(std::string_view line);
 
 }  // namespace zanberg

@@ -98,6 +98,11 @@ StandardStreams openStandardStreams(std::optional<text::Encoding> encoding) {
   return {std::make_unique<StandardInput>(), std::make_unique<StandardOutput>(), *encoding};
 }
 
+text::Encoding standardErrorEncoding(std::optional<text::Encoding> chosen) {
+  if (chosen) return *chosen;
+  return isatty(STDERR_FILENO) == 1 ? encodingForCharset(localeCharset()) : text::Encoding::cp932;
+}
+
 void writeStandardError(std::string_view line) {
   static_cast<void>(
       writeAll(STDERR_FILENO, std::string(line) + "\n", "cannot write standard error"));

@@ -194,8 +194,25 @@ StandardStreams openStandardStreams(std::optional<text::Encoding> chosen) {
   return {std::make_unique<StandardInput>(), std::make_unique<FileOutput>(output), encoding};
 }
 
+text::Encoding standardErrorEncoding(std::optional<text::Encoding> chosen) {
+  if (isConsole(GetStdHandle(STD_ERROR_HANDLE))) return text::Encoding::utf8;
+  return chosen.value_or(text::Encoding::cp932);
+}
+
 void writeStandardError(std::string_view line) {
-  static_cast<void>(writeAll(GetStdHandle(STD_ERROR_HANDLE), withCrLf(std::string(line) + "\n")));
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  const std::string withEnd = std::string(line) + "\n";
+  if (!isConsole(error)) {
+    static_cast<void>(writeAll(error, withCrLf(withEnd)));
+    return;
+  }
+  ConsoleCalls calls{[error](std::wstring_view characters, DWORD& written) {
+                       return WriteConsoleW(error, characters.data(),
+                                            static_cast<DWORD>(characters.size()), &written,
+                                            nullptr) != 0;
+                     },
+                     [error](std::string_view bytes) { return writeAll(error, bytes); }};
+  static_cast<void>(ConsoleOutput(std::move(calls), text::Encoding::cp932).write(withEnd));
 }
 
 }  // namespace zanberg

@@ -21,7 +21,11 @@ constexpr int kLargestHand = kMaxExactHandSize;
 
 std::string n(int value) { return std::to_string(value); }
 
-std::string seeHelp(const std::string& fault) { return fault + " (see 'zanberg --help')"; }
+using text::quote;
+
+text::Message seeHelp(const text::Message& fault) {
+  return {fault.english + " (see 'zanberg --help')", fault.japanese + "（zanberg --help を参照）"};
+}
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -49,24 +53,32 @@ std::vector<std::string_view> deckWords(std::string_view value) {
 }
 
 // The deck of value, or the fault that it has.
-std::optional<std::string> parseDeck(std::string_view value, WholeDeck& deck) {
+std::optional<text::Message> parseDeck(std::string_view value, WholeDeck& deck) {
   std::vector<int> counts;
   for (const std::string_view word : deckWords(value)) {
     const std::optional<int> count = parseWhole(word, 0, kMaxCount);
     if (!count) {
-      return "invalid card count '" + std::string(word) +
-             "' in --deck: each count is a whole number from 0 to " + n(kMaxCount);
+      const std::string quoted = quote(word);
+      return text::Message{"invalid card count " + quoted +
+                               " in --deck: each count is a whole number from 0 to " + n(kMaxCount),
+                           "--deck の枚数 " + quoted + " は使えません：枚数は0から" + n(kMaxCount) +
+                               "までの整数です"};
     }
     counts.push_back(*count);
   }
   if (counts.size() != 4) {
-    return "--deck takes four counts, high-level monsters, low-level monsters, spells and "
-           "traps, such as 4,12,14,10";
+    return text::Message{
+        "--deck takes four counts, high-level monsters, low-level monsters, "
+        "spells and traps, such as 4,12,14,10",
+        "--deck には上級モンスター、下級モンスター、魔法、罠の4つの枚数を "
+        "4,12,14,10 のように書きます"};
   }
   deck = {counts[0], counts[1], counts[2], counts[3]};
   if (deck.size() < kMinWholeDeckSize || deck.size() > kMaxWholeDeckSize) {
-    return "a deck of " + n(deck.size()) + " cards: a deck holds " + n(kMinWholeDeckSize) + " to " +
-           n(kMaxWholeDeckSize);
+    return text::Message{"a deck of " + n(deck.size()) + " cards: a deck holds " +
+                             n(kMinWholeDeckSize) + " to " + n(kMaxWholeDeckSize),
+                         n(deck.size()) + "枚のデッキ：デッキは" + n(kMinWholeDeckSize) + "枚から" +
+                             n(kMaxWholeDeckSize) + "枚です"};
   }
   return std::nullopt;
 }
@@ -169,7 +181,7 @@ Options parseOptions(std::span<const char* const> arguments) {
   bool hand = false;
   bool format = false;
   std::vector<std::string_view> conditions;  // read once every group is known
-  const auto refuse = [&](const std::string& fault) {
+  const auto refuse = [&](const text::Message& fault) {
     options.action = Options::Action::refuse;
     options.error = seeHelp(fault);
     return options;
@@ -177,7 +189,7 @@ Options parseOptions(std::span<const char* const> arguments) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view word = arguments[i];
     if (optionsEnded || word.size() < 2 || word[0] != '-') {
-      return refuse("unexpected argument '" + std::string(word) + "'");
+      return refuse({"unexpected argument " + quote(word), "余分な引数 " + quote(word)});
     }
     // An option of the table, with its value after "=" or as the next argument.
     const std::string_view name = word.substr(0, word.find('='));
@@ -189,7 +201,8 @@ Options parseOptions(std::span<const char* const> arguments) {
       } else if (i + 1 < arguments.size()) {
         value = arguments[++i];
       } else {
-        return refuse("option '" + std::string(name) + "' needs a value");
+        return refuse({"option " + quote(name) + " needs a value",
+                       "オプション " + quote(name) + " には値が要ります"});
       }
       if (name == "--deck") {
         WholeDeck deck;
@@ -199,7 +212,8 @@ Options parseOptions(std::span<const char* const> arguments) {
       }
       if (name == "--group") {
         if (options.table.groups.size() == kMaxGroups) {
-          return refuse("more than " + n(kMaxGroups) + " groups");
+          return refuse({"more than " + n(kMaxGroups) + " groups",
+                         "グループが" + n(kMaxGroups) + "個を超えています"});
         }
         NamedGroup group;
         if (const auto fault = parseGroup(value, options.table.groups, group)) {
@@ -213,14 +227,19 @@ Options parseOptions(std::span<const char* const> arguments) {
         continue;
       }
       bool& given = name == "--hand" ? hand : format;
-      if (given) return refuse("option '" + std::string(name) + "' given twice");
+      if (given) {
+        return refuse({"option " + quote(name) + " given twice",
+                       "オプション " + quote(name) + " が2回あります"});
+      }
       given = true;
       if (name == "--hand") {
         const std::optional<std::vector<int>> sizes = parseHandSizes(value);
         if (!sizes) {
-          return refuse("invalid hand size '" + std::string(value) +
-                        "': a whole number from 1 to " + n(kLargestHand) +
-                        ", or a list of them and rising ranges, such as 5,7-9");
+          return refuse({"invalid hand size " + quote(value) + ": a whole number from 1 to " +
+                             n(kLargestHand) +
+                             ", or a list of them and rising ranges, such as 5,7-9",
+                         "手札の枚数 " + quote(value) + " は使えません：1から" + n(kLargestHand) +
+                             "までの整数か、5,7-9 のようにその並びと上りの範囲を書きます"});
         }
         options.table.handSizes = *sizes;
       } else if (value == "text" || value == "csv" || value == "json") {
@@ -228,7 +247,8 @@ Options parseOptions(std::span<const char* const> arguments) {
                                : value == "csv" ? TableFormat::csv
                                                 : TableFormat::json;
       } else {
-        return refuse("unknown format '" + std::string(value) + "': text, csv or json");
+        return refuse({"unknown format " + quote(value) + ": text, csv or json",
+                       "知らない形式 " + quote(value) + "：text、csv、json のどれかです"});
       }
       continue;
     }
@@ -243,7 +263,7 @@ Options parseOptions(std::span<const char* const> arguments) {
     } else if (word == "--version") {
       version = true;
     } else if (word.starts_with("--")) {
-      return refuse("unknown option '" + std::string(word) + "'");
+      return refuse({"unknown option " + quote(word), "知らないオプション " + quote(word)});
     } else {
       for (const char letter : word.substr(1)) {
         if (letter == 'u') {
@@ -251,16 +271,22 @@ Options parseOptions(std::span<const char* const> arguments) {
         } else if (letter == 'h') {
           help = true;
         } else {
-          return refuse("unknown option '-" + std::string(1, letter) + "'");
+          const std::string option = quote("-" + std::string(1, letter));
+          return refuse({"unknown option " + option, "知らないオプション " + option});
         }
       }
     }
   }
   if ((hand || format) && options.table.decks.empty()) {
-    return refuse(std::string(hand ? "--hand" : "--format") + " needs --deck");
+    const std::string option = hand ? "--hand" : "--format";
+    return refuse({option + " needs --deck", option + " には --deck が要ります"});
   }
-  if (!options.table.groups.empty() && conditions.empty()) return refuse("--group needs --when");
-  if (!conditions.empty() && options.table.decks.empty()) return refuse("--when needs --deck");
+  if (!options.table.groups.empty() && conditions.empty()) {
+    return refuse({"--group needs --when", "--group には --when が要ります"});
+  }
+  if (!conditions.empty() && options.table.decks.empty()) {
+    return refuse({"--when needs --deck", "--when には --deck が要ります"});
+  }
   for (const WholeDeck& deck : options.table.decks) {
     if (const auto fault = checkGroupsFit(deck, options.table.groups)) return refuse(*fault);
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "table/odds_table.h"
+#include "text/message.h"
 #include "text/text.h"
 
 namespace zanberg {
@@ -24,8 +25,8 @@ struct Options {
   // The encoding of the dialogue and the text table; empty for the output's own (see
   // openStandardStreams).
   std::optional<text::Encoding> encoding;
-  TableRequest table;  // for Action::table
-  std::string error;   // for Action::refuse: one line that names the fault
+  TableRequest table;   // for Action::table
+  text::Message error;  // for Action::refuse: one line that names the fault
 };
 
 // Reads the arguments that follow the program's name. Options are "-u" or "--utf-8" and

@@ -1,5 +1,6 @@
 #include "program/program.h"
 
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <span>
@@ -7,6 +8,7 @@
 
 #include "console/standard_streams.h"
 #include "dialogue/dialogue.h"
+#include "program/language.h"
 #include "program/options.h"
 #include "table/odds_table.h"
 
@@ -17,6 +19,14 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kBadCommandLine = 2;
 
+// Writes a fault of the command line to standard error, in the locale's language.
+void report(const text::Message& fault, std::optional<text::Encoding> encoding) {
+  const text::Language language =
+      languageOfLocale([](const char* name) { return std::getenv(name); });
+  writeStandardError("zanberg: " + fault.in(language, standardErrorEncoding(encoding)));
+}
+
+// Writes a failure to read or write, which names the system's own error in English.
 void report(std::string_view failure) { writeStandardError("zanberg: " + std::string(failure)); }
 
 int runDialogue(std::optional<text::Encoding> encoding) {
@@ -32,8 +42,8 @@ int runDialogue(std::optional<text::Encoding> encoding) {
 
 // Writes the odds tables that the command line asked for to standard output.
 int writeTables(const TableRequest& request, std::optional<text::Encoding> encoding) {
-  if (const std::optional<std::string> fault = findUncountable(request)) {
-    report(*fault);
+  if (const std::optional<text::Message> fault = findUncountable(request)) {
+    report(*fault, encoding);
     return kBadCommandLine;
   }
   const StandardStreams streams = openStandardStreams(encoding);
@@ -64,7 +74,7 @@ int run(std::span<const char* const> arguments) {
   const Options options = parseOptions(arguments.empty() ? arguments : arguments.subspan(1));
   switch (options.action) {
     case Options::Action::refuse:
-      report(options.error);
+      report(options.error, options.encoding);
       return kBadCommandLine;
     case Options::Action::help:
       return writeInformation(usage());

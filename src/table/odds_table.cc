@@ -118,10 +118,13 @@ std::string deckFields(const WholeDeck& deck) {
 }
 
 // The fault of a condition that is too much to count on a deck and a hand size.
-std::string tooManyWays(const NamedCondition& condition, const WholeDeck& deck, int handSize) {
-  return "in --when '" + condition.text + "': too many ways to count for the deck " +
-         deckFields(deck) + " and a hand of " + std::to_string(handSize) +
-         " cards; fewer sums, or sums of fewer groups";
+text::Message tooManyWays(const NamedCondition& condition, const WholeDeck& deck, int handSize) {
+  const std::string quoted = text::quote(condition.text);
+  const std::string hand = std::to_string(handSize);
+  return {"in --when " + quoted + ": too many ways to count for the deck " + deckFields(deck) +
+              " and a hand of " + hand + " cards; fewer sums, or sums of fewer groups",
+          "--when " + quoted + "：デッキ " + deckFields(deck) + " と手札" + hand +
+              "枚では数え方が多すぎます。和を減らすか、和のグループを減らしてください"};
 }
 
 Row makeRow(std::string id, Cell name, std::uint64_t hands, std::uint64_t allHands) {
@@ -129,10 +132,8 @@ Row makeRow(std::string id, Cell name, std::uint64_t hands, std::uint64_t allHan
           onceIn(hands, allHands)};
 }
 
-// The table of a deck and a hand size, or nothing, and the fault, when a condition is too much
-// to count.
-std::optional<Table> makeTable(const TableRequest& request, const WholeDeck& deck, int handSize,
-                               std::string& fault) {
+// The table of a deck and a hand size, or nothing when a condition is too much to count.
+std::optional<Table> makeTable(const TableRequest& request, const WholeDeck& deck, int handSize) {
   Table table{deck, handSize, exactChoose(deck.size(), handSize), {}};
   if (request.conditions.empty()) {
     for (const ExactResult& result : exactResults(deck, handSize)) {
@@ -144,10 +145,7 @@ std::optional<Table> makeTable(const TableRequest& request, const WholeDeck& dec
   const std::vector<int> parts = deckParts(deck, cardGroups(request.groups));
   for (const NamedCondition& condition : request.conditions) {
     const std::optional<std::uint64_t> hands = countHands(parts, condition.condition, handSize);
-    if (!hands) {
-      fault = tooManyWays(condition, deck, handSize);
-      return std::nullopt;
-    }
+    if (!hands) return std::nullopt;
     Cell name;
     name.append(condition.text);
     table.rows.push_back(makeRow(condition.text, std::move(name), *hands, table.allHands));
@@ -328,7 +326,7 @@ std::string makeText(const TableRequest& request, const Table& table, text::Enco
 
 }  // namespace
 
-std::optional<std::string> findUncountable(const TableRequest& request) {
+std::optional<text::Message> findUncountable(const TableRequest& request) {
   if (request.conditions.empty()) return std::nullopt;
   for (const WholeDeck& deck : request.decks) {
     const std::vector<int> parts = deckParts(deck, cardGroups(request.groups));
@@ -360,8 +358,7 @@ bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
   bool first = true;
   for (const WholeDeck& deck : request.decks) {
     for (const int handSize : request.handSizes) {
-      std::string fault;
-      const std::optional<Table> table = makeTable(request, deck, handSize, fault);
+      const std::optional<Table> table = makeTable(request, deck, handSize);
       if (!table) return false;  // findUncountable tells which, before any output
       switch (request.format) {
         case TableFormat::csv:

@@ -12,6 +12,7 @@
 
 #include "conditions/conditions.h"
 #include "odds/exact_hands.h"
+#include "text/message.h"
 #include "text/text.h"
 
 namespace zanberg {
@@ -33,7 +34,7 @@ struct TableRequest {
 // The first condition of request that is too much to count on one of its decks and hand sizes
 // (see countHands), as one line that names the condition, the deck and the hand size; nothing
 // when every one can be counted. Counts every condition, as writing the tables does.
-std::optional<std::string> findUncountable(const TableRequest& request);
+std::optional<text::Message> findUncountable(const TableRequest& request);
 
 // Writes the tables of request through write, "\n" ending each line, in pieces of whole tables
 // as they are made, so that memory does not grow with the number of tables; stops at the first
