@@ -21,12 +21,15 @@ DECKS = [(4, 12, 14, 10), (0, 20, 20, 0), (20, 0, 20, 20), (0, 0, 40, 0), (15, 1
 HANDS = [1, 5, 6, 7, 20]
 SUMMARY = ["monsters_only", "no_summonable_monster", "spells_only", "traps_only", "no_monster",
            "one_of_each"]
+# The Japanese name that JSON gives each result beside its id.
+NAMES = dict(zip(SUMMARY, ["モンスターのみ", "召喚できるモンスターなし", "魔法カードのみ",
+                           "罠カードのみ", "モンスターなし", "モンスター・魔法・罠が各1枚以上"]))
 
 
 def run(*arguments):
     done = subprocess.run([*PROGRAM, *arguments], capture_output=True, timeout=30, check=False)
     assert done.returncode == 0 and done.stderr == b"", (arguments, done.returncode, done.stderr)
-    return done.stdout.decode("ascii")
+    return done.stdout.decode("utf-8")
 
 
 def expected_rows(deck, n):
@@ -60,6 +63,8 @@ def check_table(deck, n, document, lines):
         percent = round_half_even(Fraction(100 * hands, all_hands), 4)
         once_in = round_half_even(Fraction(all_hands, hands), 1) if hands else None
         assert result["result"] == name and result["hands"] == hands, (where, result)
+        m, s, t = name.split("-") if "-" in name else (None,) * 3
+        assert result["name"] == NAMES.get(name, f"モンスター{m}・魔法{s}・罠{t}"), (where, result)
         assert f"{result['percent']:.4f}" == percent, (where, result)
         assert (None if result["once_in"] is None else f"{result['once_in']:.1f}") == once_in, (where, result)
         assert line == [*map(str, deck), str(n), name, str(hands), str(all_hands), percent,

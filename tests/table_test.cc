@@ -391,24 +391,29 @@ TEST(TableProgram, AFailedWriteIsNamedWithStatusOne) {
 TEST(TableProgram, JsonIsOneArrayOfTables) {
   const std::string one =
       runTables({"--deck", "4,12,14,10", "--hand", "1", "--format", "json"}).output;
-  EXPECT_EQ(
-      one,
-      testing::withPlatformLineEnds(
-          "[{\"deck\": {\"high_level\": 4, \"low_level\": 12, \"spells\": 14, \"traps\": 10, "
-          "\"size\": 40}, \"hand\": 1, \"all_hands\": 40, \"results\": [\n"
-          "  {\"result\": \"monsters_only\", \"hands\": 16, \"percent\": 40.0000, \"once_in\": "
-          "2.5},\n"
-          "  {\"result\": \"no_summonable_monster\", \"hands\": 28, \"percent\": 70.0000, "
-          "\"once_in\": 1.4},\n"
-          "  {\"result\": \"spells_only\", \"hands\": 14, \"percent\": 35.0000, \"once_in\": "
-          "2.9},\n"
-          "  {\"result\": \"traps_only\", \"hands\": 10, \"percent\": 25.0000, \"once_in\": 4.0},\n"
-          "  {\"result\": \"no_monster\", \"hands\": 24, \"percent\": 60.0000, \"once_in\": 1.7},\n"
-          "  {\"result\": \"one_of_each\", \"hands\": 0, \"percent\": 0.0000, \"once_in\": null},\n"
-          "  {\"result\": \"1-0-0\", \"hands\": 16, \"percent\": 40.0000, \"once_in\": 2.5},\n"
-          "  {\"result\": \"0-1-0\", \"hands\": 14, \"percent\": 35.0000, \"once_in\": 2.9},\n"
-          "  {\"result\": \"0-0-1\", \"hands\": 10, \"percent\": 25.0000, \"once_in\": 4.0}\n"
-          "]}]\n"));
+  EXPECT_EQ(one,
+            testing::withPlatformLineEnds(
+                "[{\"deck\": {\"high_level\": 4, \"low_level\": 12, \"spells\": 14, \"traps\": 10, "
+                "\"size\": 40}, \"hand\": 1, \"all_hands\": 40, \"results\": [\n"
+                "  {\"result\": \"monsters_only\", \"name\": \"モンスターのみ\", \"hands\": 16, "
+                "\"percent\": 40.0000, \"once_in\": 2.5},\n"
+                "  {\"result\": \"no_summonable_monster\", \"name\": \"召喚できるモンスターなし\", "
+                "\"hands\": 28, \"percent\": 70.0000, \"once_in\": 1.4},\n"
+                "  {\"result\": \"spells_only\", \"name\": \"魔法カードのみ\", \"hands\": 14, "
+                "\"percent\": 35.0000, \"once_in\": 2.9},\n"
+                "  {\"result\": \"traps_only\", \"name\": \"罠カードのみ\", \"hands\": 10, "
+                "\"percent\": 25.0000, \"once_in\": 4.0},\n"
+                "  {\"result\": \"no_monster\", \"name\": \"モンスターなし\", \"hands\": 24, "
+                "\"percent\": 60.0000, \"once_in\": 1.7},\n"
+                "  {\"result\": \"one_of_each\", \"name\": \"モンスター・魔法・罠が各1枚以上\", "
+                "\"hands\": 0, \"percent\": 0.0000, \"once_in\": null},\n"
+                "  {\"result\": \"1-0-0\", \"name\": \"モンスター1・魔法0・罠0\", \"hands\": 16, "
+                "\"percent\": 40.0000, \"once_in\": 2.5},\n"
+                "  {\"result\": \"0-1-0\", \"name\": \"モンスター0・魔法1・罠0\", \"hands\": 14, "
+                "\"percent\": 35.0000, \"once_in\": 2.9},\n"
+                "  {\"result\": \"0-0-1\", \"name\": \"モンスター0・魔法0・罠1\", \"hands\": 10, "
+                "\"percent\": 25.0000, \"once_in\": 4.0}\n"
+                "]}]\n"));
   const std::string two = runTables({"--deck", "4,12,14,10", "--deck", "20,0,20,0", "--hand", "1,2",
                                      "--format", "json"})
                               .output;

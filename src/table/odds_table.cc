@@ -243,8 +243,9 @@ std::string makeJson(const TableRequest& request, const Table& table) {
   for (std::size_t i = 0; i < table.rows.size(); ++i) {
     const Row& row = table.rows[i];
     out += i == 0 ? "\n" : ",\n";
-    out += "  {\"" + key + "\": " + jsonString(row.id) + ", \"hands\": " + number(row.hands) +
-           ", \"percent\": " + row.percent +
+    out += "  {\"" + key + "\": " + jsonString(row.id) +
+           (byConditions ? "" : ", \"name\": " + jsonString(row.name.utf8)) +
+           ", \"hands\": " + number(row.hands) + ", \"percent\": " + row.percent +
            ", \"once_in\": " + (row.onceIn.empty() ? std::string("null") : row.onceIn) + "}";
   }
   out += "\n]}";

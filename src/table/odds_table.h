@@ -42,7 +42,8 @@ std::optional<text::Message> findUncountable(const TableRequest& request);
 // tables one after another, a blank line between, in encoding, each standard table fitting in
 // 80 columns, a full-width character taking two. CSV: one header line, then the rows of every
 // table, each naming its deck, its groups and its hand size. JSON: an array of one object per
-// table. CSV and JSON are ASCII. Every condition can be counted (findUncountable).
+// table, each standard result with its Japanese name. CSV is ASCII, and JSON UTF-8, as JSON
+// always is, in any encoding. Every condition can be counted (findUncountable).
 bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
                      const std::function<bool(std::string_view)>& write);
 
