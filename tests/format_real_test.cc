@@ -105,7 +105,9 @@ TEST(FormatReal, MatchesPrintfAtTheEdgesOfItsQuickPath) {
                                 9.95,
                                 99.95,
                                 0.049999999999999996,
-                                0.050000000000000003};
+                                0.050000000000000003,
+                                std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
   for (int power = -1074; power <= 1023; ++power) values.push_back(std::ldexp(1.0, power));
   for (int power :
        {-70, -65, -64, -63, -60, -58, -57, -56, -53, -52, -1, 0, 52, 53, 59, 60, 61, 63, 64}) {

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <bit>
-#include <charconv>
+#include <cstddef>
 #include <cstdint>
-#include <system_error>
+#include <string_view>
 
 namespace zanberg {
 
@@ -17,16 +17,6 @@ constexpr int kInfinityExponent = 0x7FF;
 // A double is mantissa * 2^exponent with a mantissa below 2^53. Scaled by 10 for one decimal,
 // the product stays below 2^57, and an integer value stays below 2^64 up to this exponent.
 constexpr int kLargestFastExponent = 7;
-
-// std::to_chars with a precision is defined to print as printf does in the "C" locale, exactly
-// rounded, and it is the C++ library's own, not the C library's; it is the path for values
-// beyond 2^60.
-char* formatAnyReal(char* out, double value, int decimals) {
-  const auto result =
-      std::to_chars(out, out + kMaxRealLength, value, std::chars_format::fixed, decimals);
-  if (result.ec != std::errc{}) return out;  // cannot happen: every double fits
-  return result.ptr;
-}
 
 // "00" to "99", so that the digits go out two at a time.
 constexpr auto kDigitPairs = [] {
@@ -61,23 +51,68 @@ char* writeWhole(char* out, std::uint64_t whole) {
   return end;
 }
 
+// A value of 2^53 or more is an integer: mantissa * 2^exponent, written exactly from a number
+// of base 10^9 digits, and a decimal that is 0. Infinity and NaN are written as printf writes
+// them.
+char* writeLargeReal(char* out, std::uint64_t mantissa, int exponent, bool infinite, bool nan,
+                     int decimals) {
+  if (nan || infinite) {
+    for (const char c : std::string_view(nan ? "nan" : "inf")) *out++ = c;
+    return out;
+  }
+  constexpr std::uint64_t kBase = 1'000'000'000;
+  constexpr int kStep = 29;                // a digit below 10^9 times 2^29 stays below 2^64
+  std::array<std::uint64_t, 36> digits{};  // the least significant first; 2^1024 < 10^315
+  std::size_t count = 0;
+  for (; mantissa > 0; mantissa /= kBase) digits[count++] = mantissa % kBase;
+  while (exponent > 0) {
+    const int step = exponent < kStep ? exponent : kStep;
+    exponent -= step;
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint64_t product = (digits[i] << step) + carry;
+      digits[i] = product % kBase;
+      carry = product / kBase;
+    }
+    if (carry > 0) digits[count++] = carry;
+  }
+  out = writeWhole(out, digits[count - 1]);
+  for (std::size_t i = count - 1; i-- > 0;) {
+    std::uint64_t digit = digits[i];
+    for (int place = 8; place >= 0; --place, digit /= 10) {
+      out[place] = static_cast<char>('0' + digit % 10);
+    }
+    out += 9;
+  }
+  if (decimals == 0) return out;
+  *out++ = '.';
+  *out++ = '0';
+  return out;
+}
+
 }  // namespace
 
 // The value is taken apart into its binary mantissa and exponent, scaled by 10 for one
 // decimal and rounded to an integer with integer arithmetic alone: the bits shifted out are
 // compared with one half, exactly, and a tie goes to the even neighbour. That is the exact
-// rounding of printf, at a fraction of the cost of a general conversion.
+// rounding of printf, at a fraction of the cost of a general conversion, and without the
+// tables of one (100 KB in the WebAssembly module).
 char* formatReal(char* out, double value, int decimals) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
   const int biasedExponent = static_cast<int>(bits >> kMantissaBits) & kInfinityExponent;
   std::uint64_t mantissa = bits & ((std::uint64_t{1} << kMantissaBits) - 1);
-  if (biasedExponent == kInfinityExponent) return formatAnyReal(out, value, decimals);
+  if ((bits >> 63) != 0) *out++ = '-';
+  if (biasedExponent == kInfinityExponent) {
+    return writeLargeReal(out, 0, 0, mantissa == 0, mantissa != 0, decimals);
+  }
   int exponent = 1 - kExponentBias;  // subnormal
   if (biasedExponent != 0) {
     mantissa |= std::uint64_t{1} << kMantissaBits;
     exponent = biasedExponent - kExponentBias;
   }
-  if (exponent > kLargestFastExponent) return formatAnyReal(out, value, decimals);
+  if (exponent > kLargestFastExponent) {
+    return writeLargeReal(out, mantissa, exponent, false, false, decimals);
+  }
 
   const std::uint64_t scale = decimals == 0 ? 1 : 10;
   std::uint64_t scaled = 0;  // value * scale, rounded
@@ -91,7 +126,6 @@ char* formatReal(char* out, double value, int decimals) {
     if (rest > half || (rest == half && (scaled & 1) != 0)) ++scaled;
   }  // else below 2^57 / 2^64: less than one half, which rounds to 0
 
-  if ((bits >> 63) != 0) *out++ = '-';
   out = writeWhole(out, scaled / scale);
   if (decimals == 0) return out;
   *out++ = '.';
