@@ -1,19 +1,51 @@
 #!/usr/bin/env node
-// Runs a WASI module with node's own WASI on this process's standard streams, as a native
-// program runs: node tools/wasi-run.mjs MODULE.wasm [ARGUMENT...]. Exits with the module's
-// exit status: its proc_exit ends node at once. (With returnOnExit, node 20 unwinds the module
-// by a JavaScript exception, and after some long runs V8 crashes in that unwinding.)
+// Runs the program's WebAssembly module with the page's own WASI (src/web/wasi.js) on this
+// process's standard streams, as a native program runs: node tools/wasi-run.mjs MODULE.wasm
+// [ARGUMENT...]. Standard input is given to the program piece by piece as it comes, so that
+// every read that finds nothing yet suspends the program and resumes it, as the page does.
+// Exits with the program's exit status.
 import { readFile } from "node:fs/promises";
-import { basename } from "node:path";
-import { WASI } from "node:wasi";
+import { writeSync } from "node:fs";
+import { createRequire } from "node:module";
+
+const { ProgramRun } = createRequire(import.meta.url)("../src/web/wasi.js");
+
+const pause = new Int32Array(new SharedArrayBuffer(4));
+
+// Writes all of bytes to fd; false when the reader is gone.
+function writeAll(fd, bytes) {
+  let done = 0;
+  while (done < bytes.length) {
+    try {
+      done += writeSync(fd, bytes, done, bytes.length - done);
+    } catch (error) {
+      if (error.code !== "EAGAIN") return false;
+      Atomics.wait(pause, 0, 0, 1);  // a full pipe: wait a little for its reader
+    }
+  }
+  return true;
+}
 
 const [modulePath, ...args] = process.argv.slice(2);
-const wasi = new WASI({
-  version: "preview1",
-  args: [basename(modulePath, ".wasm"), ...args],
-  env: process.env,
-  returnOnExit: false,
-});
 const module = await WebAssembly.compile(await readFile(modulePath));
-const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
-wasi.start(instance);  // a module that returns from main has called proc_exit already
+const env = Object.fromEntries(Object.entries(process.env));
+const run = await ProgramRun.start(module, { args, env, write: writeAll });
+
+function endIfOver() {
+  if (run.status === null) return;
+  process.exit(run.status);
+}
+
+endIfOver();
+process.stdin.on("data", (piece) => {
+  run.give(new Uint8Array(piece.buffer, piece.byteOffset, piece.length));
+  endIfOver();
+});
+process.stdin.on("end", () => {
+  run.give(new Uint8Array());
+  endIfOver();
+});
+process.stdin.on("error", () => {
+  run.give(new Uint8Array());
+  endIfOver();
+});

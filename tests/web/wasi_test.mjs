@@ -1,14 +1,39 @@
 #!/usr/bin/env node
-// The WebAssembly module run as the program, under node's WASI: every transcript over a pipe,
-// byte for byte, the text table in both encodings, and the command line's error lines.
+// The WebAssembly module run as the program through the page's own WASI (src/web/wasi.js):
+// every transcript over a pipe, byte for byte, and again in-process with its input given a
+// line at a time, as the page gives it, the program waiting at each read between them; the
+// text table in both encodings; the command line's error lines, in English and in Japanese.
 // Usage: node --no-warnings wasi_test.mjs MODULE.wasm TRANSCRIPT_INPUTS CP932_OUTPUTS TABLES
 import { spawnSync } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const [module, inputs, outputs, tables] = process.argv.slice(2);
 const runner = join(dirname(fileURLToPath(import.meta.url)), "../../tools/wasi-run.mjs");
+const { ProgramRun } = createRequire(import.meta.url)("../../src/web/wasi.js");
+const compiled = await WebAssembly.compile(readFileSync(module));
+
+// Runs the program in-process on input given a line at a time; returns its status, its
+// output, and how many times it waited for input.
+async function runByLines(input) {
+  const output = [];
+  const run = await ProgramRun.start(compiled, {
+    write: (fd, bytes) => fd !== 1 || output.push(Buffer.from(bytes)) > 0,
+  });
+  let waits = 0;
+  let at = 0;
+  while (run.status === null) {
+    if (!run.waiting) throw new Error("neither ended nor waiting");
+    waits += 1;
+    const end = input.indexOf(10, at);
+    const line = input.subarray(at, end < 0 ? input.length : end + 1);
+    at += line.length;
+    run.give(line);
+  }
+  return { status: run.status, output: Buffer.concat(output), waits };
+}
 
 function run(args, input = "") {
   const done = spawnSync(process.execPath, ["--no-warnings", runner, module, ...args], {
@@ -30,6 +55,13 @@ for (const name of readdirSync(inputs).filter((f) => f.endsWith(".in")).sort()) 
   const want = readFileSync(join(outputs, `${base}.out`));
   expect(`transcript ${base}`, got.status === 0 && got.errors === "" && got.output.equals(want),
     `status ${got.status}, ${got.output.length} bytes against ${want.length}: ${got.errors}`);
+  const input = readFileSync(join(inputs, name));
+  const byLines = await runByLines(input);
+  const lines = input.toString("latin1").split("\n").length;
+  expect(`transcript ${base}, a line at a time`,
+    byLines.status === 0 && byLines.output.equals(want) && byLines.waits >= 1 && byLines.waits <= lines + 1,
+    `status ${byLines.status}, ${byLines.output.length} bytes against ${want.length}, ` +
+      `${byLines.waits} waits for ${lines} lines`);
 }
 
 const table = ["--deck", "4,12,14,10", "--hand", "6"];
@@ -61,5 +93,12 @@ for (const [args, line] of [
   expect(`refused: ${args.join(" ")}`, got.status === 2 && got.output.length === 0 && got.errors === line,
     `status ${got.status}: ${got.errors}`);
 }
+
+// In Japanese, as the page runs it.
+const japanese = spawnSync(process.execPath, ["--no-warnings", runner, module, "--utf-8", "--deck",
+  "4,12,14,9"], { env: { ...process.env, LC_ALL: "", LANG: "ja_JP.UTF-8" }, timeout: 30000 });
+expect("refused in Japanese", japanese.status === 2 && japanese.stderr.toString() ===
+  "zanberg: 39枚のデッキ：デッキは40枚から60枚です（zanberg --help を参照）\n", japanese.stderr);
+
 
 process.exitCode = failures === 0 ? 0 : 1;
