@@ -72,7 +72,7 @@ sanitize:
 tidy:
 	$(MAKE) build BUILD=build-clang CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON"
 	git ls-files ':(glob)src/**/*.cc' ':(glob)tests/*.cc' ':(exclude)*_win32.cc' \
-	  ':(exclude)tests/windows_console_test.cc' | \
+	  ':(exclude)tests/windows_console_test.cc' ':(exclude)src/web/*' | \
 	  xargs -P "$$(nproc)" -n 1 clang-tidy -p build-clang --quiet
 
 # The layout of every C++ source as clang-format lays it out (.clang-format); a difference fails.

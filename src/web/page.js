@@ -1,308 +1,442 @@
-// The page around the program: it runs the unchanged program, compiled to WebAssembly, on what
-// the visitor typed and shows what the program wrote. It keeps no rule and no text of the
-// program's own.
+// The page around the program: it runs the unchanged program, compiled to WebAssembly, in a
+// Worker, on what the visitor typed, and shows what the program wrote. Every check, every
+// figure and every message is the program's: the page passes the form to it as a command line
+// and reads its JSON by field name.
 "use strict";
 
-// The program's module, gzip-compressed, as base64.
+// The program's module, gzip-compressed, as base64; the Worker's script (wasi.js, worker.js).
 const MODULE_BASE64 = "@MODULE@";
+const WORKER_SOURCE = "@WORKER@";
 
-// The few system calls of WASI that the program makes, over bytes in memory: its arguments,
-// standard input from bytes, standard output and error collected, and its exit.
-const WASI_SUCCESS = 0;
-const WASI_BADF = 8;
-const WASI_NOSYS = 52;
-const WASI_SPIPE = 70;
+// A run that takes longer than this is stopped: its Worker is ended and started anew.
+const RUN_LIMIT_MS = window.zanbergRunLimitMs ?? 2000;
+// The program's command-line faults in Japanese, in UTF-8, as the page shows them.
+const ENVIRONMENT = { LANG: "ja_JP.UTF-8" };
 
-class ProgramExit {
-  constructor(status) {
-    this.status = status;
-  }
-}
-
-let compiledModule = null;
-
-// Unpacks and compiles the module once, asynchronously, before the program first runs.
-async function loadModule() {
-  const packed = Uint8Array.from(atob(MODULE_BASE64), (c) => c.charCodeAt(0));
-  const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
-  compiledModule = await WebAssembly.compile(await new Response(stream).arrayBuffer());
-}
-
-function programModule() {
-  return compiledModule;
-}
-
-// Runs the program with args on input (bytes) to its end. Returns its exit status, what it
-// wrote to standard output (bytes) and to standard error (text), and whether it read to the
-// end of the input (false when it ended by itself first).
-function runProgram(args, input) {
-  const encoder = new TextEncoder();
-  const argBytes = ["zanberg", ...args].map((a) => encoder.encode(a + "\0"));
-  const output = [];
-  const errors = [];
-  let offset = 0;
-  let readToEnd = false;
-  let memory = null;
-  const view = () => new DataView(memory.buffer);
-  const bytesAt = (pointer, length) => new Uint8Array(memory.buffer, pointer, length);
-
-  const wasi = {
-    args_sizes_get(countPointer, sizePointer) {
-      view().setUint32(countPointer, argBytes.length, true);
-      view().setUint32(sizePointer, argBytes.reduce((sum, a) => sum + a.length, 0), true);
-      return WASI_SUCCESS;
-    },
-    args_get(pointers, buffer) {
-      for (const [i, arg] of argBytes.entries()) {
-        view().setUint32(pointers + 4 * i, buffer, true);
-        bytesAt(buffer, arg.length).set(arg);
-        buffer += arg.length;
-      }
-      return WASI_SUCCESS;
-    },
-    environ_sizes_get(countPointer, sizePointer) {
-      view().setUint32(countPointer, 0, true);
-      view().setUint32(sizePointer, 0, true);
-      return WASI_SUCCESS;
-    },
-    environ_get() {
-      return WASI_SUCCESS;
-    },
-    // The standard streams are neither terminals nor files: a pipe, as far as WASI tells.
-    fd_fdstat_get(fd, pointer) {
-      if (fd > 2) return WASI_BADF;
-      bytesAt(pointer, 24).fill(0);
-      view().setBigUint64(pointer + 8, 0xffffffffn, true);
-      return WASI_SUCCESS;
-    },
-    fd_read(fd, iovs, count, readPointer) {
-      if (fd !== 0) return WASI_BADF;
-      let read = 0;
-      for (let i = 0; i < count; ++i) {
-        const pointer = view().getUint32(iovs + 8 * i, true);
-        const length = view().getUint32(iovs + 8 * i + 4, true);
-        const chunk = input.subarray(offset, offset + length);
-        bytesAt(pointer, chunk.length).set(chunk);
-        offset += chunk.length;
-        read += chunk.length;
-        if (chunk.length < length) break;
-      }
-      if (read === 0) readToEnd = true;
-      view().setUint32(readPointer, read, true);
-      return WASI_SUCCESS;
-    },
-    fd_write(fd, iovs, count, writtenPointer) {
-      if (fd !== 1 && fd !== 2) return WASI_BADF;
-      let written = 0;
-      for (let i = 0; i < count; ++i) {
-        const pointer = view().getUint32(iovs + 8 * i, true);
-        const length = view().getUint32(iovs + 8 * i + 4, true);
-        (fd === 1 ? output : errors).push(bytesAt(pointer, length).slice());
-        written += length;
-      }
-      view().setUint32(writtenPointer, written, true);
-      return WASI_SUCCESS;
-    },
-    fd_seek() {
-      return WASI_SPIPE;
-    },
-    fd_close() {
-      return WASI_SUCCESS;
-    },
-    poll_oneoff() {
-      return WASI_NOSYS;  // every read returns at once: nothing to wait for
-    },
-    proc_exit(status) {
-      throw new ProgramExit(status);
-    },
-  };
-
-  const instance = new WebAssembly.Instance(programModule(), { wasi_snapshot_preview1: wasi });
-  memory = instance.exports.memory;
-  let status = 0;
-  try {
-    instance.exports._start();
-  } catch (exit) {
-    if (!(exit instanceof ProgramExit)) throw exit;
-    status = exit.status;
-  }
-  return {
-    status,
-    output: concatenate(output),
-    errors: new TextDecoder().decode(concatenate(errors)),
-    readToEnd,
-  };
-}
-
-function concatenate(chunks) {
-  const all = new Uint8Array(chunks.reduce((sum, c) => sum + c.length, 0));
-  let at = 0;
-  for (const chunk of chunks) {
-    all.set(chunk, at);
-    at += chunk.length;
-  }
-  return all;
-}
-
-// The command line's error line without the program's name and the pointer to --help.
-function faultOf(errors) {
-  return errors.trim().replace(/^zanberg: /, "").replace(/ \(see 'zanberg --help'\)$/, "");
-}
-
-// ---- The dialogue: the program runs afresh on all lines typed so far at every Enter. Its
-// output for fewer lines is the start of its output for more, so the screen shows each new
-// part after the line typed, as a terminal does.
-
-const screen = document.getElementById("screen");
-const answer = document.getElementById("answer");
-const sendButton = document.getElementById("send");
-const newSession = document.getElementById("new-session");
 const timings = { firstScreen: null, answers: [] };
 window.zanbergTimings = timings;
 
-let typed = "";
-let shown = "";
+const $ = (id) => document.getElementById(id);
+const decoder = new TextDecoder();
 
-function runDialogue() {
-  const run = runProgram(["--utf-8"], new TextEncoder().encode(typed));
-  return { text: new TextDecoder().decode(run.output), over: !run.readToEnd };
+class RunStopped extends Error {}
+
+// One Worker that runs the program, a request at a time, each answered or stopped in time.
+class ProgramWorker {
+  constructor(module, url) {
+    this.module = module;
+    this.url = url;
+    this.queue = Promise.resolve();
+    this.begin();
+  }
+
+  begin() {
+    this.worker = new Worker(this.url);
+    this.worker.postMessage({ type: "module", module: this.module });
+    this.worker.onmessage = ({ data }) => this.settle(data.failure === undefined ? data : null, data.failure);
+    this.worker.onerror = (event) => {
+      event.preventDefault();
+      this.settle(null, event.message);
+    };
+  }
+
+  settle(answer, failure) {
+    const pending = this.pending;
+    if (pending === undefined) return;
+    this.pending = undefined;
+    clearTimeout(pending.timer);
+    if (answer !== null) {
+      pending.resolve(answer);
+    } else {
+      pending.reject(new Error(failure));
+    }
+  }
+
+  // Sends message; resolves with the answer, or rejects with RunStopped after RUN_LIMIT_MS.
+  request(message) {
+    const sent = this.queue.then(() => new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        this.pending = undefined;
+        this.worker.terminate();
+        this.begin();
+        reject(new RunStopped());
+      }, RUN_LIMIT_MS);
+      this.pending = { resolve, reject, timer };
+      this.worker.postMessage(message);
+    }));
+    this.queue = sent.catch(() => {});
+    return sent;
+  }
+
+  run(args) {
+    return this.request({ type: "run", args: ["--utf-8", ...args], env: ENVIRONMENT });
+  }
 }
 
+// Unpacks and compiles the module, asynchronously: no browser's limit on the size of a module
+// compiled on the page's thread applies.
+async function loadModule() {
+  const packed = Uint8Array.from(atob(MODULE_BASE64), (c) => c.charCodeAt(0));
+  const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
+  return WebAssembly.compile(await new Response(stream).arrayBuffer());
+}
+
+const STOPPED = `計算が${RUN_LIMIT_MS / 1000}秒を超えたので止めました。デッキ、手札の枚数や条件を減らしてください。`;
+
+function failureText(error) {
+  return error instanceof RunStopped ? STOPPED : `プログラムが止まりました：${error.message}`;
+}
+
+// ---- The dialogue: one run of the program for the whole session. It waits at each read for
+// the next answer and keeps its state between answers; each answer's screen is what the
+// program writes after it.
+
+const screen = $("screen");
+const answer = $("answer");
+const sendButton = $("send");
+const newSession = $("new-session");
+let dialogueWorker = null;
+const typedLines = [];
+let answering = false;
+
+// The screen keeps the last lines, as a terminal's scrollback does, each line a block of its
+// own: a new answer's screen costs the same however long the session has been.
+const SCROLLBACK_LINES = 1000;
+let lastLine = null;  // the line that has no line end yet, or null
+
 function show(text) {
-  screen.append(text);
+  const pieces = text.split("\n");
+  pieces.forEach((piece, i) => {
+    if (lastLine === null) {
+      lastLine = document.createElement("div");
+      screen.append(lastLine);
+    }
+    if (piece !== "") lastLine.append(piece);
+    if (i < pieces.length - 1) {
+      lastLine.append("\n");
+      lastLine = null;
+    }
+  });
+  while (screen.childElementCount > SCROLLBACK_LINES) screen.firstElementChild.remove();
   screen.scrollTop = screen.scrollHeight;
 }
 
-function endSession(over) {
+function setOver(over) {
   answer.disabled = over;
   sendButton.disabled = over;
   newSession.hidden = !over;
+  screen.dataset.state = over ? "ended" : "waiting";
   if (over) newSession.focus();
 }
 
-function startSession() {
-  typed = "";
-  shown = "";
+function showStep(step) {
+  show(decoder.decode(step.output));
+  setOver(step.status !== null);
+}
+
+async function startSession() {
   screen.textContent = "";
-  const { text, over } = runDialogue();
-  show(text);
-  shown = text;
-  endSession(over);
+  lastLine = null;
+  typedLines.length = 0;
+  screen.dataset.state = "busy";
+  try {
+    showStep(await dialogueWorker.request({ type: "start", args: ["--utf-8"], env: ENVIRONMENT }));
+  } catch (error) {
+    show(`\n${failureText(error)}\n`);
+    setOver(true);
+  }
 }
 
-function sendAnswer(line) {
-  const start = performance.now();
-  typed += line + "\n";
-  const { text, over } = runDialogue();
-  show(line + "\n" + (text.startsWith(shown) ? text.slice(shown.length) : text));
-  shown = text;
-  endSession(over);
-  timings.answers.push(performance.now() - start);
+// Gives the typed lines to the program one at a time, each once it waits for input, as a
+// terminal shows them when each is typed at its prompt.
+async function answerTypedLines() {
+  if (answering) return;
+  answering = true;
+  while (typedLines.length > 0 && screen.dataset.state === "waiting") {
+    const start = performance.now();
+    const line = typedLines.shift();
+    screen.dataset.state = "busy";
+    show(`${line}\n`);
+    try {
+      showStep(await dialogueWorker.request({ type: "line", bytes: new TextEncoder().encode(`${line}\n`) }));
+    } catch (error) {
+      show(`\n${failureText(error)}\n`);
+      setOver(true);
+    }
+    timings.answers.push(performance.now() - start);
+  }
+  answering = false;
 }
 
-document.getElementById("dialogue").addEventListener("submit", (event) => {
+$("dialogue").addEventListener("submit", (event) => {
   event.preventDefault();
-  if (answer.disabled || compiledModule === null) return;
-  const line = answer.value;
+  answer.focus();  // a tap on 送信 leaves the keyboard open
+  if (answer.disabled || dialogueWorker === null) return;
+  typedLines.push(answer.value);
   answer.value = "";
-  sendAnswer(line);
+  answerTypedLines();
 });
 
-newSession.addEventListener("click", () => {
-  if (compiledModule === null) return;
-  startSession();
+newSession.addEventListener("click", async () => {
+  if (dialogueWorker === null) return;
+  await startSession();
   answer.focus();
 });
 
-// ---- The table: the command line's CSV for the figures, its text table for the names.
+// ---- The deck form: the standard tables, their chart, and the player's own conditions.
 
-const deckForm = document.getElementById("deck");
-const errorLine = document.getElementById("error");
-const table = document.getElementById("table");
-const chart = document.getElementById("chart");
-const saveButton = document.getElementById("save-csv");
+const deckForm = $("deck");
 const COUNTS = ["high_level", "low_level", "spells", "traps"];
-let savedCsv = null;
+let tableWorker = null;
+const saved = { standard: null, conditions: null };
 
-function clearTable() {
-  table.hidden = true;
-  table.tBodies[0].textContent = "";
-  chart.textContent = "";
-  saveButton.hidden = true;
-  savedCsv = null;
+// The numbers of JSON as the program wrote them ("40.0000", not 40), where the browser tells
+// them (JSON.parse's source text); as JavaScript writes them elsewhere.
+function parseJson(bytes) {
+  return JSON.parse(decoder.decode(bytes), (key, value, context) =>
+    typeof value === "number" && context?.source !== undefined ? context.source : value);
 }
 
-// The names of the results in the Japanese text table, in its order.
-function resultNames(text) {
-  const names = [];
-  let inRows = false;
-  for (const line of text.split("\n")) {
-    if (line.startsWith("結果 ")) {
-      inRows = true;
-    } else if (line === "") {
-      inRows = false;
-    } else if (inRows) {
-      names.push(line.split(/ {2,}/)[0]);
-    }
-  }
-  return names;
+function figure(value) {
+  return value === null ? "" : String(value);
 }
 
-function showTable(deck, hand) {
-  clearTable();
-  errorLine.textContent = "";
-  const args = ["--deck", deck, "--hand", hand];
-  const csvRun = runProgram([...args, "--format", "csv"], new Uint8Array());
-  if (csvRun.status !== 0) {
-    errorLine.textContent = faultOf(csvRun.errors);
-    return;
-  }
-  const names = resultNames(new TextDecoder().decode(runProgram([...args, "--utf-8"], new Uint8Array()).output));
-  const csv = new TextDecoder().decode(csvRun.output);
-  const rows = csv.trim().split("\n").slice(1).map((line) => line.split(","));
-  const body = table.tBodies[0];
-  rows.forEach((fields, i) => {
-    const [, , , , handSize, result, hands, , percent, onceIn] = fields;
-    const tr = document.createElement("tr");
-    tr.dataset.result = result;
-    tr.dataset.hand = handSize;
-    for (const [j, value] of [names[i] ?? result, hands, percent, onceIn].entries()) {
-      const cell = document.createElement(j === 0 ? "th" : "td");
-      if (j === 0) cell.scope = "row";
-      cell.textContent = value;
-      if (j === 3 && value === "") cell.className = "never";
-      tr.append(cell);
-    }
-    body.append(tr);
+function deckValue() {
+  return COUNTS.map((name) => deckForm.elements[name].value.trim()).join(",");
+}
+
+function handValue() {
+  return deckForm.elements.hand.value.trim();
+}
+
+function handArguments(hand) {
+  return hand === "" ? [] : ["--hand", hand];
+}
+
+// The groups as the command line writes them: NAME=COUNT@KIND.
+function groupValues() {
+  return [...document.querySelectorAll("#groups .group")].map((row) =>
+    `${row.querySelector(".name").value.trim()}=${row.querySelector(".count").value.trim()}@${row.querySelector(".kind").value}`);
+}
+
+// The conditions: the rows of terms as one condition (the terms of a row joined by "&", the
+// rows by "|"), then each typed line.
+function conditionValues() {
+  const alternatives = [...document.querySelectorAll("#conditions .alternative")]
+    .map((row) => [...row.querySelectorAll(".term")].map((term) =>
+      `${term.querySelector(".name").value} ${term.querySelector(".relation").value} ${term.querySelector(".count").value.trim()}`))
+    .filter((terms) => terms.length > 0)
+    .map((terms) => terms.join(" & "));
+  const typed = $("typed-conditions").value.split("\n").map((line) => line.trim()).filter((line) => line !== "");
+  return [...(alternatives.length > 0 ? [alternatives.join(" | ")] : []), ...typed];
+}
+
+function addGroup(name = "", count = "", kind = "low_level") {
+  const row = $("group-row").content.firstElementChild.cloneNode(true);
+  row.querySelector(".name").value = name;
+  row.querySelector(".count").value = count;
+  row.querySelector(".kind").value = kind;
+  row.querySelector(".name").addEventListener("input", updateNames);
+  row.querySelector(".remove").addEventListener("click", () => {
+    row.remove();
+    updateNames();
   });
-  table.hidden = false;
-  drawChart(rows);
-  savedCsv = { bytes: csvRun.output, name: `zanberg-${deck.replaceAll(",", "-")}-${hand}.csv` };
-  saveButton.hidden = false;
+  document.querySelector("#groups .rows").append(row);
+  updateNames();
+  return row;
 }
 
-// A bar chart of the chance of each number of monsters in the hand, summed from the splits
-// m-s-t of the first table.
-function drawChart(rows) {
-  const hand = rows[0][4];
-  const splits = rows.filter((f) => f[4] === hand && /^\d+-\d+-\d+$/.test(f[5]));
-  const all = Number(rows[0][7]);
+// The names that a term can count: the kinds and each group.
+function updateNames() {
+  const groups = [...document.querySelectorAll("#groups .group .name")].map((input) => input.value.trim())
+    .filter((name) => name !== "");
+  for (const select of document.querySelectorAll("#conditions .term .name")) {
+    const chosen = select.value;
+    select.textContent = "";
+    select.append($("kinds").content.cloneNode(true));
+    for (const name of groups) select.append(new Option(name, name));
+    if ([...select.options].some((option) => option.value === chosen)) select.value = chosen;
+  }
+}
+
+function addTerm(alternative) {
+  const term = $("term").content.firstElementChild.cloneNode(true);
+  term.querySelector(".remove").addEventListener("click", () => {
+    const terms = term.parentElement;
+    term.remove();
+    if (terms.children.length === 0) alternative.remove();
+  });
+  alternative.querySelector(".terms").append(term);
+  updateNames();
+  term.querySelector(".count").value = "1";
+  return term;
+}
+
+function addAlternative() {
+  const alternative = $("alternative").content.firstElementChild.cloneNode(true);
+  alternative.querySelector(".add-term").addEventListener("click", () => addTerm(alternative));
+  document.querySelector("#conditions .rows").append(alternative);
+  addTerm(alternative);
+  return alternative;
+}
+
+$("add-group").addEventListener("click", () => addGroup().querySelector(".name").focus());
+$("add-alternative").addEventListener("click", () => addAlternative().querySelector("select").focus());
+
+function clearResults() {
+  $("error").textContent = "";
+  $("table").hidden = true;
+  for (const body of [...$("table").tBodies]) body.remove();
+  $("chart").hidden = true;
+  $("save-csv").hidden = true;
+  $("conditions-results").hidden = true;
+  $("conditions-error").textContent = "";
+  $("conditions-table").hidden = true;
+  $("conditions-table").tBodies[0].textContent = "";
+  $("save-conditions-csv").hidden = true;
+  saved.standard = null;
+  saved.conditions = null;
+}
+
+function cell(tag, text, className) {
+  const element = document.createElement(tag);
+  element.textContent = text;
+  if (tag === "th") element.scope = "row";
+  if (className) element.className = className;
+  return element;
+}
+
+// The figures of a result as the program gives them: percentage, "once in" (empty when the
+// hand cannot occur) and hands of all hands.
+function figureCells(row, result, allHands) {
+  const onceIn = figure(result.once_in);
+  row.append(cell("td", figure(result.percent), "percent"),
+    cell("td", onceIn, onceIn === "" ? "once-in never" : "once-in"),
+    cell("td", `${figure(result.hands)} / ${figure(allHands)}`, "hands"));
+}
+
+function showStandardTables(tables) {
+  const table = $("table");
+  for (const each of tables) {
+    const body = table.createTBody();
+    body.dataset.hand = figure(each.hand);
+    const heading = body.insertRow();
+    heading.className = "hand-heading";
+    const th = cell("th", `手札${figure(each.hand)}枚`);
+    th.colSpan = 4;
+    th.scope = "rowgroup";
+    heading.append(th);
+    for (const result of each.results) {
+      const row = body.insertRow();
+      row.dataset.result = result.result;
+      row.dataset.hand = figure(each.hand);
+      row.append(cell("th", result.name, "name"));
+      figureCells(row, result, each.all_hands);
+    }
+  }
+  table.hidden = false;
+}
+
+function showConditionTables(tables) {
+  const body = $("conditions-table").tBodies[0];
+  for (const each of tables) {
+    for (const result of each.results) {
+      const row = body.insertRow();
+      row.dataset.hand = figure(each.hand);
+      row.dataset.condition = result.condition;
+      row.append(cell("th", result.condition, "condition"), cell("td", `${figure(each.hand)}枚`, "hand"));
+      figureCells(row, result, each.all_hands);
+    }
+  }
+  $("conditions-table").hidden = false;
+}
+
+// Runs the program; returns its answer, or shows its fault (or the stop) in errorLine.
+async function runOrShow(args, errorLine) {
+  try {
+    const run = await tableWorker.run(args);
+    if (run.status === 0) return run;
+    errorLine.textContent = decoder.decode(run.errors).trim();
+  } catch (error) {
+    errorLine.textContent = failureText(error);
+  }
+  return null;
+}
+
+// Shows the results of the deck, the hand list, the groups and the conditions;
+// document.body.dataset.results is "busy" until they are all shown, then "done".
+async function showResults(deck, hand, groups, conditions) {
+  document.body.dataset.results = "busy";
+  try {
+    await showEveryResult(deck, hand, groups, conditions);
+  } finally {
+    document.body.dataset.results = "done";
+  }
+}
+
+async function showEveryResult(deck, hand, groups, conditions) {
+  clearResults();
+  const deckArguments = ["--deck", deck, ...handArguments(hand)];
+  const standard = await runOrShow([...deckArguments, "--format", "json"], $("error"));
+  if (standard === null) return;
+  const tables = parseJson(standard.output);
+  showStandardTables(tables);
+  const csv = await runOrShow([...deckArguments, "--format", "csv"], $("error"));
+  if (csv !== null) {
+    saved.standard = { bytes: csv.output, name: `zanberg-${deck.replaceAll(",", "-")}.csv` };
+    $("save-csv").hidden = false;
+  }
+  await showChart(deck, tables.map((each) => figure(each.hand)));
+  if (conditions.length === 0 && groups.length === 0) return;
+  $("conditions-results").hidden = false;
+  const conditionArguments = [...deckArguments, ...groups.flatMap((g) => ["--group", g]),
+    ...conditions.flatMap((c) => ["--when", c])];
+  const byConditions = await runOrShow([...conditionArguments, "--format", "json"], $("conditions-error"));
+  if (byConditions === null) return;
+  showConditionTables(parseJson(byConditions.output));
+  const conditionsCsv = await runOrShow([...conditionArguments, "--format", "csv"], $("conditions-error"));
+  if (conditionsCsv !== null) {
+    saved.conditions = { bytes: conditionsCsv.output, name: `zanberg-${deck.replaceAll(",", "-")}-conditions.csv` };
+    $("save-conditions-csv").hidden = false;
+  }
+}
+
+// ---- The chart: the chance of each number of monsters in a hand, which the program counts
+// as the conditions "monsters = 0" to "monsters = N".
+
+const chartHand = $("chart-hand");
+let chartDeck = null;
+
+async function showChart(deck, hands) {
+  chartDeck = deck;
+  chartHand.textContent = "";
+  for (const hand of hands) chartHand.append(new Option(`${hand}枚`, hand));
+  $("chart-hand-label").hidden = hands.length < 2;
+  await drawChart(hands[0]);
+}
+
+chartHand.addEventListener("change", () => drawChart(chartHand.value));
+
+async function drawChart(hand) {
   const size = Number(hand);
-  const chances = Array.from({ length: size + 1 }, () => 0);
-  for (const f of splits) chances[Number(f[5].split("-")[0])] += Number(f[6]) / all;
+  const conditions = Array.from({ length: size + 1 }, (_, monsters) => ["--when", `monsters = ${monsters}`]);
+  const run = await runOrShow(["--deck", chartDeck, "--hand", hand, ...conditions.flat(), "--format", "json"], $("error"));
+  if (run === null) return;
+  const results = parseJson(run.output)[0].results;
+  const chances = results.map((result) => Number(result.percent));
+  const title = `手札${size}枚のモンスターの枚数ごとの確率`;
   const svgNs = "http://www.w3.org/2000/svg";
   const width = 480;
-  const height = 220;
+  const height = 200;
   const left = 10;
-  const bottom = 40;
-  const top = 36;
+  const bottom = 26;
+  const top = 20;
   const slot = (width - 2 * left) / chances.length;
   const highest = Math.max(...chances, 1e-9);
   const svg = document.createElementNS(svgNs, "svg");
   svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
   svg.setAttribute("role", "img");
-  const title = `手札${size}枚のモンスターの枚数ごとの確率`;
-  svg.setAttribute("aria-label", title);
+  svg.setAttribute("aria-labelledby", "chart-title");
   const add = (name, attributes, text) => {
     const element = document.createElementNS(svgNs, name);
     for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
@@ -310,28 +444,44 @@ function drawChart(rows) {
     svg.append(element);
     return element;
   };
-  add("title", {}, title);
-  add("text", { x: width / 2, y: 16, "text-anchor": "middle", "font-weight": "bold" }, title);
+  add("title", { id: "chart-title" }, `${title}（数値は下の表）`);
   chances.forEach((chance, monsters) => {
     const barHeight = ((height - top - bottom) * chance) / highest;
     const x = left + slot * monsters;
-    add("rect", { class: "bar", x: x + slot * 0.15, y: height - bottom - barHeight,
-                  width: slot * 0.7, height: barHeight });
-    add("text", { x: x + slot / 2, y: height - bottom - barHeight - 4, "text-anchor": "middle" },
-        `${(chance * 100).toFixed(1)}%`);
-    add("text", { x: x + slot / 2, y: height - bottom + 14, "text-anchor": "middle" }, `${monsters}枚`);
+    add("rect", { class: "bar", x: x + slot * 0.15, y: height - bottom - barHeight, width: slot * 0.7, height: barHeight });
+    if (chances.length <= 11) {
+      add("text", { x: x + slot / 2, y: height - bottom - barHeight - 4, "text-anchor": "middle" }, `${chance.toFixed(1)}%`);
+    }
+    add("text", { x: x + slot / 2, y: height - bottom + 16, "text-anchor": "middle" }, `${monsters}`);
   });
-  add("text", { x: width / 2, y: height - 8, "text-anchor": "middle" }, "手札のモンスターの枚数");
-  chart.append(svg);
+  const drawing = $("chart-drawing");
+  drawing.textContent = "";
+  drawing.append(svg);
+  const figures = $("chart-figures");
+  figures.caption.textContent = title;
+  const body = figures.tBodies[0];
+  body.textContent = "";
+  results.forEach((result, monsters) => {
+    const row = body.insertRow();
+    row.append(cell("th", `モンスター${monsters}枚`), cell("td", `${figure(result.percent)}％`));
+  });
+  $("chart").hidden = false;
 }
 
-function deckOfForm() {
-  return COUNTS.map((name) => deckForm.elements[name].value.trim()).join(",");
+// ---- The address: the deck, the groups, the conditions and the hand sizes, so that a link
+// shows the same results.
+
+function addressOf(deck, hand, groups, conditions) {
+  const params = new URLSearchParams();
+  params.set("deck", deck);
+  for (const group of groups) params.append("group", group);
+  for (const condition of conditions) params.append("when", condition);
+  if (hand !== "") params.set("hand", hand);
+  return `?${params}`;
 }
 
-// The deck and hand size in the address, so that a link shows the same table.
-function putInAddress(deck, hand) {
-  const search = `?deck=${deck}&hand=${hand}`;
+function putInAddress(search) {
+  if (search === location.search) return;  // the same results: no new history entry
   try {
     history.pushState(null, "", search);
   } catch {
@@ -339,47 +489,81 @@ function putInAddress(deck, hand) {
   }
 }
 
+function resetForm() {
+  deckForm.reset();
+  document.querySelector("#groups .rows").textContent = "";
+  document.querySelector("#conditions .rows").textContent = "";
+}
+
+// Fills the form from the address and shows its results; the plain address resets the form.
+async function showAddress() {
+  const params = new URLSearchParams(location.search);
+  resetForm();
+  clearResults();
+  if (!params.has("deck")) return;
+  params.get("deck").split(",").forEach((count, i) => {
+    if (i < COUNTS.length) deckForm.elements[COUNTS[i]].value = count;
+  });
+  deckForm.elements.hand.value = params.get("hand") ?? "";
+  for (const group of params.getAll("group")) {
+    const parts = /^(.*?)=(.*)@(.*)$/s.exec(group);
+    if (parts === null) {
+      addGroup(group);
+    } else {
+      addGroup(parts[1], parts[2], parts[3]);
+    }
+  }
+  $("typed-conditions").value = params.getAll("when").join("\n");
+  await showResults(params.get("deck"), params.get("hand") ?? "", params.getAll("group"), params.getAll("when"));
+}
+
 deckForm.addEventListener("submit", (event) => {
   event.preventDefault();
-  if (compiledModule === null) return;
-  const deck = deckOfForm();
-  const hand = deckForm.elements.hand.value.trim();
-  putInAddress(deck, hand);
-  showTable(deck, hand);
+  if (tableWorker === null) return;
+  const [deck, hand, groups, conditions] = [deckValue(), handValue(), groupValues(), conditionValues()];
+  putInAddress(addressOf(deck, hand, groups, conditions));
+  showResults(deck, hand, groups, conditions);
 });
 
-saveButton.addEventListener("click", () => {
-  if (savedCsv === null) return;
+function save(file) {
+  if (file === null) return;
   const link = document.createElement("a");
-  link.href = URL.createObjectURL(new Blob([savedCsv.bytes], { type: "text/csv" }));
-  link.download = savedCsv.name;
+  link.href = URL.createObjectURL(new Blob([file.bytes], { type: "text/csv" }));
+  link.download = file.name;
   document.body.append(link);
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 0);
-});
-
-function showTableOfAddress() {
-  const params = new URLSearchParams(location.search);
-  if (!params.has("deck")) {
-    clearTable();
-    return;
-  }
-  const deck = params.get("deck");
-  const hand = params.get("hand") ?? "5";
-  deck.split(",").forEach((count, i) => {
-    if (i < COUNTS.length) deckForm.elements[COUNTS[i]].value = count;
-  });
-  deckForm.elements.hand.value = hand;
-  showTable(deck, hand);
 }
 
+$("save-csv").addEventListener("click", () => save(saved.standard));
+$("save-conditions-csv").addEventListener("click", () => save(saved.conditions));
+
 window.addEventListener("popstate", () => {
-  if (compiledModule !== null) showTableOfAddress();
+  if (tableWorker !== null) showAddress();
 });
 
-loadModule().then(() => {
-  startSession();
+// ---- The start: the module compiled, the Workers started, the first screen shown.
+
+async function start() {
+  try {
+    const module = await loadModule();
+    const url = URL.createObjectURL(new Blob([WORKER_SOURCE], { type: "text/javascript" }));
+    dialogueWorker = new ProgramWorker(module, url);
+    tableWorker = new ProgramWorker(module, url);
+  } catch (error) {
+    const loadError = $("load-error");
+    loadError.textContent = `このブラウザーではプログラムを動かせませんでした（${error.message}）。新しいブラウザーでお試しください。`;
+    loadError.hidden = false;
+    answer.disabled = true;
+    sendButton.disabled = true;
+    return;
+  }
+  await startSession();
   timings.firstScreen = performance.now();
-  showTableOfAddress();
-});
+  answer.focus();
+  await showAddress();
+  document.body.dataset.ready = "true";
+}
+
+start();

@@ -3,16 +3,26 @@
 
 Usage: page_test.py PAGE.html NATIVE_ZANBERG SCREENSHOT_FOLDER
 
+Every check runs at a phone's width (390 px) and at a desktop's (1280 px):
 - Sessions typed line by line: #screen holds what a terminal shows of the native program,
   which runs on a pseudo-terminal with echo, line for line.
-- Tables of a few decks and hand sizes, opened by their address: every row as the native
-  program's CSV has it, the names as its text table has them.
-- The form leaves the address that shows the same table; a bad deck or hand size shows the
-  command line's words in #error and no table; the CSV button saves the CSV byte for byte.
+- Tables of a few decks and hand lists, opened by their address: every result as the native
+  program's CSV has it, its name as the text table has it, each hand's table marked.
+- Groups and conditions, by address and by the form: every row as the native CSV has it; the
+  address round trip; the same address twice adds no history entry, the plain one resets.
+- Faults in Japanese, as the native program writes them in a Japanese locale; a run longer
+  than 2 s is stopped with a message, and the page goes on working; the page works where the
+  page's thread may not compile or start a module synchronously.
+- At 390 px: no result name breaks, the 5-card table is at most 1,700 px tall, nothing widens
+  the page. The answer field has the focus on load and after 送信; every text reaches 4.5:1
+  contrast in both colour schemes; the chart's figures are text.
 - The page's size, checked; its first screen and each answer's screen, timed by the page itself
-  and reported against their targets.
+  and reported, not checked: a machine under load may miss a target without any fault of the
+  page's. The 10th and the 2,000th answer of one session are timed the same way.
 Needs Debian's chromium, chromium-driver and python3-selenium.
 """
+import csv
+import io
 import os
 import pty
 import select
@@ -23,24 +33,25 @@ import sys
 import tempfile
 import time
 from pathlib import Path
+from urllib.parse import urlencode
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 PAGE = Path(sys.argv[1]).resolve()
 NATIVE = sys.argv[2]
 SCREENSHOTS = Path(sys.argv[3])
 DOWNLOADS = Path(tempfile.mkdtemp())
 
-MAX_PAGE_BYTES = 320 * 1024
-# Targets of the timings, which are reported against them, not checked: a machine under load
-# may miss them without any fault of the page's.
-FIRST_SCREEN_MS = 250
+MAX_PAGE_BYTES = 160 * 1024
+# Targets of the timings, which are reported against them, not checked.
+FIRST_SCREEN_MS = 150
 ANSWER_MEDIAN_MS = 5
-ANSWER_WORST_MS = 50
+ANSWER_WORST_MS = 20
+JAPANESE = {"LC_ALL": "", "LC_MESSAGES": "", "LANG": "ja_JP.UTF-8"}
 
 
 def report(name, figure, target, met):
@@ -54,10 +65,16 @@ SESSIONS = [
     # Not finished: the page waits for the next answer.
     ["2", "4 12 14"],
 ]
-TABLES = [("4,12,14,10", "5"), ("0,20,20,0", "2"), ("20,0,20,20", "20"), ("10,10,10,10", "6")]
+TABLES = [("4,12,14,10", "5"), ("0,20,20,0", "2"), ("20,0,20,20", "20"), ("10,10,10,10", "5,6")]
+# Groups and conditions: deck, groups, conditions, hand list.
+CONDITIONS = [
+    ("4,12,14,10", ["A=3@low_level", "B=2@spells"], ["A>=1 | B>=1", "(A>=1 | B>=1) & traps>=1",
+                                                     "not monsters<2"], "5,6"),
+    ("15,15,15,15", ["Starter=4@high_level"], ["Starter = 1", "Starter + spells >= 3"], "1-3"),
+]
 
 
-def start_browser(width, height):
+def start_browser(width, height, before_scripts=None):
     options = webdriver.ChromeOptions()
     for argument in ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
@@ -72,13 +89,32 @@ def start_browser(width, height):
         options.binary_location = browser
     driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
     driver.set_window_size(width, height)
+    if before_scripts:
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": before_scripts})
     return driver
 
 
 def open_page(driver, query=""):
     driver.get(PAGE.as_uri() + query)
-    WebDriverWait(driver, 10).until(
-        lambda d: d.execute_script("return window.zanbergTimings?.firstScreen != null"))
+    wait_until_ready(driver)
+
+
+def wait_until_ready(driver):
+    """Until the page has shown the results of its address, and the dialogue waits."""
+    WebDriverWait(driver, 20).until(lambda d: d.execute_script(
+        "return document.body.dataset.ready === 'true'"))
+    wait_for_dialogue(driver)
+
+
+def wait_for_dialogue(driver):
+    WebDriverWait(driver, 20).until(lambda d: d.execute_script(
+        "return document.getElementById('screen').dataset.state !== 'busy'"))
+
+
+def wait_for_results(driver):
+    """Until every result of the last submission or address is shown."""
+    WebDriverWait(driver, 30).until(lambda d: d.execute_script(
+        "return document.body.dataset.results === 'done'"))
 
 
 # The prompts after which the program waits for a line, as a UTF-8 terminal shows them.
@@ -138,8 +174,9 @@ def terminal_session(lines):
     return shown.decode().replace("\r\n", "\n")
 
 
-def native(*arguments):
-    done = subprocess.run([NATIVE, *arguments], capture_output=True, check=False)
+def native(*arguments, environment=None):
+    env = {**os.environ, **environment} if environment else None
+    done = subprocess.run([NATIVE, *arguments], capture_output=True, check=False, env=env)
     return done.returncode, done.stdout, done.stderr.decode()
 
 
@@ -152,101 +189,321 @@ def check(name, ok, detail=""):
         failures.append(name)
 
 
-def test_sessions(driver):
+def screen_text(driver):
+    return driver.find_element(By.ID, "screen").get_attribute("textContent")
+
+
+def type_lines(driver, lines):
+    answer = driver.find_element(By.ID, "answer")
+    for line in lines:
+        answer.send_keys(line + Keys.ENTER)
+    wait_for_dialogue(driver)
+    return answer
+
+
+def test_sessions(driver, width):
     answers = []
     for lines in SESSIONS:
         open_page(driver)
-        answer = driver.find_element(By.ID, "answer")
-        for line in lines:
-            answer.send_keys(line + Keys.ENTER)
-        screen = driver.find_element(By.ID, "screen").get_attribute("textContent")
+        answer = type_lines(driver, lines)
+        screen = screen_text(driver)
         expected = terminal_session(lines)
-        check(f"session {lines}: the screen is the terminal's", screen == expected,
+        check(f"{width} px: session {lines}: the screen is the terminal's", screen == expected,
               f"\n--- page\n{screen}\n--- terminal\n{expected}")
         ended = lines[-1] == "4"
-        check(f"session {lines}: the answer field disabled only at the end",
+        check(f"{width} px: session {lines}: the answer field disabled only at the end",
               answer.get_attribute("disabled") == ("true" if ended else None))
         if ended:
             driver.find_element(By.ID, "new-session").click()
+            wait_for_dialogue(driver)
             first = native("--utf-8")[1].decode()
-            check("a new session starts afresh",
-                  driver.find_element(By.ID, "screen").get_attribute("textContent") == first
-                  and answer.is_enabled())
+            check(f"{width} px: a new session starts afresh",
+                  screen_text(driver) == first and answer.is_enabled())
         answers += driver.execute_script("return window.zanbergTimings.answers")
     median, worst = statistics.median(answers), max(answers)
-    report(f"each answer's screen, {len(answers)} answers",
+    report(f"{width} px: each answer's screen, {len(answers)} answers",
            f"median {median:.2f} ms, worst {worst:.2f} ms",
            f"median {ANSWER_MEDIAN_MS} ms, worst {ANSWER_WORST_MS} ms",
            median <= ANSWER_MEDIAN_MS and worst <= ANSWER_WORST_MS)
 
 
+def csv_records(data):
+    """The native CSV's records as dictionaries, by the header's names."""
+    return list(csv.DictReader(io.StringIO(data.decode())))
+
+
 def native_table(deck, hand):
-    status, csv, _ = native("--deck", deck, "--hand", hand, "--format", "csv")
+    status, data, _ = native("--deck", deck, "--hand", hand, "--format", "csv")
     assert status == 0
-    rows = [line.split(",") for line in csv.decode().splitlines()[1:]]
-    text = native("--deck", deck, "--hand", hand, "--utf-8")[1].decode().splitlines()
-    names = [line.split("  ")[0] for line in text[4:]]
-    return [(r[5], name, r[6], r[8], r[9]) for r, name in zip(rows, names)], csv
+    records = csv_records(data)
+    names = []
+    for line in native("--deck", deck, "--hand", hand, "--utf-8")[1].decode().splitlines():
+        if line.startswith("結果 "):
+            in_rows = True
+        elif line == "":
+            in_rows = False
+        elif "in_rows" in dir() and in_rows:
+            names.append(line.split("  ")[0])
+    return [(r["hand"], r["result"], name, r["percent"], r["once_in"],
+             f"{r['hands']} / {r['all_hands']}") for r, name in zip(records, names)], data
 
 
 def page_table(driver):
-    return [(tr.get_attribute("data-result"),
-             *[cell.get_attribute("textContent") for cell in tr.find_elements(By.CSS_SELECTOR, "th, td")])
-            for tr in driver.find_elements(By.CSS_SELECTOR, "#table tbody tr")]
+    return driver.execute_script("""
+      return [...document.querySelectorAll('#table tbody tr[data-result]')].map((tr) => [
+        tr.dataset.hand, tr.dataset.result,
+        ...[...tr.querySelectorAll('th, td')].map((cell) => cell.textContent)]);""")
 
 
-def test_tables(driver):
+def page_hand_headings(driver):
+    return driver.execute_script("""
+      return [...document.querySelectorAll('#table tbody')].map((body) =>
+        [body.dataset.hand, body.querySelector('.hand-heading').textContent]);""")
+
+
+def test_tables(driver, width):
     for deck, hand in TABLES:
         open_page(driver, f"?deck={deck}&hand={hand}")
         expected, _ = native_table(deck, hand)
-        check(f"table of {deck}, {hand} cards, by its address", page_table(driver) == expected,
-              f"{page_table(driver)[:3]} against {expected[:3]}")
+        check(f"{width} px: table of {deck}, {hand} cards, by its address",
+              [tuple(row) for row in page_table(driver)] == expected,
+              f"{page_table(driver)[:2]} against {expected[:2]}")
+        hands = sorted({row[0] for row in expected}, key=int)
+        check(f"{width} px: table of {deck}: each hand's table marked",
+              page_hand_headings(driver) == [[h, f"手札{h}枚"] for h in hands],
+              str(page_hand_headings(driver)))
         bars = driver.find_elements(By.CSS_SELECTOR, "#chart svg rect.bar")
-        check(f"chart of {deck}, {hand} cards: a bar for 0 to {hand} monsters",
-              len(bars) == int(hand) + 1)
+        figures = driver.find_elements(By.CSS_SELECTOR, "#chart-figures tbody tr")
+        check(f"{width} px: chart of {deck}: a bar and a figure as text for 0 to {hands[0]} monsters",
+              len(bars) == len(figures) == int(hands[0]) + 1)
+        if len(hands) > 1:
+            Select(driver.find_element(By.ID, "chart-hand")).select_by_value(hands[1])
+            WebDriverWait(driver, 10).until(lambda d: len(d.find_elements(
+                By.CSS_SELECTOR, "#chart svg rect.bar")) == int(hands[1]) + 1)
+            status, data, _ = native("--deck", deck, "--hand", hands[1], "--when",
+                                     "monsters = 0", "--format", "csv")
+            shown = driver.find_element(By.CSS_SELECTOR, "#chart-figures tbody td").text
+            check(f"{width} px: the chart follows the chosen hand, {hands[1]} cards",
+                  shown == csv_records(data)[0]["percent"] + "％", shown)
 
 
-def test_form_and_address(driver):
+def native_conditions(deck, groups, conditions, hand):
+    arguments = ["--deck", deck, *[w for g in groups for w in ("--group", g)],
+                 *[w for c in conditions for w in ("--when", c)], "--hand", hand, "--format", "csv"]
+    status, data, errors = native(*arguments)
+    assert status == 0, errors
+    return [(r["hand"], r["condition"], r["condition"], f"{r['hand']}枚", r["percent"], r["once_in"],
+             f"{r['hands']} / {r['all_hands']}") for r in csv_records(data)], data
+
+
+def page_conditions(driver):
+    return [tuple(row) for row in driver.execute_script("""
+      return [...document.querySelectorAll('#conditions-table tbody tr')].map((tr) => [
+        tr.dataset.hand, tr.dataset.condition,
+        ...[...tr.querySelectorAll('th, td')].map((cell) => cell.textContent)]);""")]
+
+
+def address_of(deck, groups, conditions, hand):
+    return "?" + urlencode([("deck", deck), *[("group", g) for g in groups],
+                            *[("when", c) for c in conditions], ("hand", hand)])
+
+
+def test_conditions(driver, width):
+    for deck, groups, conditions, hand in CONDITIONS:
+        expected, _ = native_conditions(deck, groups, conditions, hand)
+        open_page(driver, address_of(deck, groups, conditions, hand))
+        check(f"{width} px: conditions over {deck} by address are the native CSV's",
+              page_conditions(driver) == expected, f"{page_conditions(driver)[:2]} against {expected[:2]}")
+
+    # The form: groups as rows, a condition as rows of terms, and one typed.
     open_page(driver)
     form = driver.find_element(By.ID, "deck")
-    for name, value in zip(["high_level", "low_level", "spells", "traps", "hand"],
-                           ["10", "10", "12", "8", "6"]):
+    fill(form, {"hand": "5,6"})
+    for name, count, kind in [("A", "3", "low_level"), ("B", "2", "spells")]:
+        driver.find_element(By.ID, "add-group").click()
+        row = driver.find_elements(By.CSS_SELECTOR, "#groups .group")[-1]
+        row.find_element(By.CLASS_NAME, "name").send_keys(name)
+        row.find_element(By.CLASS_NAME, "count").send_keys(count)
+        Select(row.find_element(By.CLASS_NAME, "kind")).select_by_value(kind)
+    # (A >= 1 and traps >= 1) or B = 2
+    for terms in [[("A", "1", ">="), ("traps", "1", ">=")], [("B", "2", "=")]]:
+        driver.find_element(By.ID, "add-alternative").click()
+        alternative = driver.find_elements(By.CSS_SELECTOR, "#conditions .alternative")[-1]
+        for i, (name, count, relation) in enumerate(terms):
+            if i > 0:
+                alternative.find_element(By.CLASS_NAME, "add-term").click()
+            term = alternative.find_elements(By.CLASS_NAME, "term")[-1]
+            Select(term.find_element(By.CLASS_NAME, "name")).select_by_value(name)
+            term.find_element(By.CLASS_NAME, "count").clear()
+            term.find_element(By.CLASS_NAME, "count").send_keys(count)
+            Select(term.find_element(By.CLASS_NAME, "relation")).select_by_value(relation)
+    driver.find_element(By.ID, "typed-conditions").send_keys("not (A = 0 | B = 0)")
+    form.submit()
+    wait_for_results(driver)
+    groups = ["A=3@low_level", "B=2@spells"]
+    conditions = ["A >= 1 & traps >= 1 | B = 2", "not (A = 0 | B = 0)"]
+    expected, data = native_conditions("4,12,14,10", groups, conditions, "5,6")
+    check(f"{width} px: conditions by the form are the native CSV's", page_conditions(driver) == expected,
+          f"{page_conditions(driver)} against {expected}")
+    address = driver.current_url
+    check(f"{width} px: the form puts deck, groups, conditions and hands into the address",
+          address.endswith(address_of("4,12,14,10", groups, conditions, "5,6")), address)
+    driver.find_element(By.ID, "save-conditions-csv").click()
+    check(f"{width} px: the conditions' CSV button saves what --format csv writes",
+          saved_file("zanberg-4-12-14-10-conditions.csv", data))
+
+    history = driver.execute_script("return history.length")
+    form.submit()
+    wait_for_results(driver)
+    check(f"{width} px: the same address twice adds no history entry",
+          driver.execute_script("return history.length") == history)
+    driver.back()
+    WebDriverWait(driver, 10).until(lambda d: d.execute_script("return location.search") == "")
+    wait_for_results(driver)
+    reset = driver.execute_script("""
+      return [document.querySelector('[name=hand]').value,
+              document.querySelectorAll('#groups .group').length,
+              document.getElementById('conditions-table').hidden]""")
+    check(f"{width} px: going back to the plain address resets the form", reset == ["", 0, True], str(reset))
+    driver.get(address)
+    wait_until_ready(driver)
+    check(f"{width} px: the address, opened anew, shows the same conditions",
+          page_conditions(driver) == expected)
+
+    # A condition's fault, in Japanese, as the native program writes it.
+    open_page(driver, address_of("4,12,14,10", ["A=3@low_level"], ["A>=1 |"], "5"))
+    _, _, errors = native("-u", "--deck", "4,12,14,10", "--group", "A=3@low_level", "--when", "A>=1 |",
+                          environment=JAPANESE)
+    shown = driver.find_element(By.ID, "conditions-error").text
+    check(f"{width} px: a condition's fault in #conditions-error, in Japanese",
+          shown == errors.strip() and "比較" in shown, f"{shown!r} against {errors!r}")
+
+
+def fill(form, values):
+    for name, value in values.items():
         field = form.find_element(By.NAME, name)
         field.clear()
         field.send_keys(value)
-    form.submit()
-    address = driver.current_url
-    check("the form puts the deck into the address",
-          address.endswith("?deck=10,10,12,8&hand=6"), address)
-    expected, csv = native_table("10,10,12,8", "6")
-    check("the form shows the table", page_table(driver) == expected)
 
-    driver.find_element(By.ID, "save-csv").click()
-    saved = DOWNLOADS / "zanberg-10-10-12-8-6.csv"
+
+def saved_file(name, data):
+    path = DOWNLOADS / name
     for _ in range(100):
-        if saved.exists() and saved.stat().st_size == len(csv):
+        if path.exists() and path.stat().st_size == len(data):
             break
         time.sleep(0.1)
-    check("the CSV button saves what --format csv writes",
-          saved.exists() and saved.read_bytes() == csv)
+    return path.exists() and path.read_bytes() == data
 
+
+def test_form_and_address(driver, width):
+    open_page(driver)
+    form = driver.find_element(By.ID, "deck")
+    fill(form, dict(zip(["high_level", "low_level", "spells", "traps", "hand"],
+                        ["10", "10", "12", "8", "6"])))
+    form.submit()
+    wait_for_results(driver)
+    address = driver.current_url
+    check(f"{width} px: the form puts the deck into the address",
+          address.endswith("?deck=10%2C10%2C12%2C8&hand=6"), address)
+    expected, data = native_table("10,10,12,8", "6")
+    check(f"{width} px: the form shows the table", [tuple(r) for r in page_table(driver)] == expected)
+    driver.find_element(By.ID, "save-csv").click()
+    check(f"{width} px: the CSV button saves what --format csv writes",
+          saved_file("zanberg-10-10-12-8.csv", data))
     open_page(driver)
     driver.get(address)
-    WebDriverWait(driver, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, "#table tbody tr"))
-    check("the address, opened anew, shows the same table", page_table(driver) == expected)
+    wait_until_ready(driver)
+    check(f"{width} px: the address, opened anew, shows the same table",
+          [tuple(r) for r in page_table(driver)] == expected)
 
 
-def test_bad_decks(driver):
+def test_bad_decks(driver, width):
     for query, arguments in [("?deck=4,12,14,9&hand=5", ["--deck", "4,12,14,9"]),
                              ("?deck=4,12,14,10&hand=21", ["--deck", "4,12,14,10", "--hand", "21"]),
                              ("?deck=4,x,14,10&hand=5", ["--deck", "4,x,14,10"])]:
         open_page(driver, query)
-        status, _, errors = native(*arguments)
-        words = errors.strip().removeprefix("zanberg: ").removesuffix(" (see 'zanberg --help')")
+        status, _, errors = native("-u", *arguments, environment=JAPANESE)
         shown = driver.find_element(By.ID, "error").text
-        check(f"bad deck {query}: the command line's words and no table",
-              status == 2 and shown == words and not page_table(driver)
-              and not driver.find_element(By.ID, "table").is_displayed(), f"{shown!r} against {words!r}")
+        check(f"{width} px: bad deck {query}: the program's words in Japanese and no table",
+              status == 2 and shown == errors.strip() and not page_table(driver)
+              and not driver.find_element(By.ID, "table").is_displayed(), f"{shown!r} against {errors!r}")
+
+
+def test_stop(driver, width):
+    """A run of far more than 2 s: about 4,000 tables of every hand size."""
+    started = time.monotonic()
+    open_page(driver, "?deck=4,12,14,10&hand=" + ",".join(["1-20"] * 2000))
+    shown = driver.find_element(By.ID, "error").text
+    check(f"{width} px: a run longer than 2 s is stopped with a message",
+          "2秒を超えた" in shown and time.monotonic() - started < 15 and not page_table(driver), shown)
+    open_page(driver, "?deck=4,12,14,10&hand=5")
+    expected, _ = native_table("4,12,14,10", "5")
+    check(f"{width} px: after the stop the page works on", [tuple(r) for r in page_table(driver)] == expected)
+
+
+def test_phone(driver):
+    open_page(driver, "?deck=4,12,14,10&hand=5")
+    broken = driver.execute_script("""
+      return [...document.querySelectorAll('#table th.name')].filter((th) => {
+        const range = document.createRange();
+        range.selectNodeContents(th);
+        return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size > 1;
+      }).map((th) => th.textContent);""")
+    check("390 px: no result name is broken across lines", broken == [], str(broken))
+    height = driver.execute_script("return document.getElementById('table').getBoundingClientRect().height")
+    check("390 px: the 5-card standard table is at most 1,700 px tall", height <= 1700, str(height))
+    open_page(driver, "?deck=" + "1" * 100000 + ",12,14,10&hand=5")
+    widths = driver.execute_script("return [document.documentElement.scrollWidth, innerWidth]")
+    check("390 px: a long bad value does not widen the page", widths[0] <= widths[1], str(widths))
+
+
+def test_focus(driver, width):
+    open_page(driver)
+    check(f"{width} px: the answer field has the focus on load",
+          driver.execute_script("return document.activeElement.id") == "answer")
+    driver.find_element(By.ID, "answer").send_keys("2")
+    driver.find_element(By.ID, "send").click()
+    wait_for_dialogue(driver)
+    check(f"{width} px: 送信 gives the focus back to the answer field",
+          driver.execute_script("return document.activeElement.id") == "answer")
+
+
+# The contrast of each element's own text against the background that shows behind it.
+CONTRAST = """
+  const channel = (c) => { c /= 255; return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; };
+  const rgba = (text) => text.match(/[\d.]+/g).map(Number);
+  const luminance = ([r, g, b]) => 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+  const background = (element) => {
+    for (let e = element; e; e = e.parentElement) {
+      const [r, g, b, a = 1] = rgba(getComputedStyle(e).backgroundColor);
+      if (a > 0) return [r, g, b];
+    }
+    return rgba(getComputedStyle(document.documentElement).backgroundColor);
+  };
+  const low = [];
+  for (const element of document.querySelectorAll('body *')) {
+    const own = [...element.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim() !== '');
+    if (!own || element.offsetParent === null) continue;
+    const style = getComputedStyle(element);
+    const [r, g, b, a = 1] = rgba(style.color);
+    const back = background(element);
+    const front = [r, g, b].map((c, i) => c * a * Number(style.opacity) + back[i] * (1 - a * Number(style.opacity)));
+    const [l1, l2] = [luminance(front), luminance(back)].sort((x, y) => y - x);
+    const ratio = (l1 + 0.05) / (l2 + 0.05);
+    if (ratio < 4.5) low.push(`${element.tagName}.${element.className} ${ratio.toFixed(2)}: ${element.textContent.slice(0, 20)}`);
+  }
+  return low;"""
+
+
+def test_contrast(driver, width):
+    for scheme in ["light", "dark"]:
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+        open_page(driver, address_of("4,12,14,10", ["A=3@low_level"], ["A>=1", "A>=1 |"], "5"))
+        driver.execute_script("document.getElementById('add-alternative').click()")
+        low = driver.execute_script(CONTRAST)
+        check(f"{width} px: every text reaches 4.5:1 in the {scheme} scheme", low == [], str(low))
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
 
 
 def test_size_and_first_screen(driver):
@@ -265,30 +522,86 @@ def test_size_and_first_screen(driver):
     check("the page fetches nothing", requests == [], str(requests))
 
 
+def test_long_session(driver):
+    """2,000 answers in one session: the program keeps its state, and the last answers take
+    as long as the first ones (reported)."""
+    open_page(driver)
+    lines = ["2", "4 12 14 10", "2"] * 667
+    driver.execute_script("""
+      const form = document.getElementById('dialogue');
+      const answer = document.getElementById('answer');
+      for (const line of arguments[0]) { answer.value = line; form.requestSubmit(); }""", lines[:2001])
+    WebDriverWait(driver, 120).until(lambda d: d.execute_script(
+        "return window.zanbergTimings.answers.length") == 2001)
+    wait_for_dialogue(driver)
+    answers = driver.execute_script("return window.zanbergTimings.answers")
+    early, late = statistics.median(answers[5:15]), statistics.median(answers[1990:2000])
+    report("the 2,000th answers against the 10th", f"median {late:.2f} ms against {early:.2f} ms",
+           "at most twice", late <= 2 * max(early, 0.5))
+    check("2,000 answers: the session goes on", screen_text(driver).endswith("選択する番号："))
+
+
+# Before the page's scripts: the page's thread may compile and start no module synchronously,
+# as browsers refuse it for large modules.
+NO_SYNCHRONOUS_MODULES = """
+  WebAssembly.Module = function () { throw new RangeError('synchronous compilation refused'); };
+  WebAssembly.Instance = function () { throw new RangeError('synchronous instantiation refused'); };
+"""
+
+
+def test_without_synchronous_modules():
+    driver = start_browser(1280, 1000, NO_SYNCHRONOUS_MODULES)
+    try:
+        open_page(driver, "?deck=4,12,14,10&hand=5")
+        expected, _ = native_table("4,12,14,10", "5")
+        lines = ["2", "4 12 14 10", "4"]
+        type_lines(driver, lines)
+        check("without synchronous modules on the page's thread: the table and the dialogue work",
+              [tuple(r) for r in page_table(driver)] == expected
+              and screen_text(driver) == terminal_session(lines))
+    finally:
+        driver.quit()
+
+
 def take_screenshots():
+    """The page as a player sees it, with a session, the tables, groups and conditions."""
     SCREENSHOTS.mkdir(parents=True, exist_ok=True)
-    for name, (width, height) in {"phone": (390, 1400), "desktop": (1280, 1400)}.items():
+    query = address_of("4,12,14,10", ["A=3@low_level", "B=2@spells"],
+                       ["A>=1 | B>=1", "(A>=1 | B>=1) & traps>=1"], "5")
+    for name, (width, height) in {"phone": (390, 844), "desktop": (1280, 900)}.items():
         driver = start_browser(width, height)
         try:
-            open_page(driver, "?deck=4,12,14,10&hand=5")
-            answer = driver.find_element(By.ID, "answer")
-            for line in ["2", "4 12 14 10"]:
-                answer.send_keys(line + Keys.ENTER)
+            open_page(driver, query)
+            type_lines(driver, ["2", "4 12 14 10"])
             driver.save_screenshot(str(SCREENSHOTS / f"page-{name}.png"))
+            whole = driver.execute_script("return document.documentElement.scrollHeight")
+            driver.set_window_size(width, whole)
+            driver.save_screenshot(str(SCREENSHOTS / f"page-{name}-whole.png"))
         finally:
             driver.quit()
 
 
 def main():
-    driver = start_browser(1280, 1000)
-    try:
-        test_size_and_first_screen(driver)
-        test_sessions(driver)
-        test_tables(driver)
-        test_form_and_address(driver)
-        test_bad_decks(driver)
-    finally:
-        driver.quit()
+    for width in [390, 1280]:
+        driver = start_browser(width, 1000)
+        try:
+            if width == 1280:
+                test_size_and_first_screen(driver)
+            test_sessions(driver, width)
+            test_tables(driver, width)
+            test_conditions(driver, width)
+            test_form_and_address(driver, width)
+            test_bad_decks(driver, width)
+            test_focus(driver, width)
+            test_contrast(driver, width)
+            test_stop(driver, width)
+            if width == 390:
+                test_phone(driver)
+            else:
+                test_long_session(driver)
+        finally:
+            driver.quit()
+    test_without_synchronous_modules()
     take_screenshots()
     if failures:
         print(f"{len(failures)} check(s) failed")
