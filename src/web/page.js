@@ -99,25 +99,33 @@ let dialogueWorker = null;
 const typedLines = [];
 let answering = false;
 
-// The screen keeps the last lines, as a terminal's scrollback does, each line a block of its
-// own: a new answer's screen costs the same however long the session has been.
-const SCROLLBACK_LINES = 1000;
+// The screen keeps the last lines, as a terminal's scrollback does: blocks of lines, each line
+// a block of its own, so that a new answer's screen costs the same however long the session.
+const LINES_PER_BLOCK = 100;
+const SCROLLBACK_BLOCKS = 10;
 let lastLine = null;  // the line that has no line end yet, or null
+
+function newLine() {
+  let block = screen.lastElementChild;
+  if (block === null || block.childElementCount === LINES_PER_BLOCK) {
+    block = document.createElement("div");
+    screen.append(block);
+    if (screen.childElementCount > SCROLLBACK_BLOCKS) screen.firstElementChild.remove();
+  }
+  lastLine = document.createElement("div");
+  block.append(lastLine);
+}
 
 function show(text) {
   const pieces = text.split("\n");
   pieces.forEach((piece, i) => {
-    if (lastLine === null) {
-      lastLine = document.createElement("div");
-      screen.append(lastLine);
-    }
+    if (lastLine === null) newLine();
     if (piece !== "") lastLine.append(piece);
     if (i < pieces.length - 1) {
       lastLine.append("\n");
       lastLine = null;
     }
   });
-  while (screen.childElementCount > SCROLLBACK_LINES) screen.firstElementChild.remove();
   screen.scrollTop = screen.scrollHeight;
 }
 
