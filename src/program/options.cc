@@ -102,8 +102,8 @@ std::optional<std::vector<int>> parseHandSizes(std::string_view value) {
 
 }  // namespace
 
-// In English and ASCII, like the usage of most Unix tools: the program does not look at the
-// locale for its messages, and ASCII reads the same on every terminal and console.
+// In English and ASCII, like the usage of most Unix tools: ASCII reads the same on every
+// terminal and console.
 std::string usage() {
   // clang-format off
   return "Usage: zanberg [-u | --cp932]\n"
@@ -164,7 +164,8 @@ std::string usage() {
          "A terminal is given UTF-8, or Shift_JIS (CP932) when the character set of its\n"
          "locale is Shift_JIS; files and pipes are given CP932. A Windows console shows\n"
          "characters either way. The end of the input (Ctrl-D on a terminal, Ctrl-Z then\n"
-         "Enter on Windows) ends the dialogue at any prompt.\n"
+         "Enter on Windows) ends the dialogue at any prompt. Error lines are Japanese when\n"
+         "the first of LC_ALL, LC_MESSAGES and LANG that is set begins with ja.\n"
          "\n"
          "Exit status: 0 when the dialogue ends or the tables, the help or the version\n"
          "are written, 1 when reading or writing failed, 2 for a bad command line.\n";

@@ -563,6 +563,21 @@ def test_without_synchronous_modules():
         driver.quit()
 
 
+def test_without_decompression():
+    """A browser that cannot unpack the module gets a message in Japanese, not a blank page."""
+    driver = start_browser(390, 800, "delete window.DecompressionStream;")
+    try:
+        driver.get(PAGE.as_uri())
+        WebDriverWait(driver, 10).until(
+            lambda d: d.find_element(By.ID, "load-error").is_displayed())
+        shown = driver.find_element(By.ID, "load-error").text
+        check("a page that cannot load the program says so in Japanese",
+              shown.startswith("このブラウザーではプログラムを動かせませんでした")
+              and not driver.find_element(By.ID, "answer").is_enabled(), shown)
+    finally:
+        driver.quit()
+
+
 def take_screenshots():
     """The page as a player sees it, with a session, the tables, groups and conditions."""
     SCREENSHOTS.mkdir(parents=True, exist_ok=True)
@@ -602,6 +617,7 @@ def main():
         finally:
             driver.quit()
     test_without_synchronous_modules()
+    test_without_decompression()
     take_screenshots()
     if failures:
         print(f"{len(failures)} check(s) failed")
