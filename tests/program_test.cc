@@ -201,6 +201,36 @@ TEST(CommandLine, UsageNamesEveryOptionAndLimit) {
 
 // A failure of standard input or output: the output written so far stays, one line on
 // standard error names the failure, and the exit status is 1.
+// Sets an environment variable for the programs that the test starts; empty is as unset.
+void setVariable(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value);
+#else
+  setenv(name, value, 1);
+#endif
+}
+
+// In a Japanese locale a fault of the command line is named in Japanese: CP932 on a pipe,
+// UTF-8 with -u. The CP932 bytes are Python's codec's, of the text of the UTF-8 line.
+TEST(CommandLine, NamesFaultsInJapaneseInAJapaneseLocale) {
+  setVariable("LC_ALL", "");
+  setVariable("LC_MESSAGES", "");
+  setVariable("LANG", "ja_JP.UTF-8");
+  const ProgramRun cp932 = runProgram("", {"--deck", "4,12,14,9"});
+  EXPECT_EQ(cp932.exitCode, 2) << whyNoExitCode(cp932);
+  EXPECT_EQ(cp932.output, "");
+  EXPECT_EQ(cp932.errors,
+            withPlatformLineEnds(
+                "zanberg: 39\x96\x87\x82\xCC\x83" "f\x83" "b\x83L\x81" "F\x83" "f\x83" "b\x83L\x82\xCD" "40\x96\x87\x82\xA9\x82\xE7" "60\x96\x87\x82\xC5\x82\xB7\x81izanberg --help \x82\xF0\x8EQ\x8F\xC6\x81j\n"));
+  const ProgramRun utf8 = runProgram("", {"-u", "--deck", "4,12,14,9"});
+  EXPECT_EQ(utf8.errors,
+            withPlatformLineEnds("zanberg: 39枚のデッキ：デッキは40枚から60枚です（zanberg --help を参照）\n"));
+  setVariable("LC_MESSAGES", "C");  // the first that is set decides
+  EXPECT_EQ(runProgram("", {"--deck", "4,12,14,9"}).errors,
+            withPlatformLineEnds(
+                "zanberg: a deck of 39 cards: a deck holds 40 to 60 (see 'zanberg --help')\n"));
+}
+
 TEST(Faults, AFailedReadOrWriteIsReportedWithStatusOne) {
   struct Case {
     const char* what;
