@@ -42,10 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       {"d", {1, zanberg::CardKind::highLevel}},
   };
   zanberg::NamedCondition condition;
-  const std::optional<std::string> fault = zanberg::parseCondition(text, groups, condition);
-  if (fault) {
-    if (fault->find('\n') != std::string::npos && text.find('\n') == std::string::npos) {
-      fail("a refusal of more than one line", text);
+  const std::optional<zanberg::text::Message> message =
+      zanberg::parseCondition(text, groups, condition);
+  if (message) {
+    const std::string* fault = &message->english;
+    for (const std::string* line : {&message->english, &message->japanese}) {
+      if (line->empty() ||
+          (line->find('\n') != std::string::npos && text.find('\n') == std::string::npos)) {
+        fail("a refusal that is not one line in both languages", text);
+      }
     }
     if (fault->starts_with("a condition of ")) return 0;  // too long
     const std::size_t at = fault->rfind(" at column ");
