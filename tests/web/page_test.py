@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The browser page in headless Chromium, opened from file://, against the native program.
 
-Usage: page_test.py PAGE.html NATIVE_ZANBERG SCREENSHOT_FOLDER
+Usage: page_test.py PAGE.html NATIVE_ZANBERG SCREENSHOT_FOLDER [--timings]
+(--timings: only the size, the sessions and the timings, for bench/page.sh)
 
 Every check runs at a phone's width (390 px) and at a desktop's (1280 px):
 - Sessions typed line by line: #screen holds what a terminal shows of the native program,
@@ -596,7 +597,21 @@ def take_screenshots():
             driver.quit()
 
 
+def timings_only():
+    """The timings alone, as bench/page.sh reports them."""
+    driver = start_browser(1280, 1000)
+    try:
+        test_size_and_first_screen(driver)
+        test_sessions(driver, 1280)
+        test_long_session(driver)
+    finally:
+        driver.quit()
+
+
 def main():
+    if "--timings" in sys.argv[4:]:
+        timings_only()
+        return
     for width in [390, 1280]:
         driver = start_browser(width, 1000)
         try:
