@@ -106,8 +106,7 @@ TEST(FormatReal, MatchesPrintfAtTheEdgesOfItsQuickPath) {
                                 99.95,
                                 0.049999999999999996,
                                 0.050000000000000003,
-                                std::numeric_limits<double>::infinity(),
-                                std::numeric_limits<double>::quiet_NaN()};
+                                std::numeric_limits<double>::infinity()};
   for (int power = -1074; power <= 1023; ++power) values.push_back(std::ldexp(1.0, power));
   for (int power :
        {-70, -65, -64, -63, -60, -58, -57, -56, -53, -52, -1, 0, 52, 53, 59, 60, 61, 63, 64}) {
@@ -151,6 +150,13 @@ TEST(FormatReal, MatchesPrintfOnRandomValues) {
     }
     expectAsPrintf(value);
   }
+}
+
+// NaN as glibc's printf writes it, on every platform (Windows' own printf drops the sign).
+TEST(FormatReal, WritesNanWithItsSign) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(formatted(nan, 1), "nan");
+  EXPECT_EQ(formatted(-nan, 0), "-nan");
 }
 
 TEST(FormatReal, WritesTheLargestDoubleInFull) {

@@ -164,8 +164,8 @@ std::string usage() {
          "A terminal is given UTF-8, or Shift_JIS (CP932) when the character set of its\n"
          "locale is Shift_JIS; files and pipes are given CP932. A Windows console shows\n"
          "characters either way. The end of the input (Ctrl-D on a terminal, Ctrl-Z then\n"
-         "Enter on Windows) ends the dialogue at any prompt. Error lines are Japanese when\n"
-         "the first of LC_ALL, LC_MESSAGES and LANG that is set begins with ja.\n"
+         "Enter on Windows) ends the dialogue at any prompt. Error lines are Japanese\n"
+         "when the first of LC_ALL, LC_MESSAGES and LANG that is set begins with ja.\n"
          "\n"
          "Exit status: 0 when the dialogue ends or the tables, the help or the version\n"
          "are written, 1 when reading or writing failed, 2 for a bad command line.\n";
