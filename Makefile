@@ -124,7 +124,7 @@ web:
 web-test: program
 	$(WEB_CMAKE) -DZANBERG_NATIVE_PROGRAM=$(CURDIR)/$(BUILD)/zanberg
 	cmake --build build-web --parallel
-	ctest --test-dir build-web --output-on-failure --no-tests=error
+	ctest --test-dir build-web --output-on-failure --parallel 4 --no-tests=error
 
 clean:
 	rm -rf $(BUILD) build build-clang build-libcxx build-sanitize build-fuzz build-windows build-web \

@@ -96,7 +96,7 @@ for (const [args, line] of [
 
 // In Japanese, as the page runs it.
 const japanese = spawnSync(process.execPath, ["--no-warnings", runner, module, "--utf-8", "--deck",
-  "4,12,14,9"], { env: { ...process.env, LC_ALL: "", LANG: "ja_JP.UTF-8" }, timeout: 30000 });
+  "4,12,14,9"], { env: { ...process.env, LC_ALL: "", LC_MESSAGES: "", LANG: "ja_JP.UTF-8" }, timeout: 30000 });
 expect("refused in Japanese", japanese.status === 2 && japanese.stderr.toString() ===
   "zanberg: 39枚のデッキ：デッキは40枚から60枚です（zanberg --help を参照）\n", japanese.stderr);
 
