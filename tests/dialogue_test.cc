@@ -35,8 +35,8 @@ TEST_P(Transcript, OutputIsByteForByteTheExpectedOne) {
   const std::string& name = GetParam();
   const std::string input = testing::readFile(testing::transcriptInput(name));
   const std::string actual = testing::runDialogue(input);
-  const std::string base = std::string(ZANBERG_TRANSCRIPT_OUTPUTS) + "/" + name;
-  expectSameBytes(actual, testing::transcriptOutput(name), base + ".actual");
+  expectSameBytes(actual, testing::transcriptOutput(name),
+                  testing::pathIn(ZANBERG_TRANSCRIPT_OUTPUTS, name, ".actual"));
   std::size_t where = 0;
   EXPECT_TRUE(testing::isProgramOutput(actual, &where)) << "unknown text at byte " << where;
 }
@@ -44,9 +44,9 @@ TEST_P(Transcript, OutputIsByteForByteTheExpectedOne) {
 TEST_P(Transcript, InUtf8ItIsTheTranscriptAsKept) {
   const std::string& name = GetParam();
   const std::string input = testing::readFile(testing::transcriptInput(name));
-  const std::string base = std::string(ZANBERG_TRANSCRIPT_OUTPUTS) + "/" + name;
   expectSameBytes(testing::runDialogue(input, text::Encoding::utf8),
-                  testing::transcriptUtf8Output(name), base + ".utf8.actual");
+                  testing::transcriptUtf8Output(name),
+                  testing::pathIn(ZANBERG_TRANSCRIPT_OUTPUTS, name, ".utf8.actual"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogue, Transcript, ::testing::ValuesIn(testing::transcriptNames()),

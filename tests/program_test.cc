@@ -29,7 +29,7 @@ using testing::withPlatformLineEnds;
 
 // A file of answers, made in the build's folder.
 std::string inputFile(const std::string& name, const std::string& bytes) {
-  std::string path = std::string(ZANBERG_TRANSCRIPT_OUTPUTS) + "/" + name + ".input";
+  std::string path = testing::pathIn(ZANBERG_TRANSCRIPT_OUTPUTS, name, ".input");
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }
@@ -101,7 +101,7 @@ TEST(ProgramOnWindows, HasAVersionResourceOfTheBuildsVersion) {
 TEST(ProgramOnWindows, ReadmeAndLicenceAreAsNotepadReadsThem) {
   for (const char* name : {"README.txt", "LICENSE.txt"}) {
     SCOPED_TRACE(name);
-    const std::string text = testing::readFile(std::string(ZANBERG_GENERATED_DIR) + "/" + name);
+    const std::string text = testing::readFile(testing::pathIn(ZANBERG_GENERATED_DIR, name, ""));
     EXPECT_TRUE(text.starts_with("\xEF\xBB\xBF"));
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i] == '\n') {
@@ -109,7 +109,8 @@ TEST(ProgramOnWindows, ReadmeAndLicenceAreAsNotepadReadsThem) {
       }
     }
   }
-  const std::string readme = testing::readFile(std::string(ZANBERG_GENERATED_DIR) + "/README.txt");
+  const std::string readme =
+      testing::readFile(testing::pathIn(ZANBERG_GENERATED_DIR, "README", ".txt"));
   EXPECT_NE(readme.find("zanberg " + std::string(kVersion)), std::string::npos);
   EXPECT_NE(readme.find("ライセンス"), std::string::npos);
   EXPECT_LT(readme.find("起動"), readme.find("Starting it")) << "Japanese first";

@@ -65,18 +65,28 @@ inline std::vector<std::string> transcriptNames() {
   return names;
 }
 
+// folder/name, made by appending (GCC 12 sees a false overflow in a chain of +).
+inline std::string pathIn(std::string_view folder, std::string_view name,
+                          std::string_view extension) {
+  std::string path(folder);
+  path += '/';
+  path += name;
+  path += extension;
+  return path;
+}
+
 inline std::string transcriptInput(const std::string& name) {
-  return std::string(ZANBERG_TRANSCRIPT_INPUTS) + "/" + name + ".in";
+  return pathIn(ZANBERG_TRANSCRIPT_INPUTS, name, ".in");
 }
 
 // The expected output as it is kept, in UTF-8.
 inline std::string transcriptUtf8Output(const std::string& name) {
-  return std::string(ZANBERG_TRANSCRIPT_INPUTS) + "/" + name + ".out";
+  return pathIn(ZANBERG_TRANSCRIPT_INPUTS, name, ".out");
 }
 
 // The expected output as the build converted it to CP932.
 inline std::string transcriptOutput(const std::string& name) {
-  return std::string(ZANBERG_TRANSCRIPT_OUTPUTS) + "/" + name + ".out";
+  return pathIn(ZANBERG_TRANSCRIPT_OUTPUTS, name, ".out");
 }
 
 // The CP932 bytes of a real text with its number filled in, without the line end.
