@@ -114,7 +114,7 @@ windows:
 
 # The browser page: build-web/zanberg.wasm, the program for WASI, and build-web/zanberg.html,
 # the page that carries it. web-test runs the module's tests under node, and the page in
-# headless Chromium against the native program.
+# headless Chromium against the native program, then reports the page's size and timings.
 WEB_CMAKE := cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake \
   -DCMAKE_BUILD_TYPE=Release -DZANBERG_WERROR=$(WERROR)
 web:
@@ -125,6 +125,7 @@ web-test: program
 	$(WEB_CMAKE) -DZANBERG_NATIVE_PROGRAM=$(CURDIR)/$(BUILD)/zanberg
 	cmake --build build-web --parallel
 	ctest --test-dir build-web --output-on-failure --parallel 4 --no-tests=error
+	@grep -h -e '^timing:' -e '^page:' build-web/Testing/Temporary/LastTest.log || true
 
 clean:
 	rm -rf $(BUILD) build build-clang build-libcxx build-sanitize build-fuzz build-windows build-web \
