@@ -9,7 +9,7 @@ const MODULE_BASE64 = "@MODULE@";
 const WORKER_SOURCE = "@WORKER@";
 
 // A run that takes longer than this is stopped: its Worker is ended and started anew.
-const RUN_LIMIT_MS = window.zanbergRunLimitMs ?? 2000;
+const RUN_LIMIT_MS = 2000;
 // The program's command-line faults in Japanese, in UTF-8, as the page shows them.
 const ENVIRONMENT = { LANG: "ja_JP.UTF-8" };
 
