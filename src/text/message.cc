@@ -1,8 +1,6 @@
 #include "text/message.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <iterator>
 #include <string_view>
 
 #include "text/cp932.h"
@@ -39,10 +37,8 @@ std::string toCp932(std::string_view utf8) {
   while (!utf8.empty()) {
     char32_t character = 0;
     const std::size_t length = decodeCharacter(utf8, character);
-    const auto* row = std::lower_bound(
-        std::begin(kCp932Codes), std::end(kCp932Codes), character,
-        [](const Cp932Code& code, char32_t wanted) { return code.character < wanted; });
-    if (length == 0 || row == std::end(kCp932Codes) || row->character != character) {
+    const Cp932Code* row = length == 0 ? nullptr : findCp932Code(character);
+    if (row == nullptr) {
       out += utf8.front();
       utf8.remove_prefix(1);
       continue;
