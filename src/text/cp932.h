@@ -82,12 +82,12 @@ inline constexpr bool kCodesAreSorted = [] {
 static_assert(kCodesAreSorted, "kCp932Codes must be sorted by code point");
 // clang-format on
 
-// The row of character in kCp932Codes, or null when the texts have no such character.
+// The row of character in kCp932Codes, or its end when the texts have no such character.
 constexpr const Cp932Code* findCp932Code(char32_t character) {
   const auto* row = std::lower_bound(
       std::begin(kCp932Codes), std::end(kCp932Codes), character,
       [](const Cp932Code& code, char32_t wanted) { return code.character < wanted; });
-  return row == std::end(kCp932Codes) || row->character != character ? nullptr : row;
+  return row != std::end(kCp932Codes) && row->character == character ? row : std::end(kCp932Codes);
 }
 
 // A UTF-8 string literal usable as a template argument; bytes holds its terminating NUL.
@@ -130,7 +130,7 @@ constexpr char32_t decodeUtf8(const char8_t (&bytes)[N], std::size_t& i) {
 
 constexpr std::uint16_t cp932Code(char32_t character) {
   const Cp932Code* row = findCp932Code(character);
-  if (row == nullptr) invalidText();
+  if (row == std::end(kCp932Codes)) invalidText();
   return row->code;
 }
 

@@ -1,6 +1,7 @@
 #include "text/message.h"
 
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 #include "text/cp932.h"
@@ -37,8 +38,8 @@ std::string toCp932(std::string_view utf8) {
   while (!utf8.empty()) {
     char32_t character = 0;
     const std::size_t length = decodeCharacter(utf8, character);
-    const Cp932Code* row = length == 0 ? nullptr : findCp932Code(character);
-    if (row == nullptr) {
+    const Cp932Code* row = length == 0 ? std::end(kCp932Codes) : findCp932Code(character);
+    if (row == std::end(kCp932Codes)) {
       out += utf8.front();
       utf8.remove_prefix(1);
       continue;
