@@ -39,10 +39,7 @@ std::uint64_t count(const std::string& text, const WholeDeck& deck, int hand,
   const std::optional<text::Message> fault = parseCondition(text, groups, condition);
   EXPECT_FALSE(fault) << fault->english;
   if (fault) return 0;
-  const std::optional<std::uint64_t> hands =
-      countHands(deckParts(deck, cardGroups(groups)), condition.condition, hand);
-  EXPECT_TRUE(hands) << text << ": too many ways to count";
-  return hands.value_or(0);
+  return countHands(deckParts(deck, cardGroups(groups)), condition.condition, hand).hands;
 }
 
 TEST(ConditionParser, RefusesWithTheColumnOfTheFirstFault) {
@@ -233,29 +230,46 @@ TEST(GroupParser, GroupsFitInTheirKind) {
             "the groups of traps hold 2 cards, more than the 1 of the deck 4,12,23,1");
 }
 
-// A condition that would take too long is refused, whatever its count would be: 8 groups of 5,
-// every part 5 cards, 16 sums over many parts compared with middling counts, 20 cards.
-TEST(ConditionCounts, TooManyWaysToCountAreRefused) {
+// The costliest conditions found, of 16 sums over many parts, are counted too. The work a count
+// takes shows in its states, pinned here for conditions whose states an order of the parts that
+// does not keep them few, or keeping sums that no longer matter, would make many more of.
+TEST(ConditionCounts, ManySumsAreCountedInFewStates) {
   std::vector<NamedGroup> groups;
   groups.reserve(8);
   const CardKind kinds[] = {CardKind::highLevel, CardKind::lowLevel, CardKind::spells,
                             CardKind::traps};
   for (int i = 0; i < 8; ++i) groups.push_back({"G" + std::to_string(i), {5, kinds[i % 4]}});
   const std::vector<int> parts = deckParts({15, 15, 15, 15}, cardGroups(groups));
-  NamedCondition condition;
-  ASSERT_FALSE(parseCondition(
-      "high_level!=9&monsters+G6<10|G0+spells=7|low_level+G3+G7>=10|high_level+spells+traps<11&"
-      "G0+G1+spells<=10&G4+G2+G6+traps>3|monsters=8|G0+G4+G2=1&G0+G1+G5+spells>=8&spells+G7!=5|"
-      "G4+G1+spells+G3<12&G1+spells=8|G0+low_level+traps>=3&G1+G3>10|high_level+G1+G7=8",
-      groups, condition));
-  EXPECT_FALSE(countHands(parts, condition.condition, 20));
-  EXPECT_EQ(countHands(parts, condition.condition, 5), 5461512u) << "every hand of 5 cards";
-  // The same groups with a condition as players write them: counted at once.
-  ASSERT_FALSE(parseCondition(
-      "(G0>=1 | G1>=1) & (G2>=1 | G3>=1) & G4=0 & G5<=1 & G6+G7>=1 & monsters>=2 & spells>=1 & "
-      "traps>=1",
-      groups, condition));
-  EXPECT_TRUE(countHands(parts, condition.condition, 20));
+  struct Case {
+    const char* condition;
+    int hand;
+    std::uint64_t hands;
+    std::uint64_t states;
+  };
+  const Case cases[] = {
+      {"G0+G4+spells+traps<11&G4+low_level+traps=12&high_level+G2+G3>=8|G0+G1+G5+G2+G6>=6&"
+       "G0+G4+spells+G7<=10&G0+G4+G1+spells!=8|G0+G4+low_level+spells+G3+G7<=4|"
+       "high_level+G1+G2+G6+G7<=9",
+       20, 2169437416765446u, 39432},
+      {"(G0>=1 | G1>=1) & (G2>=1 | G3>=1) & G4=0 & G5<=1 & G6+G7>=1 & monsters>=2 & spells>=1 & "
+       "traps>=1 & high_level + low_level != 9",
+       20, 153431364245430u, 662},
+      {"high_level!=9&monsters+G6<10|G0+spells=7|low_level+G3+G7>=10|high_level+spells+traps<11&"
+       "G0+G1+spells<=10&G4+G2+G6+traps>3|monsters=8|G0+G4+G2=1&G0+G1+G5+spells>=8&spells+G7!=5|"
+       "G4+G1+spells+G3<12&G1+spells=8|G0+low_level+traps>=3&G1+G3>10|high_level+G1+G7=8",
+       12, 1385903061200u, 17766},
+      {"high_level!=9&monsters+G6<10|G0+spells=7|low_level+G3+G7>=10|high_level+spells+traps<11&"
+       "G0+G1+spells<=10&G4+G2+G6+traps>3|monsters=8|G0+G4+G2=1&G0+G1+G5+spells>=8&spells+G7!=5|"
+       "G4+G1+spells+G3<12&G1+spells=8|G0+low_level+traps>=3&G1+G3>10|high_level+G1+G7=8",
+       5, 5461512u, 0},  // every hand of 5 cards, settled before any card is taken
+  };
+  for (const Case& c : cases) {
+    NamedCondition condition;
+    ASSERT_FALSE(parseCondition(c.condition, groups, condition)) << c.condition;
+    const HandCount counted = countHands(parts, condition.condition, c.hand);
+    EXPECT_EQ(counted.hands, c.hands) << c.condition;
+    EXPECT_EQ(counted.states, c.states) << c.condition;
+  }
 }
 
 // "A or B", 3 A and 2 B: all hands but those without any of the five cards,
@@ -417,7 +431,7 @@ TEST(ConditionCounts, EqualEveryHandCountedCardByCard) {
       NamedCondition parsed;
       const std::optional<text::Message> fault = parseCondition(condition.text, groups, parsed);
       ASSERT_FALSE(fault) << fault->english;
-      EXPECT_EQ(countHands(parts, parsed.condition, hand).value_or(~std::uint64_t{0}),
+      EXPECT_EQ(countHands(parts, parsed.condition, hand).hands,
                 countCardByCard(parts, hand, condition.holds))
           << condition.text << ", deck " << deck.highLevel << "," << deck.lowLevel << ","
           << deck.spells << "," << deck.traps << ", hand " << hand;

@@ -182,13 +182,6 @@ def check_refusals():
          "zanberg: the groups of low_level hold 13 cards, more than the 12 of the deck 4,12,14,10"),
         (deck + [w for i in range(9) for w in ("--group", f"G{i}=1@spells")] + ["--when", "G0>=1"],
          "zanberg: more than 8 groups"),
-        (["--deck", "15,15,15,15", "--hand", "5,20"]
-         + [w for i in range(8) for w in ("--group", f"G{i}=5@{KINDS[i % 4]}")]
-         + ["--when", "high_level!=9&monsters+G6<10|G0+spells=7|low_level+G3+G7>=10|"
-            "high_level+spells+traps<11&G0+G1+spells<=10&G4+G2+G6+traps>3|monsters=8|"
-            "G0+G4+G2=1&G0+G1+G5+spells>=8&spells+G7!=5|G4+G1+spells+G3<12&G1+spells=8|"
-            "G0+low_level+traps>=3&G1+G3>10|high_level+G1+G7=8"],
-         "zanberg: in --when 'high_level!=9&monsters+G6<10|"),
     ]
     for arguments, message in cases:
         done = run(arguments, status=2)
@@ -202,13 +195,7 @@ def check_japanese_faults():
     """A Japanese locale gives the faults in Japanese: in CP932 over a pipe, as Python's own
     codec writes it, and in UTF-8 with -u; the first locale variable set decides."""
     deck = "zanberg: 39枚のデッキ：デッキは40枚から60枚です（zanberg --help を参照）\n"
-    too_many = ("zanberg: --when 'high_level!=9&monsters+G6<10|G0+spells=7|low_level+G3+G7>=10|"
-                "high_level+spells+traps<11&G0+G1+spells<=10&G4+G2+G6+traps>3|monsters=8|"
-                "G0+G4+G2=1&G0+G1+G5+spells>=8&spells+G7!=5|G4+G1+spells+G3<12&G1+spells=8|"
-                "G0+low_level+traps>=3&G1+G3>10|high_level+G1+G7=8'：デッキ 15,15,15,15 と手札20枚"
-                "では数え方が多すぎます。和を減らすか、和のグループを減らしてください\n")
     ja = {"LANG": "ja_JP.UTF-8"}
-    groups = [w for i in range(8) for w in ("--group", f"G{i}=5@{KINDS[i % 4]}")]
     cases = [
         (ja, ["--deck", "4,12,14,9"], deck.encode("cp932")),
         (ja, ["-u", "--deck", "4,12,14,9"], deck.encode("utf-8")),
@@ -217,8 +204,6 @@ def check_japanese_faults():
         (ja, ["--deck", "4,12,14,10", "--when", "traps>=1 é"],
          "zanberg: --when 'traps>=1 ".encode("cp932") + "é".encode("utf-8")
          + "'：10文字目：使えないバイト 0xC3\n".encode("cp932")),
-        (ja, ["--deck", "15,15,15,15", "--hand", "20"] + groups + [
-            "--when", too_many.split("'")[1]], too_many.encode("cp932")),
         ({"LC_ALL": "ja_JP.UTF-8", "LANG": "C"}, ["--deck", "4,12,14,9"], deck.encode("cp932")),
         ({"LC_ALL": "C", "LANG": "ja_JP.UTF-8"}, ["--deck", "4,12,14,9"],
          b"zanberg: a deck of 39 cards: a deck holds 40 to 60 (see 'zanberg --help')\n"),
@@ -233,9 +218,42 @@ def check_japanese_faults():
     return len(cases)
 
 
+# The costliest conditions found, of many sums over eight groups at 20 cards, with their counts
+# made apart by a plain enumeration of the numbers of cards that each part gives the hand.
+COSTLIEST = [
+    ("15,15,15,15", [f"G{i}=5@{KINDS[i % 4]}" for i in range(8)],
+     "high_level!=9&monsters+G6<10|G0+spells=7|low_level+G3+G7>=10|high_level+spells+traps<11&"
+     "G0+G1+spells<=10&G4+G2+G6+traps>3|monsters=8|G0+G4+G2=1&G0+G1+G5+spells>=8&spells+G7!=5|"
+     "G4+G1+spells+G3<12&G1+spells=8|G0+low_level+traps>=3&G1+G3>10|high_level+G1+G7=8",
+     2906255067556768),
+    ("21,20,7,12", ["A=7@high_level", "B=6@low_level", "C=7@low_level", "D=6@high_level",
+                    "E=7@low_level", "F=7@spells", "G=6@traps", "H=6@traps"],
+     "(((((E+B+A+G=8|D+H+A+B+F!=9&A+C+G=7)|high_level!=3&G+A+C+H+F=12|B+A+H=8)&A+B!=3|"
+     "A+B+C+D+H=11|high_level=5)&F+high_level+B+E!=12&A+D+G!=7|A+C+F=13)&A+B+F!=8|"
+     "F+high_level+G+C+E=15|A+D+H+E+B=17)&F+H+A+C<=19",
+     1916282115526506),
+    ("12,14,14,20", ["A=7@high_level", "B=6@traps", "C=6@traps", "D=7@spells", "E=7@spells",
+                     "F=7@low_level", "G=7@low_level", "H=7@traps"],
+     "A+F+E=4|A+B+C=5&A+E+C!=5|H+E+F+A!=9&A+F=3|low_level+E+A+C+B=16|B+E+H+A!=9&C+A+E=7|"
+     "A+E+F+G+H=14|C+D+A+F!=10&A+D+E+C+F=12|D+B+A+E=8|A+D+E+F+H=13|A+H+F!=6&A+B+C+D+H=11|"
+     "E+G+A+C+H=11",
+     3398671231103961),
+]
+
+
+def check_costliest():
+    for deck, groups, condition, hands in COSTLIEST:
+        arguments = ["--deck", deck, "--hand", "20", "--format", "csv", "--when", condition]
+        for group in groups:
+            arguments += ["--group", group]
+        line = run(arguments).stdout.decode("ascii").splitlines()[1]
+        assert line.split(",")[-4:-2] == [str(hands), "4191844505805495"], (condition, line)
+    return len(COSTLIEST)
+
+
 def main():
     rng = random.Random(27)
-    checked = check_random(rng, 60)
+    checked = check_random(rng, 60) + check_costliest()
     refused = check_refusals()
     print(f"{checked} conditions checked, {refused} command lines refused")
 

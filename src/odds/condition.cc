@@ -5,6 +5,9 @@
 #include <bit>
 #include <cassert>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "odds/exact_hands.h"
@@ -16,6 +19,11 @@ Condition Condition::compare(PartSet parts, Relation relation, int count) {
   Condition condition;
   condition.nodes_.push_back({Op::compare, parts, relation, count, -1, -1});
   return condition;
+}
+
+int Condition::comparisons() const {
+  return static_cast<int>(std::count_if(nodes_.begin(), nodes_.end(),
+                                        [](const Node& node) { return node.op == Op::compare; }));
 }
 
 Condition Condition::negation(const Condition& condition) {
@@ -46,11 +54,18 @@ Condition Condition::disjunction(const Condition& first, const Condition& second
 
 namespace {
 
+// A call that breaks a function's precondition: a fault of the program, which no input can
+// cause and which the tests would find; it ends the program, in every build.
+[[noreturn]] void brokenPrecondition(const char* what) {
+  std::fprintf(stderr, "zanberg: internal fault: %s\n", what);
+  std::abort();
+}
+
 // What a comparison, or a condition, is known to be so far.
 enum class Truth : unsigned char { no, yes, unknown };
 
 // The truth of "value relation count" for every value from low to high.
-Truth compareRange(Relation relation, int count, int low, int high) {
+inline Truth compareRange(Relation relation, int count, int low, int high) {
   switch (relation) {
     case Relation::atLeast:
       return low >= count ? Truth::yes : high < count ? Truth::no : Truth::unknown;
@@ -95,30 +110,15 @@ Relation opposite(Relation relation) {
 constexpr std::size_t kMaxNodes = 2 * kMaxComparisons - 1;
 static_assert(2 * kMaxNodes <= 64);
 
-// The nodes of a condition without negations.
-class NodeList {
- public:
-  void add(const Condition::Node& node) {
-    assert(size_ < kMaxNodes);
-    if (size_ < kMaxNodes) nodes_[size_++] = node;
-  }
-  std::size_t size() const { return size_; }
-  const Condition::Node& operator[](std::size_t i) const { return nodes_[i]; }
-
- private:
-  std::array<Condition::Node, kMaxNodes> nodes_;
-  std::size_t size_ = 0;
-};
-
 // The condition without negations: each pushed down to the comparisons (De Morgan's laws),
 // where it turns the relation into its opposite. Each node comes after its operands.
 void withoutNegations(const std::vector<Condition::Node>& nodes, int at, bool negated,
-                      NodeList& out) {
+                      std::vector<Condition::Node>& out) {
   Condition::Node node = nodes[static_cast<std::size_t>(at)];
   switch (node.op) {
     case Condition::Op::compare:
       if (negated) node.relation = opposite(node.relation);
-      out.add(node);
+      out.push_back(node);
       return;
     case Condition::Op::negation:
       withoutNegations(nodes, node.first, !negated, out);
@@ -133,7 +133,7 @@ void withoutNegations(const std::vector<Condition::Node>& nodes, int at, bool ne
         node.op = node.op == Condition::Op::conjunction ? Condition::Op::disjunction
                                                         : Condition::Op::conjunction;
       }
-      out.add(node);
+      out.push_back(node);
       return;
   }
 }
@@ -142,7 +142,7 @@ void withoutNegations(const std::vector<Condition::Node>& nodes, int at, bool ne
 struct Sum {
   PartSet parts = 0;
   std::uint32_t pieces = 0;  // the pieces (merged parts) that it counts
-  int largestCount = 0;      // of its comparisons
+  int alike = 0;             // every value from this one up compares the same
   int comparisons = 0;
   int cap = 0;  // the sum is kept as min(cards, cap)
 };
@@ -155,29 +155,61 @@ struct Piece {
 
 // A state of the count: the nodes whose truth is settled and still matters, with their truth;
 // the cards taken so far; the value of each sum that still matters (0 for the others).
+// For each 8 bits, 8 bytes: 0xFF where the bit is set, in the order of the bytes in memory.
+constexpr std::array<std::uint64_t, 256> makeByteMasks() {
+  std::array<std::uint64_t, 256> masks{};
+  for (std::size_t bits = 0; bits < 256; ++bits) {
+    for (std::size_t i = 0; i < 8; ++i) {
+      if ((bits >> i & 1) == 0) continue;
+      const std::size_t byte = std::endian::native == std::endian::little ? i : 7 - i;
+      masks[bits] |= std::uint64_t{0xFF} << (8 * byte);
+    }
+  }
+  return masks;
+}
+constexpr std::array<std::uint64_t, 256> kByteMasks = makeByteMasks();
+
 struct Key {
-  std::uint64_t settled = 0;              // two bits a node: settled, then true
-  std::array<std::uint64_t, 2> counts{};  // 5 bits a field: the hand's cards, then each sum
+  std::uint64_t settled = 0;  // two bits a node: settled, then true
+  // A byte a field: each sum, then the hand's cards; each at most 20.
+  std::array<std::uint8_t, 24> fields{};
+  static constexpr std::size_t kTaken = kMaxSums;
 
-  static constexpr int kBits = 5;  // each field is at most 20
-  static_assert(kMaxExactHandSize < (1 << kBits));
-  static constexpr std::size_t kFieldsPerWord = 64 / kBits;
-
-  int field(std::size_t i) const {
-    return static_cast<int>(counts[i / kFieldsPerWord] >> (i % kFieldsPerWord * kBits) & 31);
+  int taken() const { return fields[kTaken]; }
+  int sum(std::size_t s) const { return fields[s]; }
+  void setSum(std::size_t s, int value) { fields[s] = static_cast<std::uint8_t>(value); }
+  // Keeps the sums of the bits of kept, and sets the others to 0; takes k more cards.
+  void keepSums(std::uint32_t kept) {
+    static_assert(kMaxSums == 16);
+    std::array<std::uint64_t, 2> words;
+    std::memcpy(words.data(), fields.data(), sizeof words);
+    words[0] &= kByteMasks[kept & 0xFF];
+    words[1] &= kByteMasks[kept >> 8 & 0xFF];
+    std::memcpy(fields.data(), words.data(), sizeof words);
   }
-  void setField(std::size_t i, int value) {
-    std::uint64_t& word = counts[i / kFieldsPerWord];
-    const std::size_t shift = i % kFieldsPerWord * kBits;
-    word = (word & ~(std::uint64_t{31} << shift)) | static_cast<std::uint64_t>(value) << shift;
-  }
+  void take(int cards) { fields[kTaken] = static_cast<std::uint8_t>(taken() + cards); }
   bool operator==(const Key&) const = default;
+  std::size_t hash() const {
+    std::array<std::uint64_t, 3> words;
+    std::memcpy(words.data(), fields.data(), sizeof words);
+    // Each word folded in, then every bit spread to the low ones (MurmurHash3's finalizer).
+    std::uint64_t mixed = settled;
+    for (const std::uint64_t word : words) mixed = (mixed ^ word) * 0x9E3779B97F4A7C15u;
+    mixed ^= mixed >> 33;
+    mixed *= 0xFF51AFD7ED558CCDu;
+    mixed ^= mixed >> 33;
+    return static_cast<std::size_t>(mixed);
+  }
+
 };
-static_assert((1 + kMaxSums) <= 2 * Key::kFieldsPerWord);
+static_assert(Key::kTaken < std::tuple_size_v<decltype(Key::fields)>);
 struct State {
   Key key;
   std::uint64_t ways = 0;
 };
+constexpr std::uint32_t kNoPlace = 0xFFFFFFFF;
+// The low bit of each node's two in Key::settled.
+constexpr std::uint64_t kEveryOtherBit = 0x5555555555555555u;
 
 // The order of the pieces that keeps the states fewest, into order.
 //
@@ -246,27 +278,60 @@ void orderPieces(std::span<const Piece> pieces, std::span<const Sum> sums, int h
   }
 }
 
+// A set of numbers of cards taken out of a piece: bit k for k cards, k up to the hand's 20.
+using Cards = std::uint32_t;
+static_assert(kMaxExactHandSize < 32);
+
+// The values that a sum can reach once k cards of a piece are taken, for each k of a set: from
+// low(k) = min(value + step k, cap), step being 1 when the sum counts the piece and 0 when
+// not, up to high(k) = min(low(k) + min(more, left - k), cap), where the sum has more cards
+// beyond the piece and the hand wants left cards. Both move one way with k, so the numbers k
+// for which either reaches a value are a run of k.
+struct Range {
+  int value;
+  int step;
+  int more;
+  int cap;
+  int left;
+  Cards all;
+
+  // The k from first on, and up to last.
+  Cards from(int first) const { return first <= 0 ? all : first > 31 ? 0 : all & ~((Cards{1} << first) - 1); }
+  Cards upTo(int last) const { return last < 0 ? 0 : last >= 31 ? all : all & ((Cards{2} << last) - 1); }
+
+  // The k for which low(k) >= x, and for which high(k) >= x.
+  Cards lowAtLeast(int x) const {
+    if (x > cap) return 0;
+    return step == 1 ? from(x - value) : value >= x ? all : 0;
+  }
+  Cards highAtLeast(int x) const {
+    if (x > cap) return 0;
+    if (step == 1) return value + left >= x ? from(x - value - more) : 0;
+    return value + more >= x ? upTo(left - x + value) : 0;
+  }
+};
+
+Range sumRange(int value, std::uint32_t step, int more, int cap, int left, Cards all) {
+  return {value, static_cast<int>(step), more, cap, left, all};
+}
+
 // The count of one condition on one deck and hand size: the sums, the pieces and their order,
 // then the states after each piece.
 class HandCounter {
  public:
   HandCounter(std::span<const int> partSizes, const Condition& condition, int handSize);
-  std::optional<std::uint64_t> count();
+  HandCount count();
 
  private:
-  // What of a state's nodes and sums must be kept: the settled nodes whose parents are not,
-  // two bits each (settled, true), and the sums of the unsettled comparisons.
-  struct Marks {
-    std::uint64_t settled = 0;
-    std::uint32_t neededSums = 0;
-  };
-  bool settle(State& state, std::size_t t);
-  Truth evaluate(std::size_t i, const Key& key, std::size_t t, int left, Marks& marks) const;
-  void merge(const std::vector<State>& next, std::vector<State>& merged);
+  void expand(const State& state, const Piece& piece, std::size_t after);
+  void add(const State& state);
 
   int handSize_;
-  NodeList nodes_;
+  std::vector<Condition::Node> nodes_;
   std::array<int, kMaxNodes> sumOf_{};
+  // The first node of each node's subtree (the nodes from it to the node), and one past the
+  // last node at the end.
+  std::array<std::size_t, kMaxNodes + 1> subtreeStart_{};
   std::array<Sum, kMaxSums> sums_;
   std::size_t sumCount_ = 0;
   std::array<Piece, kMaxParts> pieces_;
@@ -276,34 +341,44 @@ class HandCounter {
   std::array<std::array<int, kMaxSums>, kMaxParts + 1> leftInSum_{};
   std::array<int, kMaxParts + 1> leftInAll_{};
   std::uint64_t hands_ = 0;
-  std::vector<std::uint32_t> places_;  // for merge
+  // The states after the next piece, those of one key made one as they are added: open
+  // addressing by a hash of the key, into the places of next_.
+  std::vector<State> next_;
+  std::vector<std::uint32_t> places_;
 };
 
 HandCounter::HandCounter(std::span<const int> partSizes, const Condition& condition, int handSize)
     : handSize_(handSize) {
   assert(partSizes.size() <= kMaxParts && handSize >= 0 && handSize <= kMaxExactHandSize);
   assert(!condition.nodes().empty());
+  nodes_.reserve(kMaxNodes);
   withoutNegations(condition.nodes(), static_cast<int>(condition.nodes().size()) - 1, false,
                    nodes_);
-  assert(nodes_.size() <= kMaxNodes);
+
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    const Condition::Node& node = nodes_[i];
+    subtreeStart_[i] =
+        node.op == Condition::Op::compare ? i : subtreeStart_[static_cast<std::size_t>(node.first)];
+  }
+  subtreeStart_[nodes_.size()] = kMaxNodes + 1;
 
   // The distinct sums, and which of them each comparison compares.
   for (std::size_t i = 0; i < nodes_.size(); ++i) {
     if (nodes_[i].op != Condition::Op::compare) continue;
     std::size_t s = 0;
     while (s < sumCount_ && sums_[s].parts != nodes_[i].parts) ++s;
-    if (s == sumCount_) {
-      assert(sumCount_ < kMaxSums);
-      sums_[sumCount_++] = {nodes_[i].parts};
-    }
+    if (s == sumCount_) sums_[sumCount_++] = {nodes_[i].parts};
     sumOf_[i] = static_cast<int>(s);
-    sums_[s].largestCount = std::max(sums_[s].largestCount, nodes_[i].count);
+    // "sum >= c" and "sum < c" are the same for every sum from c up, the others from c + 1.
+    const Relation relation = nodes_[i].relation;
+    const bool fromCount = relation == Relation::atLeast || relation == Relation::less;
+    sums_[s].alike = std::max(sums_[s].alike, nodes_[i].count + (fromCount ? 0 : 1));
     ++sums_[s].comparisons;
   }
   const std::span<Sum> sums(sums_.data(), sumCount_);
 
-  // Each sum's cap: no more than its cards and the hand, and one above the largest count that
-  // it is compared with, since every larger value compares the same.
+  // Each sum's cap: no more than its cards and the hand, and no more than the value from which
+  // on every value compares the same.
   for (Sum& sum : sums) {
     int cards = 0;
     for (std::size_t part = 0; part < partSizes.size(); ++part) {
@@ -311,7 +386,7 @@ HandCounter::HandCounter(std::span<const int> partSizes, const Condition& condit
       if (sum.parts >> part & 1) cards += partSizes[part];
     }
     assert((sum.parts >> partSizes.size()) == 0);
-    sum.cap = std::min({sum.largestCount + 1, handSize, cards});
+    sum.cap = std::min({sum.alike, handSize, cards});
   }
 
   // The pieces: parts counted by the same sums are one (Vandermonde's identity); cards that no
@@ -351,145 +426,179 @@ HandCounter::HandCounter(std::span<const int> partSizes, const Condition& condit
   }
 }
 
-// Settles a state after t pieces. Every node's truth is worked out from the values the sums can
-// still reach; a node whose truth no longer depends on what is taken next is settled, and kept
-// in the key while its parent is not (the nodes below it, and the sums that only they compare,
-// no longer matter). Returns false when the state is done with: it can no longer reach a hand,
-// or its condition is settled; a state whose condition is true is counted at once, with the
-// ways to take the rest of the hand out of the cards left.
-bool HandCounter::settle(State& state, std::size_t t) {
-  Key& key = state.key;
-  const int left = handSize_ - key.field(0);
-  if (left > leftInAll_[t]) return false;
-  Marks marks;
-  switch (evaluate(nodes_.size() - 1, key, t, left, marks)) {
-    case Truth::no:
-      return false;
-    case Truth::yes:
-      hands_ += state.ways * exactChoose(leftInAll_[t], left);
-      return false;
-    case Truth::unknown:
-      break;
-  }
-  key.settled = marks.settled;
-  for (std::size_t s = 0; s < sumCount_; ++s) {
-    if ((marks.neededSums >> s & 1) == 0) key.setField(1 + s, 0);
-  }
-  return true;
-}
+// Takes 0 to all cards of piece into state, and settles each state that this makes as one
+// after the first `after` pieces of the order. Every node's truth is worked out, for every number of cards at once (bit k: k cards
+// taken), from the values that the sums can still reach, the operands before the node. A state
+// whose condition is false is dropped; one whose condition is true is counted at once, with the
+// ways to take the rest of the hand out of the cards left. In the others, a node whose truth no
+// longer depends on what is taken next is settled, and kept in the key while its parent is not
+// (the nodes below it, and the sums that only they compare, no longer matter); they go to
+// next_.
+void HandCounter::expand(const State& state, const Piece& piece, std::size_t after) {
+  const int left = handSize_ - state.key.taken();
+  // Enough cards must be left for the rest of the hand.
+  const int least = std::max(0, left - leftInAll_[after]);
+  const int most = std::min(piece.size, left);
+  if (least > most) return;
+  const Cards all = ((Cards{2} << most) - 1) & ~((Cards{1} << least) - 1);
 
-// The truth of node i, from the root down: a node settled in the key is taken as it is, and the
-// second operand of a node whose first settles it is not looked at. Adds to marks what of the
-// node's operands must be kept while the node is unsettled.
-Truth HandCounter::evaluate(std::size_t i, const Key& key, std::size_t t, int left,
-                            Marks& marks) const {
-  const auto settled = static_cast<unsigned>(key.settled >> (2 * i) & 3);
-  if (settled != 0) return settled == 3 ? Truth::yes : Truth::no;
-  const Condition::Node& node = nodes_[i];
-  if (node.op == Condition::Op::compare) {
-    const auto s = static_cast<std::size_t>(sumOf_[i]);
-    const int value = key.field(1 + s);
-    const int more = std::min(leftInSum_[t][s], left);
-    const Truth truth =
-        compareRange(node.relation, node.count, value, std::min(value + more, sums_[s].cap));
-    if (truth == Truth::unknown) marks.neededSums |= std::uint32_t{1} << s;
-    return truth;
-  }
-  const Truth absorbing = node.op == Condition::Op::conjunction ? Truth::no : Truth::yes;
-  const Marks before = marks;
-  const auto first = static_cast<std::size_t>(node.first);
-  const auto second = static_cast<std::size_t>(node.second);
-  const Truth a = evaluate(first, key, t, left, marks);
-  if (a == absorbing) {
-    marks = before;
-    return absorbing;
-  }
-  const Truth b = evaluate(second, key, t, left, marks);
-  if (b == absorbing || (a != Truth::unknown && b != Truth::unknown)) {
-    marks = before;
-    return b;  // absorbing, or both the other truth
-  }
-  // Unsettled: an operand that is settled is kept as such.
-  if (a != Truth::unknown) marks.settled |= (a == Truth::yes ? 3ull : 1ull) << (2 * first);
-  if (b != Truth::unknown) marks.settled |= (b == Truth::yes ? 3ull : 1ull) << (2 * second);
-  return Truth::unknown;
-}
-
-// The states of next, those of one key made one, into merged: through a table of their places
-// in merged, open addressing by a hash of the key.
-void HandCounter::merge(const std::vector<State>& next, std::vector<State>& merged) {
-  merged.clear();
-  constexpr std::size_t kFew = 16;  // merged one by one
-  if (next.size() <= kFew) {
-    for (const State& state : next) {
-      const auto same = std::find_if(merged.begin(), merged.end(),
-                                     [&](const State& other) { return other.key == state.key; });
-      if (same == merged.end()) {
-        merged.push_back(state);
-      } else {
-        same->ways += state.ways;
-      }
-    }
-    return;
-  }
-  std::size_t size = 16;
-  while (size < 2 * next.size()) size *= 2;
-  constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
-  places_.assign(size, kEmpty);
-  for (const State& state : next) {
-    const Key& key = state.key;
-    std::uint64_t hash = key.settled * 0x9E3779B97F4A7C15u ^ key.counts[0] * 0xC2B2AE3D27D4EB4Fu ^
-                         key.counts[1] * 0x165667B19E3779F9u;
-    hash ^= hash >> 32;
-    for (std::size_t at = hash & (size - 1);; at = (at + 1) & (size - 1)) {
-      std::uint32_t& place = places_[at];
-      if (place == kEmpty) {
-        place = static_cast<std::uint32_t>(merged.size());
-        merged.push_back(state);
-        break;
-      }
-      if (merged[place].key == key) {
-        merged[place].ways += state.ways;
-        break;
-      }
-    }
-  }
-}
-
-std::optional<std::uint64_t> HandCounter::count() {
-  std::vector<State> open{{Key{}, 1}};
-  if (!settle(open[0], 0)) return hands_;
-  std::vector<State> next;
-  std::size_t made = 0;
-  for (std::size_t t = 0; t < pieceCount_; ++t) {
-    const Piece& piece = pieces_[static_cast<std::size_t>(order_[t])];
-    next.clear();
-    for (const State& state : open) {
-      const int most = std::min(piece.size, handSize_ - state.key.field(0));
-      for (int taken = 0; taken <= most; ++taken) {
-        State moved = state;
-        moved.key.setField(0, moved.key.field(0) + taken);
-        moved.ways *= exactChoose(piece.size, taken);
-        for (std::size_t s = 0; s < sumCount_; ++s) {
-          if ((piece.sums >> s & 1) == 0) continue;
-          moved.key.setField(1 + s, std::min(moved.key.field(1 + s) + taken, sums_[s].cap));
+  // For each node, the numbers of cards for which it is true, and false.
+  std::array<Cards, kMaxNodes> yes;
+  std::array<Cards, kMaxNodes> no;
+  // A settled node stands for the nodes below it, which are passed over: the settled nodes'
+  // subtrees are apart, in the order of the nodes.
+  std::uint64_t settledNodes = (state.key.settled | state.key.settled >> 1) & kEveryOtherBit;
+  std::size_t nextSettled = settledNodes == 0 ? nodes_.size() : std::countr_zero(settledNodes) / 2;
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    const Condition::Node& node = nodes_[i];
+    if (i == subtreeStart_[nextSettled]) {
+      i = nextSettled;
+      const bool isTrue = (state.key.settled >> (2 * i + 1) & 1) != 0;
+      yes[i] = isTrue ? all : 0;
+      no[i] = isTrue ? 0 : all;
+      settledNodes &= settledNodes - 1;
+      nextSettled = settledNodes == 0 ? nodes_.size() : std::countr_zero(settledNodes) / 2;
+    } else if (node.op == Condition::Op::conjunction) {
+      const auto a = static_cast<std::size_t>(node.first);
+      const auto b = static_cast<std::size_t>(node.second);
+      yes[i] = yes[a] & yes[b];
+      no[i] = no[a] | no[b];
+    } else if (node.op == Condition::Op::disjunction) {
+      const auto a = static_cast<std::size_t>(node.first);
+      const auto b = static_cast<std::size_t>(node.second);
+      yes[i] = yes[a] | yes[b];
+      no[i] = no[a] & no[b];
+    } else {
+      const auto s = static_cast<std::size_t>(sumOf_[i]);
+      const Range range = sumRange(state.key.sum(s), piece.sums >> s & 1,
+                                   leftInSum_[after][s], sums_[s].cap, left, all);
+      const int c = node.count;
+      switch (node.relation) {
+        case Relation::atLeast:
+        case Relation::greater: {
+          const int x = node.relation == Relation::atLeast ? c : c + 1;
+          yes[i] = range.lowAtLeast(x);
+          no[i] = all & ~range.highAtLeast(x);
+          break;
         }
-        if (settle(moved, t + 1)) next.push_back(moved);
+        case Relation::atMost:
+        case Relation::less: {
+          const int x = node.relation == Relation::atMost ? c : c - 1;
+          yes[i] = all & ~range.highAtLeast(x + 1);
+          no[i] = range.lowAtLeast(x + 1);
+          break;
+        }
+        case Relation::equal:
+        case Relation::notEqual: {
+          // Every value between low and high is c, or none is.
+          const Cards only = range.lowAtLeast(c) & ~range.highAtLeast(c + 1);
+          const Cards never = range.lowAtLeast(c + 1) | (all & ~range.highAtLeast(c));
+          yes[i] = node.relation == Relation::equal ? only : never;
+          no[i] = node.relation == Relation::equal ? never : only;
+          break;
+        }
       }
     }
-    made += next.size();
-    if (made > kMaxCountStates) return std::nullopt;
-    merge(next, open);
+  }
+  const std::size_t root = nodes_.size() - 1;
+  for (Cards met = yes[root]; met != 0; met &= met - 1) {
+    const int k = std::countr_zero(met);
+    hands_ += state.ways * exactChoose(piece.size, k) * exactChoose(leftInAll_[after], left - k);
+  }
+  const Cards open = all & ~yes[root] & ~no[root];
+  if (open == 0) return;
+
+  // What each open state keeps, from the root down: a node matters while its parent is open; a
+  // settled node that matters is kept in the key, and an open comparison that matters keeps its
+  // sum.
+  std::array<Cards, kMaxNodes> matters{};
+  matters[root] = open;
+  std::array<std::uint64_t, kMaxExactHandSize + 1> settled{};
+  std::array<std::uint32_t, kMaxExactHandSize + 1> neededSums{};
+  for (std::size_t i = nodes_.size(); i-- > 0;) {
+    if (matters[i] == 0) continue;
+    const Condition::Node& node = nodes_[i];
+    const Cards unsettled = matters[i] & ~yes[i] & ~no[i];
+    for (Cards kept = matters[i] & ~unsettled; kept != 0; kept &= kept - 1) {
+      const int k = std::countr_zero(kept);
+      settled[static_cast<std::size_t>(k)] |= (yes[i] >> k & 1 ? 3ull : 1ull) << (2 * i);
+    }
+    if (node.op != Condition::Op::compare) {
+      matters[static_cast<std::size_t>(node.first)] |= unsettled;
+      matters[static_cast<std::size_t>(node.second)] |= unsettled;
+      continue;
+    }
+    for (Cards kept = unsettled; kept != 0; kept &= kept - 1) {
+      neededSums[static_cast<std::size_t>(std::countr_zero(kept))] |= std::uint32_t{1}
+                                                                      << sumOf_[i];
+    }
+  }
+  for (Cards each = open; each != 0; each &= each - 1) {
+    const int k = std::countr_zero(each);
+    State moved = state;
+    moved.key.take(k);
+    moved.ways *= exactChoose(piece.size, k);
+    moved.key.settled = settled[static_cast<std::size_t>(k)];
+    const std::uint32_t needed = neededSums[static_cast<std::size_t>(k)];
+    moved.key.keepSums(needed);
+    for (std::uint32_t grown = needed & piece.sums; grown != 0; grown &= grown - 1) {
+      const auto s = static_cast<std::size_t>(std::countr_zero(grown));
+      moved.key.setSum(s, std::min(moved.key.sum(s) + k, sums_[s].cap));
+    }
+    add(moved);
+  }
+}
+
+// Adds a state to next_, or its ways to the state of the same key there.
+void HandCounter::add(const State& state) {
+  if (2 * (next_.size() + 1) > places_.size()) {
+    // Twice the places, each state put again where its hash leads.
+    places_.assign(std::max<std::size_t>(64, 2 * places_.size()), kNoPlace);
+    for (std::size_t i = 0; i < next_.size(); ++i) {
+      std::size_t at = next_[i].key.hash() & (places_.size() - 1);
+      while (places_[at] != kNoPlace) at = (at + 1) & (places_.size() - 1);
+      places_[at] = static_cast<std::uint32_t>(i);
+    }
+  }
+  for (std::size_t at = state.key.hash() & (places_.size() - 1);;
+       at = (at + 1) & (places_.size() - 1)) {
+    std::uint32_t& place = places_[at];
+    if (place == kNoPlace) {
+      place = static_cast<std::uint32_t>(next_.size());
+      next_.push_back(state);
+      return;
+    }
+    if (next_[place].key == state.key) {
+      next_[place].ways += state.ways;
+      return;
+    }
+  }
+}
+
+HandCount HandCounter::count() {
+  // The state before any piece is settled as one that takes no cards.
+  expand(State{Key{}, 1}, Piece{}, 0);
+  std::uint64_t states = next_.size();
+  std::vector<State> open;
+  for (std::size_t t = 0; t < pieceCount_; ++t) {
+    open.swap(next_);
+    next_.clear();
+    places_.clear();
+    const Piece& piece = pieces_[static_cast<std::size_t>(order_[t])];
+    for (const State& state : open) expand(state, piece, t + 1);
+    states += next_.size();
   }
   // Every sum is whole after the last piece, so every condition is settled.
-  assert(open.empty());
-  return hands_;
+  assert(next_.empty());
+  return {hands_, states};
 }
 
 }  // namespace
 
-std::optional<std::uint64_t> countHands(std::span<const int> partSizes, const Condition& condition,
-                                        int handSize) {
+HandCount countHands(std::span<const int> partSizes, const Condition& condition, int handSize) {
+  if (condition.comparisons() > kMaxComparisons) {
+    brokenPrecondition("countHands: a condition of more comparisons than kMaxComparisons");
+  }
   return HandCounter(partSizes, condition, handSize).count();
 }
 

@@ -10,12 +10,12 @@
 // taken as one (Vandermonde's identity), and the parts are taken in the order that keeps the
 // states fewest. A part of the condition whose truth is settled, whatever the rest of the hand
 // holds, stands in the state for the sums below it; a state whose condition is settled is
-// finished at once.
+// finished at once. The last part is not made into states: for each state before it, the
+// numbers of its cards that meet the condition are found at once, as a set of numbers.
 #ifndef ZANBERG_ODDS_CONDITION_H_
 #define ZANBERG_ODDS_CONDITION_H_
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -54,21 +54,24 @@ class Condition {
   };
   // The nodes, each after its operands: the last node is the whole condition.
   const std::vector<Node>& nodes() const { return nodes_; }
+  // The number of comparisons.
+  int comparisons() const;
 
  private:
   std::vector<Node> nodes_;
 };
 
-// The most states that one count may make, all parts together: a bound of the time it takes.
-inline constexpr std::size_t kMaxCountStates = 500'000;
+// The hands that meet a condition, and the states that counting them made: the work it took.
+struct HandCount {
+  std::uint64_t hands = 0;
+  std::uint64_t states = 0;
+};
 
 // The hands of handSize cards (0 to 20) out of a deck of parts of partSizes cards (at most
-// kMaxParts parts, 0 to 60 cards in all) that meet condition, exactly; nothing when counting
-// them would make more than kMaxCountStates states, which only a condition of many sums over
-// many parts, compared with large counts, can need. The condition names only parts that the
-// deck has, and holds at most kMaxComparisons comparisons.
-std::optional<std::uint64_t> countHands(std::span<const int> partSizes, const Condition& condition,
-                                        int handSize);
+// kMaxParts parts, 0 to 60 cards in all) that meet condition, exactly. The condition names
+// only parts that the deck has, and holds at most kMaxComparisons comparisons; one of more is a
+// fault of the caller, which ends the program with a line that names it.
+HandCount countHands(std::span<const int> partSizes, const Condition& condition, int handSize);
 
 }  // namespace zanberg
 

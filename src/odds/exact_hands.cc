@@ -99,9 +99,7 @@ Condition splitCondition(HandForm form) {
 
 // The hands of a result: a condition of three sums at most, always counted.
 std::uint64_t countResult(std::span<const int> parts, const Condition& condition, int handSize) {
-  const std::optional<std::uint64_t> hands = countHands(parts, condition, handSize);
-  assert(hands);
-  return hands.value_or(0);
+  return countHands(parts, condition, handSize).hands;
 }
 
 }  // namespace

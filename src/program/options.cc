@@ -149,9 +149,7 @@ std::string usage() {
          "and brackets; not binds tightest, then and. A name is a group, a kind (its\n"
          "groups included) or monsters (high_level and low_level); no sum counts a\n"
          "card twice. A condition holds at most " + n(static_cast<int>(kMaxConditionLength)) +
-             " characters and " + n(kMaxComparisons) + " comparisons;\n"
-         "one too costly to count exactly (many sums over many groups, compared with\n"
-         "large counts) is refused.\n"
+             " characters and " + n(kMaxComparisons) + " comparisons.\n"
          "\n"
          "Example, going first and second with 4,12,14,10, as one CSV:\n"
          "  zanberg --deck 4,12,14,10 --hand 5,6 --format csv\n"

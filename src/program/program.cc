@@ -42,10 +42,6 @@ int runDialogue(std::optional<text::Encoding> encoding) {
 
 // Writes the odds tables that the command line asked for to standard output.
 int writeTables(const TableRequest& request, std::optional<text::Encoding> encoding) {
-  if (const std::optional<text::Message> fault = findUncountable(request)) {
-    report(*fault, encoding);
-    return kBadCommandLine;
-  }
   const StandardStreams streams = openStandardStreams(encoding);
   std::string failure;
   const bool written = writeOddsTables(request, streams.encoding, [&](std::string_view piece) {
@@ -54,7 +50,7 @@ int writeTables(const TableRequest& request, std::optional<text::Encoding> encod
     return !result.failed();
   });
   if (written) return 0;
-  report(failure.empty() ? "cannot count the tables" : failure);
+  report(failure);
   return kFailed;
 }
 

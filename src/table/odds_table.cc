@@ -117,23 +117,13 @@ std::string deckFields(const WholeDeck& deck) {
          std::to_string(deck.spells) + "," + std::to_string(deck.traps);
 }
 
-// The fault of a condition that is too much to count on a deck and a hand size.
-text::Message tooManyWays(const NamedCondition& condition, const WholeDeck& deck, int handSize) {
-  const std::string quoted = text::quote(condition.text);
-  const std::string hand = std::to_string(handSize);
-  return {"in --when " + quoted + ": too many ways to count for the deck " + deckFields(deck) +
-              " and a hand of " + hand + " cards; fewer sums, or sums of fewer groups",
-          "--when " + quoted + "：デッキ " + deckFields(deck) + " と手札" + hand +
-              "枚では数え方が多すぎます。和を減らすか、和のグループを減らしてください"};
-}
-
 Row makeRow(std::string id, Cell name, std::uint64_t hands, std::uint64_t allHands) {
   return {std::move(id), std::move(name), hands, formatQuotient(hands * 100, allHands, 4),
           onceIn(hands, allHands)};
 }
 
-// The table of a deck and a hand size, or nothing when a condition is too much to count.
-std::optional<Table> makeTable(const TableRequest& request, const WholeDeck& deck, int handSize) {
+// The table of a deck and a hand size.
+Table makeTable(const TableRequest& request, const WholeDeck& deck, int handSize) {
   Table table{deck, handSize, exactChoose(deck.size(), handSize), {}};
   if (request.conditions.empty()) {
     for (const ExactResult& result : exactResults(deck, handSize)) {
@@ -144,11 +134,10 @@ std::optional<Table> makeTable(const TableRequest& request, const WholeDeck& dec
   }
   const std::vector<int> parts = deckParts(deck, cardGroups(request.groups));
   for (const NamedCondition& condition : request.conditions) {
-    const std::optional<std::uint64_t> hands = countHands(parts, condition.condition, handSize);
-    if (!hands) return std::nullopt;
+    const std::uint64_t hands = countHands(parts, condition.condition, handSize).hands;
     Cell name;
     name.append(condition.text);
-    table.rows.push_back(makeRow(condition.text, std::move(name), *hands, table.allHands));
+    table.rows.push_back(makeRow(condition.text, std::move(name), hands, table.allHands));
   }
   return table;
 }
@@ -327,20 +316,6 @@ std::string makeText(const TableRequest& request, const Table& table, text::Enco
 
 }  // namespace
 
-std::optional<text::Message> findUncountable(const TableRequest& request) {
-  if (request.conditions.empty()) return std::nullopt;
-  for (const WholeDeck& deck : request.decks) {
-    const std::vector<int> parts = deckParts(deck, cardGroups(request.groups));
-    for (const int handSize : request.handSizes) {
-      for (const NamedCondition& condition : request.conditions) {
-        if (countHands(parts, condition.condition, handSize)) continue;
-        return tooManyWays(condition, deck, handSize);
-      }
-    }
-  }
-  return std::nullopt;
-}
-
 bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
                      const std::function<bool(std::string_view)>& write) {
   // The tables go out in pieces of about this size, each table whole in one.
@@ -359,19 +334,18 @@ bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
   bool first = true;
   for (const WholeDeck& deck : request.decks) {
     for (const int handSize : request.handSizes) {
-      const std::optional<Table> table = makeTable(request, deck, handSize);
-      if (!table) return false;  // findUncountable tells which, before any output
+      const Table table = makeTable(request, deck, handSize);
       switch (request.format) {
         case TableFormat::csv:
-          out += csvRows(request, *table);
+          out += csvRows(request, table);
           break;
         case TableFormat::json:
           if (!first) out += ",\n";
-          out += makeJson(request, *table);
+          out += makeJson(request, table);
           break;
         case TableFormat::text:
           if (!first) out += "\n";
-          out += makeText(request, *table, encoding);
+          out += makeText(request, table, encoding);
           break;
       }
       first = false;

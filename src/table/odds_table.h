@@ -31,11 +31,6 @@ struct TableRequest {
   std::vector<NamedCondition> conditions;
 };
 
-// The first condition of request that is too much to count on one of its decks and hand sizes
-// (see countHands), as one line that names the condition, the deck and the hand size; nothing
-// when every one can be counted. Counts every condition, as writing the tables does.
-std::optional<text::Message> findUncountable(const TableRequest& request);
-
 // Writes the tables of request through write, "\n" ending each line, in pieces of whole tables
 // as they are made, so that memory does not grow with the number of tables; stops at the first
 // write that fails (returns false) and returns false, or true when all is written. Text: the
@@ -43,7 +38,7 @@ std::optional<text::Message> findUncountable(const TableRequest& request);
 // 80 columns, a full-width character taking two. CSV: one header line, then the rows of every
 // table, each naming its deck, its groups and its hand size. JSON: an array of one object per
 // table, each standard result with its Japanese name. CSV is ASCII, and JSON UTF-8, as JSON
-// always is, in any encoding. Every condition can be counted (findUncountable).
+// always is, in any encoding.
 bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
                      const std::function<bool(std::string_view)>& write);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,12 @@ namespace {
 }
 
 // The count of the condition's text, which must be taken.
-std::optional<std::uint64_t> count(const std::string& text,
-                                   const std::vector<zanberg::NamedGroup>& groups,
-                                   const std::vector<int>& parts, int hand) {
+std::uint64_t count(const std::string& text,
+                    const std::vector<zanberg::NamedGroup>& groups, const std::vector<int>& parts,
+                    int hand) {
   zanberg::NamedCondition condition;
   if (zanberg::parseCondition(text, groups, condition)) fail("a negation refused", text);
-  return zanberg::countHands(parts, condition.condition, hand);
+  return zanberg::countHands(parts, condition.condition, hand).hands;
 }
 
 }  // namespace
@@ -66,13 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const zanberg::WholeDeck deck{4, 12, 14, 10};
   const std::vector<int> parts = zanberg::deckParts(deck, zanberg::cardGroups(groups));
   const std::uint64_t all = zanberg::exactChoose(deck.size(), hand);
-  const std::optional<std::uint64_t> hands = zanberg::countHands(parts, condition.condition, hand);
-  if (!hands) return 0;  // too many ways to count: refused, as it should be, in bounded time
-  if (*hands > all) fail("more hands than there are", text);
+  const std::uint64_t hands = zanberg::countHands(parts, condition.condition, hand).hands;
+  if (hands > all) fail("more hands than there are", text);
   if (condition.text.size() + 3 > zanberg::kMaxConditionLength) return 0;
-  const std::optional<std::uint64_t> others =
-      count("!(" + condition.text + ")", groups, parts, hand);
-  if (!others) fail("a negation too many ways to count", text);
-  if (*hands + *others != all) fail("a condition and its negation do not make every hand", text);
+  const std::uint64_t others = count("!(" + condition.text + ")", groups, parts, hand);
+  if (hands + others != all) fail("a condition and its negation do not make every hand", text);
   return 0;
 }
