@@ -17,7 +17,7 @@ SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fra
 CROSS := aarch64 i686 s390x riscv64
 
 .PHONY: run program test build configure package clang libcxx sanitize tidy format-check fuzz \
-  fuzz-build fuzz-dialogue fuzz-conditions windows web web-test clean $(CROSS)
+  fuzz-build fuzz-dialogue fuzz-query windows web web-test clean $(CROSS)
 
 # `make` alone builds the program and its tests.
 .DEFAULT_GOAL := build
@@ -85,22 +85,22 @@ format-check:
 FUZZ_RUN = -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
   -artifact_prefix=build-fuzz/findings/
 fuzz: fuzz-build
-	$(MAKE) -j2 --output-sync=target fuzz-dialogue fuzz-conditions
+	$(MAKE) -j2 --output-sync=target fuzz-dialogue fuzz-query
 
 fuzz-build:
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DZANBERG_TESTS=OFF -DZANBERG_FUZZ=ON \
 	  -DZANBERG_WERROR=$(WERROR) \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $(SANITIZE)"
-	cmake --build build-fuzz --parallel --target zanberg_fuzzer zanberg_condition_fuzzer
-	mkdir -p build-fuzz/corpus build-fuzz/seeds build-fuzz/findings build-fuzz/condition-corpus
+	cmake --build build-fuzz --parallel --target zanberg_fuzzer zanberg_query_fuzzer
+	mkdir -p build-fuzz/corpus build-fuzz/seeds build-fuzz/findings build-fuzz/query-corpus
 	cp tests/transcripts/*.in build-fuzz/seeds/
 
 fuzz-dialogue:
 	build-fuzz/tests/fuzz/zanberg_fuzzer $(FUZZ_RUN) build-fuzz/corpus build-fuzz/seeds
 
-fuzz-conditions:
-	build-fuzz/tests/fuzz/zanberg_condition_fuzzer $(FUZZ_RUN) -max_len=400 \
-	  build-fuzz/condition-corpus tests/fuzz/condition_seeds
+fuzz-query:
+	build-fuzz/tests/fuzz/zanberg_query_fuzzer $(FUZZ_RUN) -max_len=400 \
+	  build-fuzz/query-corpus tests/fuzz/query_seeds
 
 # The Windows zanberg.exe, cross-built with mingw-w64, its tests run through wine, and its
 # .zip package in build-windows/packages.

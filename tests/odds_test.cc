@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "dialogue/odds_calculation.h"
-#include "odds/hands_detail.h"
+#include "odds/hands.h"
 #include "test_support.h"
 #include "text/texts.h"
 
@@ -21,46 +22,70 @@ using testing::splitLines;
 using testing::withNumber;
 using testing::withoutLineEnd;
 
-TEST(Choose, CountsWaysToTakeCards) {
+// The row of a split in the detailed report.
+Hands detailRow(const DeckCounts& deck, HandForm form) {
+  const auto rows = countDetailResults(deck);
+  for (std::size_t i = 0; i < kDetailForms.size(); ++i) {
+    if (kDetailForms[i] == form) return rows[i];
+  }
+  ADD_FAILURE() << "no row " << form.monsters << "-" << form.spells << "-" << form.traps;
+  return {};
+}
+
+// A row counts choose(monsters, m) choose(spells, s) choose(traps, t), as reals: a deck whose
+// other kinds hold just the cards of the form shows choose(n, k) alone.
+TEST(DetailRows, CountTheWaysToTakeEachKindsCards) {
   struct Case {
-    double n;
-    int k;
+    DeckCounts deck;
+    HandForm form;
     double expected;
   };
   const Case cases[] = {
-      {40, 5, 658008}, {60, 5, 5461512}, {5, 5, 1},   {4, 5, 0},       {0, 5, 0},
-      {16, 4, 1820},   {38, 3, 8436},    {14, 1, 14}, {2, 3, 0},       {0, 0, 1},
-      {-7, 0, 1},      {2.5, 0, 1},      {-1, 3, -1}, {2.5, 2, 1.875}, {-5, 1, -5},
+      {makeDeck(6, 10, 14, 10), {4, 1, 0}, 25480},
+      {makeDeck(6, 10, 14, 10), {3, 1, 1}, 78400},
+      {makeDeck(1, 0, 1, 38), {1, 1, 3}, 8436},
+      {makeDeck(16, 0, 1, 0), {4, 1, 0}, 1820},   // choose(16, 4)
+      {makeDeck(1, 0, 14, 0), {1, 4, 0}, 1001},   // choose(14, 4)
+      {makeDeck(2.5, 0, 2, 1), {2, 2, 1}, 1.875},  // choose(2.5, 2)
+      {makeDeck(20, 15, 2.5, 2.5), {3, 2, 0}, 6545 * 1.875},  // choose(35, 3) choose(2.5, 2)
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(choose(c.n, c.k), c.expected) << "choose(" << c.n << ", " << c.k << ")";
+    const Hands row = detailRow(c.deck, c.form);
+    EXPECT_TRUE(row.possible);
+    EXPECT_EQ(row.count, c.expected) << c.form.monsters << "-" << c.form.spells << "-"
+                                     << c.form.traps;
   }
-}
-
-TEST(Choose, IsExactForEveryWholeDeckCount) {
+  // Exact for every whole count: choose(n, k) for k from 0 to 5 cards.
   for (int n = 0; n <= 60; ++n) {
     double binomial = 1;  // C(n, k + 1) = C(n, k) (n - k) / (k + 1), exact in integers
     for (int k = 0; k <= kHandSize; ++k) {
-      EXPECT_EQ(choose(n, k), binomial) << "choose(" << n << ", " << k << ")";
+      // k monsters and the rest of the hand out of exactly as many spells and a trap.
+      const HandForm form = k == 5 ? HandForm{5, 0, 0} : HandForm{k, 4 - k, 1};
+      const DeckCounts deck = makeDeck(n, 0, 4 - std::min(k, 4), k == 5 ? 0 : 1);
+      const Hands row = detailRow(deck, form);
+      if (k == 5) {
+        EXPECT_EQ(allHands(deck), binomial) << "choose(" << n << ", 5)";
+      }
+      EXPECT_EQ(row.possible ? row.count : 0, binomial) << "choose(" << n << ", " << k << ")";
       binomial = binomial * (n - k) / (k + 1);
     }
   }
+  // The falling product for any real deck size: choose(-1, 5) is -1, choose(2.5, 5) is
+  // 2.5 1.5 0.5 (-0.5) (-1.5) / 120.
+  EXPECT_EQ(allHands(makeDeck(-1, 0, 0, 0)), -1);
+  EXPECT_EQ(allHands(makeDeck(2.5, 0, 0, 0)), 0.01171875);
 }
 
-TEST(HandForms, CountAndTestAsRealCounts) {
-  const DeckCounts deck = makeDeck(6, 10, 14, 10);
-  EXPECT_EQ(formCount(deck, {4, 1, 0}), 25480);
-  EXPECT_EQ(formCount(deck, {3, 1, 1}), 78400);
-  EXPECT_EQ(formCount(makeDeck(1, 0, 1, 38), {1, 1, 3}), 8436);
-  EXPECT_EQ(allHands(deck), 658008);
-
+// A row can occur when the deck holds at least the form's cards of each kind that it has,
+// compared as reals.
+TEST(DetailRows, CanOccurWhenTheDeckHoldsTheFormsCards) {
   const DeckCounts halves = makeDeck(20, 15.5, 2, 2.5);
-  EXPECT_TRUE(canOccur(halves, {3, 2, 0}));
-  EXPECT_TRUE(canOccur(halves, {1, 2, 2}));
-  EXPECT_FALSE(canOccur(halves, {0, 2, 3}));  // 2.5 traps are fewer than 3
-  EXPECT_FALSE(canOccur(halves, {1, 3, 1}));
+  EXPECT_TRUE(detailRow(halves, {3, 2, 0}).possible);
+  EXPECT_TRUE(detailRow(halves, {1, 2, 2}).possible);
+  EXPECT_FALSE(detailRow(halves, {0, 2, 3}).possible);  // 2.5 traps are fewer than 3
+  EXPECT_FALSE(detailRow(halves, {1, 3, 1}).possible);
   // A kind the form holds none of is not tested, even when the deck holds fewer than none.
-  EXPECT_TRUE(canOccur(makeDeck(-5, 0, 25, 20), {0, 5, 0}));
+  EXPECT_TRUE(detailRow(makeDeck(-5, 0, 25, 20), {0, 5, 0}).possible);
 }
 
 TEST(DeckCounts, SumsInOrder) {

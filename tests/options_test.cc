@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "format/whole_number.h"
+#include "query/whole_number.h"
 #include "program/language.h"
 
 namespace zanberg {

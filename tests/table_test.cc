@@ -200,7 +200,7 @@ TEST(TableRows, TheDialoguesFiguresAreExactOnEveryDeck) {
                                                  all - c(size - monsters, 5) - c(size - spells, 5) -
                                                      c(size - traps, 5) + c(monsters, 5) +
                                                      c(spells, 5) + c(traps, 5)};
-          for (std::size_t i = 0; i < kDetailForms.size(); ++i) {
+          for (std::size_t i = 0; i < kDetailRows; ++i) {
             const HandForm form = kDetailForms[i];
             exact[6 + i] =
                 c(monsters, form.monsters) * c(spells, form.spells) * c(traps, form.traps);

@@ -14,7 +14,7 @@ namespace zanberg {
 
 namespace {
 
-static_assert(std::size(text::kDetailLines) == kDetailForms.size());
+static_assert(std::size(text::kDetailLines) == kDetailRows);
 
 // The deck entry's prompts, in the order of makeDeck's counts.
 constexpr std::array<text::Text, 4> kCountPrompts = {text::kHighLevelPrompt, text::kLowLevelPrompt,

@@ -1,9 +1,8 @@
 #include "odds/hands.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
-
-#include "odds/hands_detail.h"
 
 namespace zanberg {
 
@@ -48,27 +47,75 @@ double formCount(const KindWays& ways, HandForm form) {
          ways.traps[static_cast<std::size_t>(form.traps)];
 }
 
+// The ways to take k cards out of n, for k from 0 to kHandSize: the falling product of k
+// factors n (n - 1) ... (n - k + 1) divided by k!. Exact for whole n from 0 to 60 (0 when
+// n < k); the same formula for any other n: choose(-1, 3) is -1, choose(2.5, 2) is 1.875.
+double choose(double n, int k) {
+  assert(isCardCount(k));
+  return chooseEach(n)[static_cast<std::size_t>(k)];
+}
+
 // The hands whose five cards all come from a pool of cards.
 Hands handsFromPool(double pool) {
   if (!(pool >= kHandSize)) return {};
   return {true, choose(pool, kHandSize)};
 }
 
-// All the ways to split five cards so that each kind has at least one, in the order in which
-// their counts are added.
-constexpr HandForm kOneOfEachForms[] = {{3, 1, 1}, {2, 2, 1}, {1, 3, 1},
-                                        {1, 2, 2}, {1, 1, 3}, {2, 1, 2}};
+// The splits of an opening hand that a result asking for a card of each of some kinds takes, in
+// the order in which the dialogue adds their counts (which shows in the last bits of a sum of
+// fractional counts).
+constexpr HandForm kSummedForms[] = {{3, 1, 1}, {2, 2, 1}, {1, 3, 1},
+                                     {1, 2, 2}, {1, 1, 3}, {2, 1, 2}};
 
-// No form is tested by itself: for whole counts one that the deck cannot fill adds 0, as one
-// of its factors is 0 (a fractional count adds what its formula gives: choose(2.5, 3) is
-// 0.3125). For whole, non-negative counts the sum is at least 1: a deck of 40 cards or more
-// has a kind of at least 3 cards, and the form with three of it and one of each other kind
-// has a hand.
-Hands oneOfEachKind(const DeckCounts& deck, const KindWays& ways) {
-  if (deck.monsters == 0 || deck.spells == 0 || deck.traps == 0) return {};
+// Whether the forms are exactly the splits of an opening hand that rule takes, each once.
+constexpr bool areTheFormsOf(const SummaryRule& rule) {
+  std::size_t taken = 0;
+  bool each = true;
+  forEachSplit(kHandSize, [&](HandForm form) {
+    if (!rule.takes(form.kinds())) return;
+    ++taken;
+    each = each && std::count(std::begin(kSummedForms), std::end(kSummedForms), form) == 1;
+  });
+  return each && taken == std::size(kSummedForms);
+}
+
+// The deck's cards of a set of kinds, added in the order of the kinds.
+double cardsOf(const DeckCounts& deck, KindSet kinds) {
+  const double counts[] = {deck.highLevel, deck.lowLevel, deck.spells, deck.traps};
+  static_assert(std::size(counts) == kCardKinds);
+  double cards = 0;
+  bool first = true;
+  for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
+    if ((kinds >> kind & 1) == 0) continue;
+    cards = first ? counts[kind] : cards + counts[kind];
+    first = false;
+  }
+  return cards;
+}
+
+Hands summaryHands(const DeckCounts& deck, const SummaryRule& rule, const KindWays& ways) {
+  if (rule.withEach[0] == 0) return handsFromPool(cardsOf(deck, ~rule.without & ((1u << kCardKinds) - 1)));
+  // No form is tested by itself: for whole counts one that the deck cannot fill adds 0, as one
+  // of its factors is 0 (a fractional count adds what its formula gives: choose(2.5, 3) is
+  // 0.3125). For whole, non-negative counts the sum of one of each kind is at least 1: a deck
+  // of 40 cards or more has a kind of at least 3 cards, and the form with three of it and one
+  // of each other kind has a hand.
+  assert(areTheFormsOf(rule));
+  for (const KindSet kinds : rule.withEach) {
+    if (kinds != 0 && cardsOf(deck, kinds) == 0) return {};
+  }
   double count = 0;
-  for (const HandForm form : kOneOfEachForms) count += formCount(ways, form);
+  for (const HandForm form : kSummedForms) count += formCount(ways, form);
   return {true, count};
+}
+static_assert(areTheFormsOf(kSummaryRules[static_cast<std::size_t>(SummaryResult::oneOfEach)]));
+
+// Whether the deck can deal the form: it holds at least m monsters, s spells and t traps,
+// kinds that the form holds none of not being tested.
+bool canOccur(const DeckCounts& deck, HandForm form) {
+  const auto holds = [](double cards, int wanted) { return wanted == 0 || cards >= wanted; };
+  return holds(deck.monsters, form.monsters) && holds(deck.spells, form.spells) &&
+         holds(deck.traps, form.traps);
 }
 
 }  // namespace
@@ -84,38 +131,21 @@ bool hasAcceptedSize(const DeckCounts& deck) {
   return deck.deckSize >= kMinDeckSize && deck.deckSize <= kMaxDeckSize;
 }
 
-double choose(double n, int k) {
-  assert(isCardCount(k));
-  return chooseEach(n)[static_cast<std::size_t>(k)];
-}
-
 double allHands(const DeckCounts& deck) { return choose(deck.deckSize, kHandSize); }
 
-bool canOccur(const DeckCounts& deck, HandForm form) {
-  const auto holds = [](double cards, int wanted) { return wanted == 0 || cards >= wanted; };
-  return holds(deck.monsters, form.monsters) && holds(deck.spells, form.spells) &&
-         holds(deck.traps, form.traps);
-}
-
-double formCount(const DeckCounts& deck, HandForm form) { return formCount(kindWays(deck), form); }
-
 SummaryHands countSummaryResults(const DeckCounts& deck) {
-  // In the order of SummaryResult.
-  return SummaryHands({
-      handsFromPool(deck.monsters),
-      // Only low-level monsters can be summoned at once, so a hand without them has none.
-      handsFromPool(deck.highLevel + deck.spells + deck.traps),
-      handsFromPool(deck.spells),
-      handsFromPool(deck.traps),
-      handsFromPool(deck.spells + deck.traps),
-      oneOfEachKind(deck, kindWays(deck)),
-  });
+  const KindWays ways = kindWays(deck);
+  std::array<Hands, kSummaryResults> hands;
+  for (std::size_t i = 0; i < kSummaryResults; ++i) {
+    hands[i] = summaryHands(deck, kSummaryRules[i], ways);
+  }
+  return SummaryHands(hands);
 }
 
-std::array<Hands, kDetailForms.size()> countDetailResults(const DeckCounts& deck) {
+std::array<Hands, kDetailRows> countDetailResults(const DeckCounts& deck) {
   const KindWays ways = kindWays(deck);
-  std::array<Hands, kDetailForms.size()> rows{};
-  for (std::size_t i = 0; i < kDetailForms.size(); ++i) {
+  std::array<Hands, kDetailRows> rows{};
+  for (std::size_t i = 0; i < kDetailRows; ++i) {
     const HandForm form = kDetailForms[i];
     if (canOccur(deck, form)) rows[i] = {true, formCount(ways, form)};
   }

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "conditions/conditions.h"
-#include "format/whole_number.h"
-#include "odds/exact_hands.h"
+#include "query/query.h"
+#include "query/whole_number.h"
+#include "odds/deck.h"
 #include "odds/hands.h"
 #include "version.h"
 
@@ -16,8 +16,8 @@ namespace zanberg {
 namespace {
 
 // The limits of the command line's tables, as the usage and the error lines name them.
-constexpr int kMaxCount = kMaxWholeDeckSize;
-constexpr int kLargestHand = kMaxExactHandSize;
+constexpr int kMaxCount = kMaxDeckCards;
+constexpr int kLargestHand = kMaxHandCards;
 
 std::string n(int value) { return std::to_string(value); }
 
@@ -74,11 +74,11 @@ std::optional<text::Message> parseDeck(std::string_view value, WholeDeck& deck) 
         "4,12,14,10 のように書きます"};
   }
   deck = {counts[0], counts[1], counts[2], counts[3]};
-  if (deck.size() < kMinWholeDeckSize || deck.size() > kMaxWholeDeckSize) {
+  if (deck.size() < kMinDeckCards || deck.size() > kMaxDeckCards) {
     return text::Message{"a deck of " + n(deck.size()) + " cards: a deck holds " +
-                             n(kMinWholeDeckSize) + " to " + n(kMaxWholeDeckSize),
-                         n(deck.size()) + "枚のデッキ：デッキは" + n(kMinWholeDeckSize) + "枚から" +
-                             n(kMaxWholeDeckSize) + "枚です"};
+                             n(kMinDeckCards) + " to " + n(kMaxDeckCards),
+                         n(deck.size()) + "枚のデッキ：デッキは" + n(kMinDeckCards) + "枚から" +
+                             n(kMaxDeckCards) + "枚です"};
   }
   return std::nullopt;
 }
@@ -111,8 +111,8 @@ std::string usage() {
          "  or:  zanberg --deck H,L,S,T... [--group NAME=COUNT@KIND...]\n"
          "               --when CONDITION... [--hand LIST] [--format F] [-u | --cp932]\n"
          "  or:  zanberg --help | --version\n"
-         "Tells how often the opening hand of a " + n(kMinWholeDeckSize) + " to " +
-             n(kMaxWholeDeckSize) + " card deck takes certain forms.\n"
+         "Tells how often the opening hand of a " + n(kMinDeckCards) + " to " +
+             n(kMaxDeckCards) + " card deck takes certain forms.\n"
          "Without --deck it runs the dialogue, in Japanese: choose from the title menu,\n"
          "type the deck's numbers of high-level monsters, low-level monsters, spells and\n"
          "traps, and read the odds of the " + n(kHandSize) + "-card opening hand.\n"
@@ -126,7 +126,7 @@ std::string usage() {
          "                     the hand into monsters, spells and traps, each with its\n"
          "                     hands, percentage and once-in figure; the counts are\n"
          "                     whole numbers from 0 to " + n(kMaxCount) + ", " +
-             n(kMinWholeDeckSize) + " to " + n(kMaxWholeDeckSize) + " cards in all,\n"
+             n(kMinDeckCards) + " to " + n(kMaxDeckCards) + " cards in all,\n"
          "                     separated by commas or blanks; again for another deck\n"
          "      --hand LIST    cards in the hand, 1 to " + n(kLargestHand) + " (default " +
              n(kHandSize) + "; 6 going second),\n"

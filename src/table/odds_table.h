@@ -10,8 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "conditions/conditions.h"
-#include "odds/exact_hands.h"
+#include "query/query.h"
+#include "odds/deck.h"
+#include "odds/results.h"
 #include "text/message.h"
 #include "text/text.h"
 

@@ -1,4 +1,4 @@
-#include "odds/condition.h"
+#include "odds/counting.h"
 
 #include <algorithm>
 #include <array>
@@ -10,12 +10,11 @@
 #include <cstring>
 #include <limits>
 
-#include "odds/exact_hands.h"
 
 namespace zanberg {
 
 Condition Condition::compare(PartSet parts, Relation relation, int count) {
-  assert(parts != 0 && count >= 0 && count <= 60);
+  assert(parts != 0 && count >= 0 && count <= kMaxDeckCards);
   Condition condition;
   condition.nodes_.push_back({Op::compare, parts, relation, count, -1, -1});
   return condition;
@@ -106,9 +105,12 @@ Relation opposite(Relation relation) {
   return relation;
 }
 
-// The most nodes of a condition without negations: every comparison and a node joining two.
+// The most nodes of a condition without negations, every comparison and a node joining two,
+// and the most distinct sums among its comparisons.
 constexpr std::size_t kMaxNodes = 2 * kMaxComparisons - 1;
-static_assert(2 * kMaxNodes <= 64);
+static_assert(2 * kMaxNodes <= 64, "Key::settled has two bits for each node");
+constexpr std::size_t kMaxSums = kMaxComparisons;
+static_assert(kMaxSums <= 32, "a sum is a bit of a Piece's sums");
 
 // The condition without negations: each pushed down to the comparisons (De Morgan's laws),
 // where it turns the relation into its opposite. Each node comes after its operands.
@@ -169,28 +171,30 @@ constexpr std::array<std::uint64_t, 256> makeByteMasks() {
 }
 constexpr std::array<std::uint64_t, 256> kByteMasks = makeByteMasks();
 
+// A state's key: its settled nodes, the value of each sum, the cards taken so far.
 struct Key {
+  // The sums, a byte each in words of 8 bytes, then a word for the cards taken.
+  static constexpr std::size_t kSumWords = (kMaxSums + 7) / 8;
+  static constexpr std::size_t kTaken = 8 * kSumWords;
+  static_assert(kMaxHandCards <= 0xFF, "a byte holds each value");
+
   std::uint64_t settled = 0;  // two bits a node: settled, then true
-  // A byte a field: each sum, then the hand's cards; each at most 20.
-  std::array<std::uint8_t, 24> fields{};
-  static constexpr std::size_t kTaken = kMaxSums;
+  std::array<std::uint8_t, 8 * (kSumWords + 1)> fields{};
 
   int taken() const { return fields[kTaken]; }
   int sum(std::size_t s) const { return fields[s]; }
   void setSum(std::size_t s, int value) { fields[s] = static_cast<std::uint8_t>(value); }
-  // Keeps the sums of the bits of kept, and sets the others to 0; takes k more cards.
+  void take(int cards) { fields[kTaken] = static_cast<std::uint8_t>(taken() + cards); }
+  // Keeps the sums of the bits of kept and sets the others to 0, 8 at a time.
   void keepSums(std::uint32_t kept) {
-    static_assert(kMaxSums == 16);
-    std::array<std::uint64_t, 2> words;
+    std::array<std::uint64_t, kSumWords> words;
     std::memcpy(words.data(), fields.data(), sizeof words);
-    words[0] &= kByteMasks[kept & 0xFF];
-    words[1] &= kByteMasks[kept >> 8 & 0xFF];
+    for (std::size_t w = 0; w < kSumWords; ++w) words[w] &= kByteMasks[kept >> (8 * w) & 0xFF];
     std::memcpy(fields.data(), words.data(), sizeof words);
   }
-  void take(int cards) { fields[kTaken] = static_cast<std::uint8_t>(taken() + cards); }
   bool operator==(const Key&) const = default;
   std::size_t hash() const {
-    std::array<std::uint64_t, 3> words;
+    std::array<std::uint64_t, kSumWords + 1> words;
     std::memcpy(words.data(), fields.data(), sizeof words);
     // Each word folded in, then every bit spread to the low ones (MurmurHash3's finalizer).
     std::uint64_t mixed = settled;
@@ -200,9 +204,7 @@ struct Key {
     mixed ^= mixed >> 33;
     return static_cast<std::size_t>(mixed);
   }
-
 };
-static_assert(Key::kTaken < std::tuple_size_v<decltype(Key::fields)>);
 struct State {
   Key key;
   std::uint64_t ways = 0;
@@ -280,7 +282,7 @@ void orderPieces(std::span<const Piece> pieces, std::span<const Sum> sums, int h
 
 // A set of numbers of cards taken out of a piece: bit k for k cards, k up to the hand's 20.
 using Cards = std::uint32_t;
-static_assert(kMaxExactHandSize < 32);
+static_assert(kMaxHandCards < 32);
 
 // The values that a sum can reach once k cards of a piece are taken, for each k of a set: from
 // low(k) = min(value + step k, cap), step being 1 when the sum counts the piece and 0 when
@@ -349,7 +351,7 @@ class HandCounter {
 
 HandCounter::HandCounter(std::span<const int> partSizes, const Condition& condition, int handSize)
     : handSize_(handSize) {
-  assert(partSizes.size() <= kMaxParts && handSize >= 0 && handSize <= kMaxExactHandSize);
+  assert(partSizes.size() <= kMaxParts && handSize >= 0 && handSize <= kMaxHandCards);
   assert(!condition.nodes().empty());
   nodes_.reserve(kMaxNodes);
   withoutNegations(condition.nodes(), static_cast<int>(condition.nodes().size()) - 1, false,
@@ -513,8 +515,8 @@ void HandCounter::expand(const State& state, const Piece& piece, std::size_t aft
   // sum.
   std::array<Cards, kMaxNodes> matters{};
   matters[root] = open;
-  std::array<std::uint64_t, kMaxExactHandSize + 1> settled{};
-  std::array<std::uint32_t, kMaxExactHandSize + 1> neededSums{};
+  std::array<std::uint64_t, kMaxHandCards + 1> settled{};
+  std::array<std::uint32_t, kMaxHandCards + 1> neededSums{};
   for (std::size_t i = nodes_.size(); i-- > 0;) {
     if (matters[i] == 0) continue;
     const Condition::Node& node = nodes_[i];

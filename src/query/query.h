@@ -1,7 +1,7 @@
 // The player's own groups of cards and the conditions over them, read from the command line's
 // words ("A=3@low_level", "A>=1 | B>=1") into what the counting takes.
-#ifndef ZANBERG_CONDITIONS_CONDITIONS_H_
-#define ZANBERG_CONDITIONS_CONDITIONS_H_
+#ifndef ZANBERG_QUERY_QUERY_H_
+#define ZANBERG_QUERY_QUERY_H_
 
 #include <cstddef>
 #include <optional>
@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "odds/condition.h"
-#include "odds/exact_hands.h"
+#include "odds/counting.h"
+#include "odds/deck.h"
 #include "text/message.h"
 
 namespace zanberg {
@@ -18,8 +18,7 @@ namespace zanberg {
 // The limits of a name and of a condition.
 inline constexpr std::size_t kMaxNameLength = 32;
 inline constexpr std::size_t kMaxConditionLength = 256;  // characters, blanks included
-// kMaxComparisons (odds/condition.h) comparisons at most in one condition.
-static_assert(kCardKinds + kMaxGroups <= kMaxParts);
+// kMaxComparisons (odds/limits.h) comparisons at most in one condition.
 
 // A group and its name.
 struct NamedGroup {
@@ -69,4 +68,4 @@ std::vector<CardGroup> cardGroups(std::span<const NamedGroup> groups);
 
 }  // namespace zanberg
 
-#endif  // ZANBERG_CONDITIONS_CONDITIONS_H_
+#endif  // ZANBERG_QUERY_QUERY_H_

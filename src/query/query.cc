@@ -1,10 +1,10 @@
-#include "conditions/conditions.h"
+#include "query/query.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
-#include "format/whole_number.h"
+#include "query/whole_number.h"
 
 namespace zanberg {
 
@@ -13,7 +13,7 @@ using text::quote;
 
 namespace {
 
-constexpr int kMaxCount = kMaxWholeDeckSize;
+constexpr int kMaxCount = kMaxDeckCards;  // a count is at most the largest deck
 
 std::string n(std::size_t value) { return std::to_string(value); }
 

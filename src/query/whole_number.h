@@ -1,6 +1,6 @@
 // Whole numbers as the command line writes them: a run of decimal digits.
-#ifndef ZANBERG_FORMAT_WHOLE_NUMBER_H_
-#define ZANBERG_FORMAT_WHOLE_NUMBER_H_
+#ifndef ZANBERG_QUERY_WHOLE_NUMBER_H_
+#define ZANBERG_QUERY_WHOLE_NUMBER_H_
 
 #include <optional>
 #include <string_view>
@@ -14,4 +14,4 @@ std::optional<int> parseWhole(std::string_view word, int low, int high);
 
 }  // namespace zanberg
 
-#endif  // ZANBERG_FORMAT_WHOLE_NUMBER_H_
+#endif  // ZANBERG_QUERY_WHOLE_NUMBER_H_

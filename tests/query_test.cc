@@ -1,6 +1,6 @@
 // The player's groups and conditions: what the parser takes and refuses, and the counts of the
 // engine against counts made independently, card by card and by closed forms.
-#include "odds/condition.h"
+#include "odds/counting.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "conditions/conditions.h"
-#include "odds/exact_hands.h"
+#include "query/query.h"
+#include "odds/deck.h"
+#include "odds/results.h"
 
 namespace zanberg {
 namespace {
@@ -519,7 +520,7 @@ TEST(ConditionCounts, StandardResultsAreTheirClosedForms) {
         }
         if (size != 60 || spells % 10 != 0 || deck.traps % 10 != 0) continue;
         ++decks;
-        for (int hand = 1; hand <= kMaxExactHandSize; ++hand) {
+        for (int hand = 1; hand <= kMaxHandCards; ++hand) {
           ASSERT_TRUE(check(deck, hand))
               << high << "," << m - high << "," << spells << "," << deck.traps << ", hand " << hand;
         }

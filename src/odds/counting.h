@@ -10,25 +10,54 @@
 // taken as one (Vandermonde's identity), and the parts are taken in the order that keeps the
 // states fewest. A part of the condition whose truth is settled, whatever the rest of the hand
 // holds, stands in the state for the sums below it; a state whose condition is settled is
-// finished at once. The last part is not made into states: for each state before it, the
-// numbers of its cards that meet the condition are found at once, as a set of numbers.
-#ifndef ZANBERG_ODDS_CONDITION_H_
-#define ZANBERG_ODDS_CONDITION_H_
+// finished at once. Each state takes a part's cards for every number of them at once: the
+// truth of each node is worked out as the set of numbers for which it holds.
+#ifndef ZANBERG_ODDS_COUNTING_H_
+#define ZANBERG_ODDS_COUNTING_H_
 
+#include <array>
+#include <cassert>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "odds/limits.h"
+
 namespace zanberg {
+
+// The ways to take k cards out of n for n from 0 to the largest deck and k from 0 to the
+// largest hand, by Pascal's rule.
+using ChooseTable = std::array<std::array<std::uint64_t, kMaxHandCards + 1>, kMaxDeckCards + 1>;
+constexpr ChooseTable makeChooseTable() {
+  ChooseTable ways{};
+  for (std::size_t n = 0; n <= kMaxDeckCards; ++n) {
+    ways[n][0] = 1;
+    for (std::size_t k = 1; k <= kMaxHandCards && n > 0; ++k) {
+      ways[n][k] = ways[n - 1][k - 1] + ways[n - 1][k];
+    }
+  }
+  return ways;
+}
+inline constexpr ChooseTable kChooseTable = makeChooseTable();
+
+// The most hands of any deck and hand size. A hundred times it, the numerator of a percentage,
+// fits in 64 bits, and it is exact as a double.
+inline constexpr std::uint64_t kMostHands = kChooseTable[kMaxDeckCards][kMaxHandCards];
+static_assert(kMostHands < (std::uint64_t{1} << 53) && kMostHands < UINT64_MAX / 100);
+
+// The ways to take k cards out of n, exactly; 0 when k > n. n lies in 0 to kMaxDeckCards and k
+// in 0 to kMaxHandCards.
+inline std::uint64_t exactChoose(int n, int k) {
+  assert(n >= 0 && n <= kMaxDeckCards && k >= 0 && k <= kMaxHandCards);
+  return kChooseTable[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
+}
 
 // A set of a deck's parts: bit i stands for part i.
 using PartSet = std::uint32_t;
 
-// The most parts a deck may have; the most comparisons of one condition, and the most distinct
-// sums among them.
-inline constexpr int kMaxParts = 16;
-inline constexpr int kMaxComparisons = 16;
-inline constexpr int kMaxSums = 16;
+// The most parts a deck may have: what each kind holds besides its groups, and each group.
+inline constexpr int kMaxParts = kCardKinds + kMaxGroups;
+static_assert(kMaxParts <= 32, "a PartSet has a bit for each part");
 
 // The operators of a comparison: sum >= count, sum <= count, and so on.
 enum class Relation : unsigned char { atLeast, atMost, equal, notEqual, greater, less };
@@ -37,7 +66,7 @@ enum class Relation : unsigned char { atLeast, atMost, equal, notEqual, greater,
 class Condition {
  public:
   // The hand holds, of the cards of parts, a number that stands in relation to count. parts
-  // is not empty, and count lies in 0 to 60.
+  // is not empty, and count lies in 0 to kMaxDeckCards.
   static Condition compare(PartSet parts, Relation relation, int count);
   static Condition negation(const Condition& condition);
   static Condition conjunction(const Condition& first, const Condition& second);
@@ -67,12 +96,12 @@ struct HandCount {
   std::uint64_t states = 0;
 };
 
-// The hands of handSize cards (0 to 20) out of a deck of parts of partSizes cards (at most
-// kMaxParts parts, 0 to 60 cards in all) that meet condition, exactly. The condition names
+// The hands of handSize cards (0 to kMaxHandCards) out of a deck of parts of partSizes cards
+// (at most kMaxParts parts, 0 to kMaxDeckCards cards in all) that meet condition, exactly. The condition names
 // only parts that the deck has, and holds at most kMaxComparisons comparisons; one of more is a
 // fault of the caller, which ends the program with a line that names it.
 HandCount countHands(std::span<const int> partSizes, const Condition& condition, int handSize);
 
 }  // namespace zanberg
 
-#endif  // ZANBERG_ODDS_CONDITION_H_
+#endif  // ZANBERG_ODDS_COUNTING_H_

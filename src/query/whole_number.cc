@@ -1,4 +1,4 @@
-#include "format/whole_number.h"
+#include "query/whole_number.h"
 
 #include <algorithm>
 

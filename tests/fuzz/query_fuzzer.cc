@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "conditions/conditions.h"
-#include "odds/condition.h"
-#include "odds/exact_hands.h"
+#include "query/query.h"
+#include "odds/counting.h"
+#include "odds/deck.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ std::uint64_t count(const std::string& text,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > 400) return 0;
-  const int hand = 1 + data[0] % zanberg::kMaxExactHandSize;
+  const int hand = 1 + data[0] % zanberg::kMaxHandCards;
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::vector<zanberg::NamedGroup> groups = {
       {"A", {3, zanberg::CardKind::lowLevel}},

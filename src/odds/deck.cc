@@ -1,0 +1,41 @@
+#include "odds/deck.h"
+
+#include <cassert>
+
+namespace zanberg {
+
+int WholeDeck::count(std::size_t kind) const {
+  const int counts[] = {highLevel, lowLevel, spells, traps};
+  static_assert(std::size(counts) == kCardKinds);
+  assert(kind < std::size(counts));
+  return counts[kind];
+}
+
+std::vector<int> deckParts(const WholeDeck& deck, std::span<const CardGroup> groups) {
+  assert(groups.size() <= kMaxGroups);
+  std::vector<int> parts;
+  for (std::size_t kind = 0; kind < kCardKinds; ++kind) parts.push_back(deck.count(kind));
+  for (const CardGroup& group : groups) {
+    int& kind = parts[static_cast<std::size_t>(group.kind)];
+    kind -= group.count;
+    assert(kind >= 0);
+    parts.push_back(group.count);
+  }
+  return parts;
+}
+
+PartSet groupParts(std::size_t group) { return PartSet{1} << (kCardKinds + group); }
+
+PartSet kindParts(CardKind kind, std::span<const CardGroup> groups) {
+  PartSet parts = PartSet{1} << static_cast<int>(kind);
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (groups[i].kind == kind) parts |= groupParts(i);
+  }
+  return parts;
+}
+
+PartSet monsterParts(std::span<const CardGroup> groups) {
+  return kindParts(CardKind::highLevel, groups) | kindParts(CardKind::lowLevel, groups);
+}
+
+}  // namespace zanberg

@@ -1,0 +1,52 @@
+// A deck of whole counts, the player's groups of cards in it, and its parts: the disjoint sets
+// of cards that the counting takes.
+#ifndef ZANBERG_ODDS_DECK_H_
+#define ZANBERG_ODDS_DECK_H_
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "odds/counting.h"
+#include "odds/limits.h"
+
+namespace zanberg {
+
+// A deck of whole counts, each 0 to kMaxDeckCards, of kMinDeckCards to kMaxDeckCards cards in
+// all.
+struct WholeDeck {
+  int highLevel = 0;
+  int lowLevel = 0;
+  int spells = 0;
+  int traps = 0;
+
+  int monsters() const { return highLevel + lowLevel; }
+  int size() const { return monsters() + spells + traps; }
+  // The count of kind k, in the order of CardKind.
+  int count(std::size_t kind) const;
+};
+
+// The kinds of cards, in the order of the deck's counts.
+enum class CardKind : unsigned char { highLevel, lowLevel, spells, traps };
+static_assert(static_cast<int>(CardKind::traps) + 1 == kCardKinds);
+
+// Cards of one kind that the player counts apart, such as the copies of one card.
+struct CardGroup {
+  int count = 0;
+  CardKind kind = CardKind::highLevel;
+};
+
+// The parts of a deck with groups: part k, for k from 0 to kCardKinds - 1, holds what the kind
+// k holds besides its groups, and part kCardKinds + i the group i. The groups of each kind hold
+// together at most the kind's count, and there are at most kMaxGroups.
+std::vector<int> deckParts(const WholeDeck& deck, std::span<const CardGroup> groups);
+
+// The parts that a group, a kind (its groups included) and the monsters (both kinds of
+// monster) count.
+PartSet groupParts(std::size_t group);
+PartSet kindParts(CardKind kind, std::span<const CardGroup> groups);
+PartSet monsterParts(std::span<const CardGroup> groups);
+
+}  // namespace zanberg
+
+#endif  // ZANBERG_ODDS_DECK_H_
