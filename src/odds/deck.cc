@@ -26,16 +26,12 @@ std::vector<int> deckParts(const WholeDeck& deck, std::span<const CardGroup> gro
 
 PartSet groupParts(std::size_t group) { return PartSet{1} << (kCardKinds + group); }
 
-PartSet kindParts(CardKind kind, std::span<const CardGroup> groups) {
-  PartSet parts = PartSet{1} << static_cast<int>(kind);
+PartSet kindParts(KindSet kinds, std::span<const CardGroup> groups) {
+  PartSet parts = kinds;  // part k is the kind k without its groups
   for (std::size_t i = 0; i < groups.size(); ++i) {
-    if (groups[i].kind == kind) parts |= groupParts(i);
+    if ((kinds >> static_cast<int>(groups[i].kind) & 1) != 0) parts |= groupParts(i);
   }
   return parts;
-}
-
-PartSet monsterParts(std::span<const CardGroup> groups) {
-  return kindParts(CardKind::highLevel, groups) | kindParts(CardKind::lowLevel, groups);
 }
 
 }  // namespace zanberg

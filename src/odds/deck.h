@@ -30,6 +30,14 @@ struct WholeDeck {
 enum class CardKind : unsigned char { highLevel, lowLevel, spells, traps };
 static_assert(static_cast<int>(CardKind::traps) + 1 == kCardKinds);
 
+// A set of kinds: bit k for the kind k of CardKind.
+using KindSet = unsigned;
+inline constexpr KindSet kHighLevel = 1u << static_cast<int>(CardKind::highLevel);
+inline constexpr KindSet kLowLevel = 1u << static_cast<int>(CardKind::lowLevel);
+inline constexpr KindSet kSpells = 1u << static_cast<int>(CardKind::spells);
+inline constexpr KindSet kTraps = 1u << static_cast<int>(CardKind::traps);
+inline constexpr KindSet kMonsters = kHighLevel | kLowLevel;
+
 // Cards of one kind that the player counts apart, such as the copies of one card.
 struct CardGroup {
   int count = 0;
@@ -41,11 +49,9 @@ struct CardGroup {
 // together at most the kind's count, and there are at most kMaxGroups.
 std::vector<int> deckParts(const WholeDeck& deck, std::span<const CardGroup> groups);
 
-// The parts that a group, a kind (its groups included) and the monsters (both kinds of
-// monster) count.
+// The parts that a group, and a set of kinds (their groups included), count.
 PartSet groupParts(std::size_t group);
-PartSet kindParts(CardKind kind, std::span<const CardGroup> groups);
-PartSet monsterParts(std::span<const CardGroup> groups);
+PartSet kindParts(KindSet kinds, std::span<const CardGroup> groups);
 
 }  // namespace zanberg
 

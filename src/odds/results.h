@@ -37,14 +37,6 @@ constexpr bool isInSummaryOrder(const Row (&rows)[size]) {
   return true;
 }
 
-// A set of kinds: bit k for the kind k of CardKind.
-using KindSet = unsigned;
-inline constexpr KindSet kHighLevel = 1u << static_cast<int>(CardKind::highLevel);
-inline constexpr KindSet kLowLevel = 1u << static_cast<int>(CardKind::lowLevel);
-inline constexpr KindSet kSpells = 1u << static_cast<int>(CardKind::spells);
-inline constexpr KindSet kTraps = 1u << static_cast<int>(CardKind::traps);
-inline constexpr KindSet kMonsters = kHighLevel | kLowLevel;
-
 // What a summary result counts: the hands that hold no card of the kinds of `without` and at
 // least one card of each set of `withEach` (0 marks the end of its sets).
 struct SummaryRule {

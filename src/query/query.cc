@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 
+#include "query/kinds.h"
 #include "query/whole_number.h"
 
 namespace zanberg {
@@ -16,9 +18,8 @@ namespace {
 constexpr int kMaxCount = kMaxDeckCards;  // a count is at most the largest deck
 
 std::string n(std::size_t value) { return std::to_string(value); }
+std::string n(int value) { return std::to_string(value); }
 
-constexpr std::array<std::string_view, kCardKinds> kKindIds = {"high_level", "low_level", "spells",
-                                                               "traps"};
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -32,17 +33,8 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
                                             [](char x, char y) { return lower(x) == lower(y); });
 }
 
-// The words that a condition reads as more than a group's name.
-constexpr std::string_view kMonsters = "monsters";
-constexpr std::string_view kReservedWords[] = {"high_level", "low_level", "spells", "traps",
-                                               kMonsters,    "and",       "or",     "not"};
-
-std::optional<CardKind> kindOf(std::string_view id) {
-  for (std::size_t kind = 0; kind < kKindIds.size(); ++kind) {
-    if (kKindIds[kind] == id) return static_cast<CardKind>(kind);
-  }
-  return std::nullopt;
-}
+// The words of a condition besides the kinds' ids.
+constexpr std::string_view kOperatorWords[] = {"and", "or", "not"};
 
 // One token of a condition: a word (a name, "and", "or", "not"), a run of digits and letters
 // that begins with a digit (a count, when it is digits only), or one of the signs; the end has
@@ -180,8 +172,7 @@ class Parser {
 
   // The parts that a name counts, or nothing for a name that is none of the condition's.
   std::optional<PartSet> partsOf(std::string_view name) const {
-    if (name == kMonsters) return monsterParts(cardGroups_);
-    if (const std::optional<CardKind> kind = kindOf(name)) return kindParts(*kind, cardGroups_);
+    if (const KindName* kind = findKind(name)) return kindParts(kind->kinds, cardGroups_);
     for (std::size_t i = 0; i < groups_.size(); ++i) {
       if (groups_[i].name == name) return groupParts(i);
     }
@@ -255,7 +246,14 @@ std::string_view trimmed(std::string_view value) {
 
 }  // namespace
 
-std::string_view kindId(CardKind kind) { return kKindIds[static_cast<std::size_t>(kind)]; }
+std::string countsText(const WholeDeck& deck) {
+  std::string text;
+  for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
+    if (kind > 0) text += ",";
+    text += std::to_string(deck.count(kind));
+  }
+  return text;
+}
 
 std::vector<CardGroup> cardGroups(std::span<const NamedGroup> groups) {
   std::vector<CardGroup> cards;
@@ -287,11 +285,18 @@ std::optional<Message> parseGroup(std::string_view value, std::span<const NamedG
                        " は使えません：英字で始め、英字、数字、'_' を続けて" + n(kMaxNameLength) +
                        "文字までです"};
   }
-  for (const std::string_view word : kReservedWords) {
-    if (equalsIgnoringCase(name, word)) {
-      return Message{"the group name " + quote(name) + " is a word of the conditions",
-                     "グループ名 " + quote(name) + " は条件の言葉です"};
+  const auto reserved = [&] {
+    for (const KindName& kind : kKindNames) {
+      if (equalsIgnoringCase(name, kind.id)) return true;
     }
+    for (const std::string_view word : kOperatorWords) {
+      if (equalsIgnoringCase(name, word)) return true;
+    }
+    return false;
+  };
+  if (reserved()) {
+    return Message{"the group name " + quote(name) + " is a word of the conditions",
+                   "グループ名 " + quote(name) + " は条件の言葉です"};
   }
   for (const NamedGroup& other : earlier) {
     if (other.name == name) {
@@ -306,14 +311,13 @@ std::optional<Message> parseGroup(std::string_view value, std::span<const NamedG
                    "--group の枚数 " + quote(countWord) + " は使えません：0から" +
                        std::to_string(kMaxCount) + "までの整数です"};
   }
-  const std::optional<CardKind> kind = kindOf(kindWord);
-  if (!kind) {
+  const KindName* kind = findKind(kindWord);
+  if (kind == nullptr || std::popcount(kind->kinds) != 1) {
     return Message{
-        "unknown kind " + quote(kindWord) + " in --group: high_level, low_level, spells or traps",
-        "--group の知らない種類 " + quote(kindWord) +
-            "：high_level、low_level、spells、traps のどれかです"};
+        "unknown kind " + quote(kindWord) + " in --group: " + kindIds(", ", " or "),
+        "--group の知らない種類 " + quote(kindWord) + "：" + kindIds("、", "、") + " のどれかです"};
   }
-  group = {std::string(name), {*count, *kind}};
+  group = {std::string(name), {*count, static_cast<CardKind>(std::countr_zero(kind->kinds))}};
   return std::nullopt;
 }
 
@@ -337,21 +341,18 @@ std::optional<Message> parseCondition(std::string_view value, std::span<const Na
 }
 
 std::optional<Message> checkGroupsFit(const WholeDeck& deck, std::span<const NamedGroup> groups) {
-  const int counts[] = {deck.highLevel, deck.lowLevel, deck.spells, deck.traps};
-  for (std::size_t kind = 0; kind < kKindIds.size(); ++kind) {
+  for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
     int cards = 0;
     for (const NamedGroup& group : groups) {
       if (static_cast<std::size_t>(group.group.kind) == kind) cards += group.group.count;
     }
-    if (cards <= counts[kind]) continue;
-    const std::string deckCounts = std::to_string(deck.highLevel) + "," +
-                                   std::to_string(deck.lowLevel) + "," +
-                                   std::to_string(deck.spells) + "," + std::to_string(deck.traps);
-    return Message{
-        "the groups of " + std::string(kKindIds[kind]) + " hold " + std::to_string(cards) +
-            " cards, more than the " + std::to_string(counts[kind]) + " of the deck " + deckCounts,
-        std::string(kKindIds[kind]) + " のグループは" + std::to_string(cards) + "枚で、デッキ " +
-            deckCounts + " の" + std::to_string(counts[kind]) + "枚を超えています"};
+    if (cards <= deck.count(kind)) continue;
+    const std::string id(kKindNames[kind].id);
+    const std::string counts = countsText(deck);
+    return Message{"the groups of " + id + " hold " + n(cards) + " cards, more than the " +
+                       n(deck.count(kind)) + " of the deck " + counts,
+                   id + " のグループは" + n(cards) + "枚で、デッキ " + counts + " の" +
+                       n(deck.count(kind)) + "枚を超えています"};
   }
   return std::nullopt;
 }

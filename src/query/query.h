@@ -32,9 +32,8 @@ struct NamedCondition {
   Condition condition;
 };
 
-// The id of each kind, as conditions, CSV and JSON name it: high_level, low_level, spells,
-// traps.
-std::string_view kindId(CardKind kind);
+// The deck's counts as --deck takes them: "4,12,14,10".
+std::string countsText(const WholeDeck& deck);
 
 // Reads a group written NAME=COUNT@KIND: NAME an ASCII letter, then letters, digits or "_", at
 // most kMaxNameLength, none of earlier's names and no word of the conditions (a kind's id,

@@ -4,11 +4,11 @@
 #include <array>
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "format/quotient.h"
+#include "query/kinds.h"
 #include "text/texts.h"
 
 namespace zanberg {
@@ -51,41 +51,36 @@ struct Cell {
     cp932 += text.cp932;
     utf8 += text.utf8;
   }
-  void append(const std::string& ascii) {
+  void append(std::string_view ascii) {
     cp932 += ascii;
     utf8 += ascii;
-  }
-  void append(const Cell& cell) {
-    cp932 += cell.cp932;
-    utf8 += cell.utf8;
   }
   const std::string& in(text::Encoding encoding) const {
     return encoding == text::Encoding::utf8 ? utf8 : cp932;
   }
 };
 
-// One result, or one condition, ready to be written in any format.
-struct Row {
-  std::string id;  // CSV and JSON: the result's id, or the condition
-  Cell name;       // the text table's first column
-  std::uint64_t hands = 0;
-  std::string percent;
-  std::string onceIn;  // empty when the result cannot occur
-};
-
-// One table: a deck, a hand size and its rows.
+// One table, counted: a deck, a hand size and the hands of each row, the standard results' or
+// the request's conditions', in their order.
 struct Table {
   WholeDeck deck;
   int handSize = 0;
   std::uint64_t allHands = 0;
-  std::vector<Row> rows;
+  std::vector<ExactResult> standard;      // without conditions
+  std::vector<std::uint64_t> conditions;  // with them
 };
 
-// The exact ratio of all hands to the result's, with one decimal; nothing when the result
-// cannot occur. Every count is below choose(60, 20), far below 2^59.
-std::string onceIn(std::uint64_t hands, std::uint64_t allHands) {
-  if (hands == 0) return {};
-  return formatQuotient(allHands, hands, 1);
+Table countTable(const TableRequest& request, const WholeDeck& deck, int handSize) {
+  Table table{deck, handSize, exactChoose(deck.size(), handSize), {}, {}};
+  if (request.conditions.empty()) {
+    table.standard = exactResults(deck, handSize);
+    return table;
+  }
+  const std::vector<int> parts = deckParts(deck, cardGroups(request.groups));
+  for (const NamedCondition& condition : request.conditions) {
+    table.conditions.push_back(countHands(parts, condition.condition, handSize).hands);
+  }
+  return table;
 }
 
 std::string splitId(HandForm split) {
@@ -93,65 +88,54 @@ std::string splitId(HandForm split) {
          std::to_string(split.traps);
 }
 
-std::string resultId(const ExactResult& result) {
-  if (result.summary) return std::string(summaryName(*result.summary).id);
-  return splitId(result.split);
+// A row of a table as every format writes it: the result's id or the condition as the player
+// wrote it, its hands, its percentage with 4 decimals, and its "once in" with 1, empty when it
+// cannot occur. Every count is at most kMostHands, far below formatQuotient's 2^59.
+struct Row {
+  std::string id;
+  const ExactResult* result = nullptr;  // a standard result's, for its name
+  std::uint64_t hands = 0;
+  std::string percent;
+  std::string onceIn;
+};
+
+Row makeRow(std::string id, const ExactResult* result, std::uint64_t hands,
+            std::uint64_t allHands) {
+  return {std::move(id), result, hands, formatQuotient(hands * 100, allHands, 4),
+          hands == 0 ? std::string() : formatQuotient(allHands, hands, 1)};
 }
 
-Cell resultName(const ExactResult& result) {
-  Cell name;
-  if (result.summary) {
-    name.append(summaryName(*result.summary).name);
-    return name;
+// The rows of a table, in its order.
+std::vector<Row> rowsOf(const TableRequest& request, const Table& table) {
+  std::vector<Row> rows;
+  for (std::size_t i = 0; i < table.conditions.size(); ++i) {
+    rows.push_back(makeRow(request.conditions[i].text, nullptr, table.conditions[i], table.allHands));
   }
-  const int cards[] = {result.split.monsters, result.split.spells, result.split.traps};
-  for (std::size_t i = 0; i < std::size(cards); ++i) {
-    name.append(text::kTableSplitParts[i]);
-    name.append(std::to_string(cards[i]));
+  for (const ExactResult& result : table.standard) {
+    std::string id =
+        result.summary ? std::string(summaryName(*result.summary).id) : splitId(result.split);
+    rows.push_back(makeRow(std::move(id), &result, result.hands, table.allHands));
+  }
+  return rows;
+}
+
+// The text table's name of a row: a summary result's or a split's Japanese name, or the
+// condition.
+Cell rowName(const Row& row) {
+  Cell name;
+  if (row.result == nullptr) {
+    name.append(row.id);
+  } else if (row.result->summary) {
+    name.append(summaryName(*row.result->summary).name);
+  } else {
+    const HandForm split = row.result->split;
+    const int cards[] = {split.monsters, split.spells, split.traps};
+    for (std::size_t i = 0; i < std::size(cards); ++i) {
+      name.append(text::kTableSplitParts[i]);
+      name.append(std::to_string(cards[i]));
+    }
   }
   return name;
-}
-
-std::string deckFields(const WholeDeck& deck) {
-  return std::to_string(deck.highLevel) + "," + std::to_string(deck.lowLevel) + "," +
-         std::to_string(deck.spells) + "," + std::to_string(deck.traps);
-}
-
-Row makeRow(std::string id, Cell name, std::uint64_t hands, std::uint64_t allHands) {
-  return {std::move(id), std::move(name), hands, formatQuotient(hands * 100, allHands, 4),
-          onceIn(hands, allHands)};
-}
-
-// The table of a deck and a hand size.
-Table makeTable(const TableRequest& request, const WholeDeck& deck, int handSize) {
-  Table table{deck, handSize, exactChoose(deck.size(), handSize), {}};
-  if (request.conditions.empty()) {
-    for (const ExactResult& result : exactResults(deck, handSize)) {
-      table.rows.push_back(
-          makeRow(resultId(result), resultName(result), result.hands, table.allHands));
-    }
-    return table;
-  }
-  const std::vector<int> parts = deckParts(deck, cardGroups(request.groups));
-  for (const NamedCondition& condition : request.conditions) {
-    const std::uint64_t hands = countHands(parts, condition.condition, handSize).hands;
-    Cell name;
-    name.append(condition.text);
-    table.rows.push_back(makeRow(condition.text, std::move(name), hands, table.allHands));
-  }
-  return table;
-}
-
-// A CSV field as RFC 4180 writes it: in double quotes, each one doubled, when it holds a
-// comma, a double quote or a line end.
-std::string csvField(std::string_view value) {
-  if (value.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(value);
-  std::string out = "\"";
-  for (const char c : value) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
 }
 
 // A JSON string: in double quotes, with a double quote, a backslash and the control characters
@@ -181,29 +165,40 @@ std::string groupsField(const std::vector<NamedGroup>& groups) {
   for (const NamedGroup& group : groups) {
     if (!out.empty()) out += " ";
     out += group.name + "=" + std::to_string(group.group.count) + "@" +
-           std::string(kindId(group.group.kind));
+           std::string(kindName(group.group.kind).id);
   }
   return out;
 }
 
+// CSV: no field needs quoting, as no field can hold a comma, a double quote or a line end: the
+// counts are digits, a group's name letters, digits and "_", and a condition's text has no
+// such character in its grammar.
 std::string csvHeader(const TableRequest& request) {
-  return request.conditions.empty()
-             ? "high_level,low_level,spells,traps,hand,result,hands,all_hands,percent,once_in\n"
-             : "high_level,low_level,spells,traps,groups,hand,condition,hands,all_hands,percent,"
-               "once_in\n";
+  std::string header;
+  for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
+    header += std::string(kKindNames[kind].id) + ",";
+  }
+  return header + (request.conditions.empty()
+                       ? "hand,result,hands,all_hands,percent,once_in\n"
+                       : "groups,hand,condition,hands,all_hands,percent,once_in\n");
 }
 
-std::string csvRows(const TableRequest& request, const Table& table) {
-  const std::string groups =
-      request.conditions.empty() ? "" : csvField(groupsField(request.groups)) + ",";
-  const std::string start =
-      deckFields(table.deck) + "," + groups + std::to_string(table.handSize) + ",";
-  std::string out;
-  for (const Row& row : table.rows) {
-    out += start + csvField(row.id) + "," + number(row.hands) + "," + number(table.allHands) + "," +
-           row.percent + "," + row.onceIn + "\n";
+void appendCsv(const TableRequest& request, const Table& table, std::string& out) {
+  std::string start = countsText(table.deck) + ",";
+  if (!request.conditions.empty()) start += groupsField(request.groups) + ",";
+  start += std::to_string(table.handSize) + ",";
+  const std::string allHands = "," + number(table.allHands) + ",";
+  for (const Row& row : rowsOf(request, table)) {
+    out += start;
+    out += row.id;
+    out += ",";
+    out += number(row.hands);
+    out += allHands;
+    out += row.percent;
+    out += ",";
+    out += row.onceIn;
+    out += "\n";
   }
-  return out;
 }
 
 std::string jsonGroups(const std::vector<NamedGroup>& groups) {
@@ -212,33 +207,37 @@ std::string jsonGroups(const std::vector<NamedGroup>& groups) {
     if (i > 0) out += ", ";
     out += "{\"name\": " + jsonString(groups[i].name) +
            ", \"count\": " + std::to_string(groups[i].group.count) +
-           ", \"kind\": " + jsonString(kindId(groups[i].group.kind)) + "}";
+           ", \"kind\": " + jsonString(kindName(groups[i].group.kind).id) + "}";
   }
   return out + "], ";
 }
 
-std::string makeJson(const TableRequest& request, const Table& table) {
+void appendJson(const TableRequest& request, const Table& table, std::string& out) {
   const bool byConditions = !request.conditions.empty();
   const WholeDeck& deck = table.deck;
-  std::string out = "{\"deck\": {\"high_level\": " + std::to_string(deck.highLevel) +
-                    ", \"low_level\": " + std::to_string(deck.lowLevel) +
-                    ", \"spells\": " + std::to_string(deck.spells) +
-                    ", \"traps\": " + std::to_string(deck.traps) +
-                    ", \"size\": " + std::to_string(deck.size()) + "}, " +
-                    (byConditions ? jsonGroups(request.groups) : "") +
-                    "\"hand\": " + std::to_string(table.handSize) +
-                    ", \"all_hands\": " + number(table.allHands) + ", \"results\": [";
+  out += "{\"deck\": {";
+  for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
+    out += '"';
+    out += kKindNames[kind].id;
+    out += "\": ";
+    out += std::to_string(deck.count(kind));
+    out += ", ";
+  }
+  out += "\"size\": " + std::to_string(deck.size()) + "}, " +
+         (byConditions ? jsonGroups(request.groups) : "") +
+         "\"hand\": " + std::to_string(table.handSize) +
+         ", \"all_hands\": " + number(table.allHands) + ", \"results\": [";
   const std::string key = byConditions ? "condition" : "result";
-  for (std::size_t i = 0; i < table.rows.size(); ++i) {
-    const Row& row = table.rows[i];
-    out += i == 0 ? "\n" : ",\n";
+  bool first = true;
+  for (const Row& row : rowsOf(request, table)) {
+    out += first ? "\n" : ",\n";
+    first = false;
     out += "  {\"" + key + "\": " + jsonString(row.id) +
-           (byConditions ? "" : ", \"name\": " + jsonString(row.name.utf8)) +
+           (byConditions ? "" : ", \"name\": " + jsonString(rowName(row).utf8)) +
            ", \"hands\": " + number(row.hands) + ", \"percent\": " + row.percent +
            ", \"once_in\": " + (row.onceIn.empty() ? std::string("null") : row.onceIn) + "}";
   }
   out += "\n]}";
-  return out;
 }
 
 // The line of a table of conditions that names the player's groups.
@@ -250,7 +249,7 @@ Cell groupsLine(const std::vector<NamedGroup>& groups) {
     if (i > 0) line.append(text::kTableGroupSeparator);
     line.append(groups[i].name);
     line.append(text::kTableGroupParts[0]);
-    line.append(text::kTableKindNames[static_cast<std::size_t>(groups[i].group.kind)]);
+    line.append(kindName(groups[i].group.kind).japanese);
     line.append(std::to_string(groups[i].group.count));
     line.append(text::kTableGroupParts[1]);
   }
@@ -258,7 +257,8 @@ Cell groupsLine(const std::vector<NamedGroup>& groups) {
   return line;
 }
 
-std::string makeText(const TableRequest& request, const Table& table, text::Encoding encoding) {
+void appendText(const TableRequest& request, const Table& table, text::Encoding encoding,
+                std::string& out) {
   const bool byConditions = !request.conditions.empty();
   const WholeDeck& deck = table.deck;
   Cell heading;
@@ -272,7 +272,11 @@ std::string makeText(const TableRequest& request, const Table& table, text::Enco
   heading.append(text::kTableHandParts[1]);
   heading.append(number(table.allHands));
   heading.append(text::kTableHandParts[2]);
-  if (byConditions) heading.append(groupsLine(request.groups));
+  if (byConditions) {
+    const Cell groups = groupsLine(request.groups);
+    heading.cp932 += groups.cp932;
+    heading.utf8 += groups.utf8;
+  }
   heading.append(text::kLineBreak);
 
   // The cells of every line, the column names first; the name is aligned left, the numbers
@@ -283,9 +287,9 @@ std::string makeText(const TableRequest& request, const Table& table, text::Enco
     names[i].append(i == 0 && byConditions ? text::kTableConditionColumn : text::kTableColumns[i]);
   }
   lines.push_back(names);
-  for (const Row& row : table.rows) {
+  for (const Row& row : rowsOf(request, table)) {
     std::array<Cell, 4> cells;
-    cells[0] = row.name;
+    cells[0] = rowName(row);
     cells[1].append(number(row.hands));
     cells[2].append(row.percent);
     if (row.onceIn.empty()) {
@@ -301,17 +305,15 @@ std::string makeText(const TableRequest& request, const Table& table, text::Enco
       widths[i] = std::max(widths[i], width(cells[i].cp932));
     }
   }
-  std::string out = heading.in(encoding);
+  out += heading.in(encoding);
   for (const auto& cells : lines) {
-    std::string line;
     for (std::size_t i = 0; i < cells.size(); ++i) {
       const std::string padding(widths[i] - width(cells[i].cp932), ' ');
-      if (i > 0) line += "  ";
-      line += i == 0 ? cells[i].in(encoding) + padding : padding + cells[i].in(encoding);
+      if (i > 0) out += "  ";
+      out += i == 0 ? cells[i].in(encoding) + padding : padding + cells[i].in(encoding);
     }
-    out += line + "\n";
+    out += "\n";
   }
-  return out;
 }
 
 }  // namespace
@@ -334,18 +336,18 @@ bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
   bool first = true;
   for (const WholeDeck& deck : request.decks) {
     for (const int handSize : request.handSizes) {
-      const Table table = makeTable(request, deck, handSize);
+      const Table table = countTable(request, deck, handSize);
       switch (request.format) {
         case TableFormat::csv:
-          out += csvRows(request, table);
+          appendCsv(request, table, out);
           break;
         case TableFormat::json:
           if (!first) out += ",\n";
-          out += makeJson(request, table);
+          appendJson(request, table, out);
           break;
         case TableFormat::text:
           if (!first) out += "\n";
-          out += makeText(request, table, encoding);
+          appendText(request, table, encoding, out);
           break;
       }
       first = false;
@@ -357,15 +359,6 @@ bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
   }
   if (request.format == TableFormat::json) out += "]\n";
   return out.empty() || write(out);
-}
-
-std::string makeOddsTables(const TableRequest& request, text::Encoding encoding) {
-  std::string out;
-  writeOddsTables(request, encoding, [&](std::string_view piece) {
-    out += piece;
-    return true;
-  });
-  return out;
 }
 
 }  // namespace zanberg

@@ -5,7 +5,6 @@
 #define ZANBERG_TABLE_ODDS_TABLE_H_
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,9 +41,6 @@ struct TableRequest {
 // always is, in any encoding.
 bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
                      const std::function<bool(std::string_view)>& write);
-
-// The tables of request as one string, as writeOddsTables writes them.
-std::string makeOddsTables(const TableRequest& request, text::Encoding encoding);
 
 }  // namespace zanberg
 

@@ -197,10 +197,12 @@ inline constexpr Text kTableHandParts[] = {
 inline constexpr Text kTableGroupsHeading = fixedText<u8"グループ：">;
 inline constexpr Text kTableGroupParts[] = {fixedText<u8"（">, fixedText<u8"枚）">};
 inline constexpr Text kTableGroupSeparator = fixedText<u8"、">;
-// The kinds, in the order high-level monsters, low-level monsters, spells, traps.
-inline constexpr Text kTableKindNames[] = {
-    fixedText<u8"上級モンスター">, fixedText<u8"下級モンスター">, fixedText<u8"魔法">, fixedText<u8"罠">,
-};
+// The names of the kinds, and of both kinds of monster together.
+inline constexpr Text kHighLevelName = fixedText<u8"上級モンスター">;
+inline constexpr Text kLowLevelName = fixedText<u8"下級モンスター">;
+inline constexpr Text kSpellsName = fixedText<u8"魔法">;
+inline constexpr Text kTrapsName = fixedText<u8"罠">;
+inline constexpr Text kMonstersName = fixedText<u8"モンスター">;
 // Column names: the result, its hands, its percentage, once in how many hands.
 inline constexpr Text kTableColumns[] = {
     fixedText<u8"結果">, fixedText<u8"手札の数">, fixedText<u8"確率％">, fixedText<u8"何回に一回">,
