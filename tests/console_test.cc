@@ -37,7 +37,7 @@ const char* name(Read read) {
 struct ReadFixture {
   explicit ReadFixture(const std::string& input) : in(input), console(in, out) {}
 
-  std::string left() const { return std::string(console.unreadInput()); }
+  std::string left() const { return std::string(ConsoleTestSeam::unreadInput(console)); }
 
   StringInput in;
   StringOutput out;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/console.h"
 #include "console/streams.h"
 
 namespace zanberg::testing {
@@ -105,5 +106,16 @@ inline IoResult StringInput::read(std::span<char> buffer) {
 }
 
 }  // namespace zanberg::testing
+
+namespace zanberg {
+
+// What a console has read from its stream but no read has taken yet.
+struct ConsoleTestSeam {
+  static std::string_view unreadInput(const Console& console) {
+    return {console.in_ + console.next_, console.end_ - console.next_};
+  }
+};
+
+}  // namespace zanberg
 
 #endif  // ZANBERG_TESTS_MEMORY_STREAMS_H_

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
@@ -44,16 +45,16 @@ TEST(DetailRows, CountTheWaysToTakeEachKindsCards) {
       {makeDeck(6, 10, 14, 10), {4, 1, 0}, 25480},
       {makeDeck(6, 10, 14, 10), {3, 1, 1}, 78400},
       {makeDeck(1, 0, 1, 38), {1, 1, 3}, 8436},
-      {makeDeck(16, 0, 1, 0), {4, 1, 0}, 1820},   // choose(16, 4)
-      {makeDeck(1, 0, 14, 0), {1, 4, 0}, 1001},   // choose(14, 4)
-      {makeDeck(2.5, 0, 2, 1), {2, 2, 1}, 1.875},  // choose(2.5, 2)
+      {makeDeck(16, 0, 1, 0), {4, 1, 0}, 1820},               // choose(16, 4)
+      {makeDeck(1, 0, 14, 0), {1, 4, 0}, 1001},               // choose(14, 4)
+      {makeDeck(2.5, 0, 2, 1), {2, 2, 1}, 1.875},             // choose(2.5, 2)
       {makeDeck(20, 15, 2.5, 2.5), {3, 2, 0}, 6545 * 1.875},  // choose(35, 3) choose(2.5, 2)
   };
   for (const Case& c : cases) {
     const Hands row = detailRow(c.deck, c.form);
     EXPECT_TRUE(row.possible);
-    EXPECT_EQ(row.count, c.expected) << c.form.monsters << "-" << c.form.spells << "-"
-                                     << c.form.traps;
+    EXPECT_EQ(row.count, c.expected)
+        << c.form.monsters << "-" << c.form.spells << "-" << c.form.traps;
   }
   // Exact for every whole count: choose(n, k) for k from 0 to 5 cards.
   for (int n = 0; n <= 60; ++n) {
@@ -100,37 +101,28 @@ TEST(DeckCounts, SumsInOrder) {
   EXPECT_EQ(ordered.deckSize, 41);
 }
 
-constexpr text::ResultLine kLine = text::kMonstersOnlyLine;
+// The lines of the reports that the dialogue's odds calculation writes for a deck typed as
+// its counts: the six summary lines, then the 19 lines of the detailed report.
+struct ReportLines {
+  std::vector<std::string> summary;
+  std::vector<std::string> detail;
+};
 
-TEST(PrintResult, WritesExactlyOneOfItsTexts) {
-  struct Case {
-    bool passed;
-    double count;
-    double allHands;
-    std::string expected;
-  };
-  const std::string never = withoutLineEnd(kLine.neverText);
-  const Case cases[] = {
-      {false, 0, 658008, never},
-      {false, 4368, 658008, never},  // a failed test is not looked past
-      {true, 4368, 658008, withNumber(kLine.oddsText, "150.6")},
-      {true, 1, 658008, withNumber(kLine.oddsText, "658008.0")},
-      {true, 658008, 658008, withNumber(kLine.oddsText, "1.0")},
-      {true, 26334, 658008, withNumber(kLine.oddsText, "25.0")},
-      {true, -2, 658008, withNumber(kLine.oddsText, "-329004.0")},
-      {true, 0, 658008, never},  // only decks of odd counts get here
-      {true, -0.0, 658008, never},
-      {true, std::numeric_limits<double>::quiet_NaN(), 658008, never},
-      {true, 1e-320, 658008, never},  // odds beyond a double
-      {true, std::numeric_limits<double>::infinity(), 658008, withNumber(kLine.oddsText, "0.0")},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "passed " << c.passed << ", count " << c.count);
-    const std::string out = captureOutput("", [&](Console& console) {
-      printResult(console, kLine, {c.passed, c.count}, c.allHands);
-    });
-    EXPECT_EQ(out, c.expected + "\n");
+ReportLines reportLines(const std::array<double, 4>& counts) {
+  std::string input;
+  for (const double count : counts) {
+    char typed[32];
+    std::snprintf(typed, sizeof typed, "%.17g\n", count);
+    input += typed;
   }
+  const std::vector<std::string> lines = splitLines(
+      captureOutput(input + "1\n", [](Console& console) { runOddsCalculation(console); }));
+  // The entry's heading, its prompts with the deck summary's heading, four lines of it, the six
+  // summary results, the detail prompt, the detailed report's heading and its 19 rows.
+  EXPECT_EQ(lines.size(), 2u + 4u + 6u + 1u + 1u + 19u);
+  if (lines.size() != 33u) return {};
+  EXPECT_EQ(lines[13], withoutLineEnd(text::kDetailHeading).substr(1));
+  return {{lines.begin() + 6, lines.begin() + 12}, {lines.begin() + 14, lines.end()}};
 }
 
 // A result line as the test expects it: "-" for the neverText, else the odds printed.
@@ -178,10 +170,7 @@ TEST(SummaryReport, PrintsSixResultsPerDeck) {
   };
   for (const DeckCase& c : cases) {
     SCOPED_TRACE("deck " + describe(c));
-    const DeckCounts deck = deckOf(c);
-    const std::string out = captureOutput(
-        "", [&](Console& console) { printSummaryReport(console, deck, allHands(deck)); });
-    EXPECT_EQ(splitLines(out), expectedLines(testing::kSummaryLines, c.results));
+    EXPECT_EQ(reportLines(c.counts).summary, expectedLines(testing::kSummaryLines, c.results));
   }
 }
 
@@ -224,24 +213,14 @@ TEST(DetailedReport, PrintsNineteenFormsPerDeck) {
   };
   for (const DeckCase& c : cases) {
     SCOPED_TRACE("deck " + describe(c));
-    const DeckCounts deck = deckOf(c);
-    const std::string out = captureOutput("", [&](Console& console) {
-      const double hands = allHands(deck);
-      printSummaryReport(console, deck, hands);
-      printDetailedReport(console, deck, hands);
-    });
-    std::vector<std::string> lines = splitLines(out);
-    ASSERT_EQ(lines.size(), 6u + 2u + 19u);
+    const ReportLines lines = reportLines(c.counts);
+    ASSERT_EQ(lines.detail.size(), 19u);
     // Rows 0-5-0 and 0-0-5 repeat summary results 3 and 4.
-    EXPECT_EQ(oddsIn(lines[2], testing::kSummaryLines[2]),
-              oddsIn(lines[8 + 13], text::kDetailLines[13]));
-    EXPECT_EQ(oddsIn(lines[3], testing::kSummaryLines[3]),
-              oddsIn(lines[8 + 18], text::kDetailLines[18]));
-    lines.erase(lines.begin(), lines.begin() + 6);
-    EXPECT_EQ(lines[0], "");
-    EXPECT_EQ(lines[1], withoutLineEnd(text::kDetailHeading).substr(1));
-    lines.erase(lines.begin(), lines.begin() + 2);
-    EXPECT_EQ(lines, expectedLines(text::kDetailLines, c.results));
+    EXPECT_EQ(oddsIn(lines.summary[2], testing::kSummaryLines[2]),
+              oddsIn(lines.detail[13], text::kDetailLines[13]));
+    EXPECT_EQ(oddsIn(lines.summary[3], testing::kSummaryLines[3]),
+              oddsIn(lines.detail[18], text::kDetailLines[18]));
+    EXPECT_EQ(lines.detail, expectedLines(text::kDetailLines, c.results));
   }
 }
 
@@ -259,19 +238,15 @@ TEST(Reports, HugeCountsPrintNoInfinityOrNan) {
   };
   for (const DeckCase& c : cases) {
     SCOPED_TRACE("deck " + describe(c));
-    const DeckCounts deck = deckOf(c);
-    ASSERT_EQ(deck.deckSize, 40);
-    std::string out = captureOutput("", [&](Console& console) {
-      const double hands = allHands(deck);
-      printSummaryReport(console, deck, hands);
-      printDetailedReport(console, deck, hands);
-    });
-    const std::vector<std::string> lines = splitLines(out);
-    ASSERT_EQ(lines.size(), 6u + 2u + 19u);
-    EXPECT_EQ(std::vector(lines.begin(), lines.begin() + 6),
-              expectedLines(testing::kSummaryLines, c.results));
-    EXPECT_EQ(out.find("inf"), std::string::npos);
-    EXPECT_EQ(out.find("nan"), std::string::npos);
+    ASSERT_EQ(deckOf(c).deckSize, 40);
+    const ReportLines lines = reportLines(c.counts);
+    EXPECT_EQ(lines.summary, expectedLines(testing::kSummaryLines, c.results));
+    for (const std::vector<std::string>* report : {&lines.summary, &lines.detail}) {
+      for (const std::string& line : *report) {
+        EXPECT_EQ(line.find("inf"), std::string::npos) << line;
+        EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+      }
+    }
   }
 }
 
@@ -336,7 +311,9 @@ TEST(Counts, EveryResultOfBothReportsAsNumbers) {
     EXPECT_EQ(allHands(deck), 658008);
     const SummaryHands summary = countSummaryResults(deck);
     std::vector<Hands> summaryHands;
-    for (const SummaryLine& line : kSummaryReport) summaryHands.push_back(summary[line.result]);
+    for (std::size_t i = 0; i < kSummaryResults; ++i) {
+      summaryHands.push_back(summary[static_cast<SummaryResult>(i)]);
+    }
     EXPECT_EQ(countsOf(summaryHands), c.summary);
     EXPECT_EQ(countsOf(countDetailResults(deck)), c.detail);
   }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "query/whole_number.h"
 #include "program/language.h"
+#include "query/whole_number.h"
 
 namespace zanberg {
 namespace {

@@ -1,6 +1,6 @@
 // The player's groups and conditions: what the parser takes and refuses, and the counts of the
 // engine against counts made independently, card by card and by closed forms.
-#include "odds/counting.h"
+#include "query/query.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "query/query.h"
+#include "odds/counting.h"
 #include "odds/deck.h"
 #include "odds/results.h"
 

@@ -79,9 +79,6 @@ class Console {
   // device"; empty when nothing failed.
   const std::string& failure() const { return failure_; }
 
-  // The input that has been read from the stream but not yet taken by a read.
-  std::string_view unreadInput() const { return {in_ + next_, end_ - next_}; }
-
   // The longest number readReal takes, in characters.
   static constexpr std::size_t kMaxNumberLength = 800;
 
@@ -89,6 +86,10 @@ class Console {
   static constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
  private:
+  // The tests' look at the input that has been read from the stream but not yet taken by a
+  // read (tests/memory_streams.h).
+  friend struct ConsoleTestSeam;
+
   int peek() { return next_ < end_ ? static_cast<unsigned char>(in_[next_]) : refill(); }
   void advance() { ++next_; }
   int refill();

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "console/choice.h"
+#include "odds/hands.h"
 #include "text/texts.h"
 
 namespace zanberg {
@@ -40,8 +41,26 @@ std::optional<DetailChoice> askDetailChoice(Console& console) {
   return askChoice(console, {isDetailChoice, nullptr, text::kDetailError, text::kDetailPrompt});
 }
 
-}  // namespace
+// The lines of the summary report, one per summary result, in its order.
+struct SummaryLine {
+  SummaryResult result;
+  text::ResultLine line;
+};
+constexpr SummaryLine kSummaryReport[] = {
+    {SummaryResult::monstersOnly, text::kMonstersOnlyLine},
+    {SummaryResult::noSummonableMonster, text::kNoSummonableMonsterLine},
+    {SummaryResult::spellsOnly, text::kSpellsOnlyLine},
+    {SummaryResult::trapsOnly, text::kTrapsOnlyLine},
+    {SummaryResult::noMonster, text::kNoMonsterLine},
+    {SummaryResult::oneOfEach, text::kOneOfEachLine},
+};
+static_assert(isInSummaryOrder(kSummaryReport));
 
+// Writes the deck-entry heading and its four prompts, reading a real after each, until the
+// deck holds kMinDeckSize to kMaxDeckSize cards; each refused try gets the rejection text and
+// the whole entry again. A try with an answer that is no number is refused like a deck of the
+// wrong size. Then writes the deck summary and returns the deck; returns nothing when the
+// dialogue is over first.
 std::optional<DeckCounts> enterDeck(Console& console) {
   while (true) {
     console.write(text::kDeckEntryHeading);
@@ -62,6 +81,10 @@ std::optional<DeckCounts> enterDeck(Console& console) {
   }
 }
 
+// Writes one result: the line's oddsText with allHands / count when it can occur, else its
+// neverText. The odds of a deck of negative or fractional counts may be no finite number (a
+// count of 0, or counts of huge size); the neverText is written then too, so that no result
+// shows "inf" or "nan".
 void printResult(Console& console, const text::ResultLine& line, Hands hands, double allHands) {
   if (!hands.possible) {
     console.write(line.neverText);
@@ -75,6 +98,7 @@ void printResult(Console& console, const text::ResultLine& line, Hands hands, do
   console.write(line.oddsText, odds);
 }
 
+// Writes the six summary results.
 void printSummaryReport(Console& console, const DeckCounts& deck, double allHands) {
   const SummaryHands summary = countSummaryResults(deck);
   for (const SummaryLine& line : kSummaryReport) {
@@ -82,6 +106,7 @@ void printSummaryReport(Console& console, const DeckCounts& deck, double allHand
   }
 }
 
+// Writes the detailed report: its heading and one result for each of its 19 hand forms.
 void printDetailedReport(Console& console, const DeckCounts& deck, double allHands) {
   console.write(text::kDetailHeading);
   const auto rows = countDetailResults(deck);
@@ -89,6 +114,8 @@ void printDetailedReport(Console& console, const DeckCounts& deck, double allHan
     printResult(console, text::kDetailLines[i], rows[i], allHands);
   }
 }
+
+}  // namespace
 
 void runOddsCalculation(Console& console) {
   const std::optional<DeckCounts> deck = enterDeck(console);

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <limits>
 
-
 namespace zanberg {
 
 Condition Condition::compare(PartSet parts, Relation relation, int count) {
@@ -298,8 +297,12 @@ struct Range {
   Cards all;
 
   // The k from first on, and up to last.
-  Cards from(int first) const { return first <= 0 ? all : first > 31 ? 0 : all & ~((Cards{1} << first) - 1); }
-  Cards upTo(int last) const { return last < 0 ? 0 : last >= 31 ? all : all & ((Cards{2} << last) - 1); }
+  Cards from(int first) const {
+    return first <= 0 ? all : first > 31 ? 0 : all & ~((Cards{1} << first) - 1);
+  }
+  Cards upTo(int last) const {
+    return last < 0 ? 0 : last >= 31 ? all : all & ((Cards{2} << last) - 1);
+  }
 
   // The k for which low(k) >= x, and for which high(k) >= x.
   Cards lowAtLeast(int x) const {
@@ -429,13 +432,13 @@ HandCounter::HandCounter(std::span<const int> partSizes, const Condition& condit
 }
 
 // Takes 0 to all cards of piece into state, and settles each state that this makes as one
-// after the first `after` pieces of the order. Every node's truth is worked out, for every number of cards at once (bit k: k cards
-// taken), from the values that the sums can still reach, the operands before the node. A state
-// whose condition is false is dropped; one whose condition is true is counted at once, with the
-// ways to take the rest of the hand out of the cards left. In the others, a node whose truth no
-// longer depends on what is taken next is settled, and kept in the key while its parent is not
-// (the nodes below it, and the sums that only they compare, no longer matter); they go to
-// next_.
+// after the first `after` pieces of the order. Every node's truth is worked out, for every number
+// of cards at once (bit k: k cards taken), from the values that the sums can still reach, the
+// operands before the node. A state whose condition is false is dropped; one whose condition is
+// true is counted at once, with the ways to take the rest of the hand out of the cards left. In the
+// others, a node whose truth no longer depends on what is taken next is settled, and kept in the
+// key while its parent is not (the nodes below it, and the sums that only they compare, no longer
+// matter); they go to next_.
 void HandCounter::expand(const State& state, const Piece& piece, std::size_t after) {
   const int left = handSize_ - state.key.taken();
   // Enough cards must be left for the rest of the hand.
@@ -472,8 +475,8 @@ void HandCounter::expand(const State& state, const Piece& piece, std::size_t aft
       no[i] = no[a] & no[b];
     } else {
       const auto s = static_cast<std::size_t>(sumOf_[i]);
-      const Range range = sumRange(state.key.sum(s), piece.sums >> s & 1,
-                                   leftInSum_[after][s], sums_[s].cap, left, all);
+      const Range range = sumRange(state.key.sum(s), piece.sums >> s & 1, leftInSum_[after][s],
+                                   sums_[s].cap, left, all);
       const int c = node.count;
       switch (node.relation) {
         case Relation::atLeast:
@@ -531,8 +534,7 @@ void HandCounter::expand(const State& state, const Piece& piece, std::size_t aft
       continue;
     }
     for (Cards kept = unsettled; kept != 0; kept &= kept - 1) {
-      neededSums[static_cast<std::size_t>(std::countr_zero(kept))] |= std::uint32_t{1}
-                                                                      << sumOf_[i];
+      neededSums[static_cast<std::size_t>(std::countr_zero(kept))] |= std::uint32_t{1} << sumOf_[i];
     }
   }
   for (Cards each = open; each != 0; each &= each - 1) {

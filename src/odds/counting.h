@@ -97,9 +97,9 @@ struct HandCount {
 };
 
 // The hands of handSize cards (0 to kMaxHandCards) out of a deck of parts of partSizes cards
-// (at most kMaxParts parts, 0 to kMaxDeckCards cards in all) that meet condition, exactly. The condition names
-// only parts that the deck has, and holds at most kMaxComparisons comparisons; one of more is a
-// fault of the caller, which ends the program with a line that names it.
+// (at most kMaxParts parts, 0 to kMaxDeckCards cards in all) that meet condition, exactly. The
+// condition names only parts that the deck has, and holds at most kMaxComparisons comparisons; one
+// of more is a fault of the caller, which ends the program with a line that names it.
 HandCount countHands(std::span<const int> partSizes, const Condition& condition, int handSize);
 
 }  // namespace zanberg

@@ -94,7 +94,8 @@ double cardsOf(const DeckCounts& deck, KindSet kinds) {
 }
 
 Hands summaryHands(const DeckCounts& deck, const SummaryRule& rule, const KindWays& ways) {
-  if (rule.withEach[0] == 0) return handsFromPool(cardsOf(deck, ~rule.without & ((1u << kCardKinds) - 1)));
+  if (rule.withEach[0] == 0)
+    return handsFromPool(cardsOf(deck, ~rule.without & ((1u << kCardKinds) - 1)));
   // No form is tested by itself: for whole counts one that the deck cannot fill adds 0, as one
   // of its factors is 0 (a fractional count adds what its formula gives: choose(2.5, 3) is
   // 0.3125). For whole, non-negative counts the sum of one of each kind is at least 1: a deck

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "query/query.h"
-#include "query/whole_number.h"
 #include "odds/deck.h"
 #include "odds/hands.h"
+#include "query/query.h"
+#include "query/whole_number.h"
 #include "version.h"
 
 namespace zanberg {

@@ -15,17 +15,15 @@
 namespace zanberg {
 
 struct KindName {
-  KindSet kinds;         // the kinds it names: one kind of card, or both kinds of monster
-  std::string_view id;   // its word in conditions and in --group, its key in CSV and JSON
-  text::Text japanese;   // its name in the text tables and on the page
+  KindSet kinds;        // the kinds it names: one kind of card, or both kinds of monster
+  std::string_view id;  // its word in conditions and in --group, its key in CSV and JSON
+  text::Text japanese;  // its name in the text tables and on the page
 };
 
 // The kinds of cards in the order of CardKind, then the monsters.
 inline constexpr KindName kKindNames[] = {
-    {kHighLevel, "high_level", text::kHighLevelName},
-    {kLowLevel, "low_level", text::kLowLevelName},
-    {kSpells, "spells", text::kSpellsName},
-    {kTraps, "traps", text::kTrapsName},
+    {kHighLevel, "high_level", text::kHighLevelName}, {kLowLevel, "low_level", text::kLowLevelName},
+    {kSpells, "spells", text::kSpellsName},           {kTraps, "traps", text::kTrapsName},
     {kMonsters, "monsters", text::kMonstersName},
 };
 constexpr bool isInKindOrder() {

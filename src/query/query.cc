@@ -20,7 +20,6 @@ constexpr int kMaxCount = kMaxDeckCards;  // a count is at most the largest deck
 std::string n(std::size_t value) { return std::to_string(value); }
 std::string n(int value) { return std::to_string(value); }
 
-
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

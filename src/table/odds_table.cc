@@ -109,7 +109,8 @@ Row makeRow(std::string id, const ExactResult* result, std::uint64_t hands,
 std::vector<Row> rowsOf(const TableRequest& request, const Table& table) {
   std::vector<Row> rows;
   for (std::size_t i = 0; i < table.conditions.size(); ++i) {
-    rows.push_back(makeRow(request.conditions[i].text, nullptr, table.conditions[i], table.allHands));
+    rows.push_back(
+        makeRow(request.conditions[i].text, nullptr, table.conditions[i], table.allHands));
   }
   for (const ExactResult& result : table.standard) {
     std::string id =

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "query/query.h"
 #include "odds/deck.h"
 #include "odds/results.h"
+#include "query/query.h"
 #include "text/message.h"
 #include "text/text.h"
 

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     zanberg::Console console(in, out);
     status = zanberg::runMainLoop(console);
-    unread = in.unread() > 0 || !console.unreadInput().empty();
+    unread = in.unread() > 0 || !zanberg::ConsoleTestSeam::unreadInput(console).empty();
   }
   const std::string& output = out.bytes();
   if (status != 0) fail("exit status is not 0");

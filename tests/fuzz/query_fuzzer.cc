@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "query/query.h"
 #include "odds/counting.h"
 #include "odds/deck.h"
+#include "query/query.h"
 
 namespace {
 
@@ -22,9 +22,8 @@ namespace {
 }
 
 // The count of the condition's text, which must be taken.
-std::uint64_t count(const std::string& text,
-                    const std::vector<zanberg::NamedGroup>& groups, const std::vector<int>& parts,
-                    int hand) {
+std::uint64_t count(const std::string& text, const std::vector<zanberg::NamedGroup>& groups,
+                    const std::vector<int>& parts, int hand) {
   zanberg::NamedCondition condition;
   if (zanberg::parseCondition(text, groups, condition)) fail("a negation refused", text);
   return zanberg::countHands(parts, condition.condition, hand).hands;
