@@ -172,124 +172,162 @@ std::string usage() {
 
 std::string versionLine() { return std::string("zanberg ") + std::string(kVersion) + "\n"; }
 
-Options parseOptions(std::span<const char* const> arguments) {
+namespace {
+
+// One option as the command line gives it: its name ("--deck", "-u"), and the value of an
+// option that takes one.
+struct GivenOption {
+  std::string name;
+  std::string_view value;
+};
+
+bool takesValue(std::string_view name) {
+  return name == "--deck" || name == "--hand" || name == "--format" || name == "--group" ||
+         name == "--when";
+}
+
+// The first step: the words of the command line as options, each with its value, after "=" or
+// as the next word, and grouped short options one by one, each handed to each in turn. A word
+// that is no option, after "--" or not beginning with "-", is a fault, and so is an option
+// that lacks its value; the first fault, of a word or of each, ends the reading.
+template <typename Each>
+std::optional<text::Message> splitOptions(std::span<const char* const> arguments, Each each) {
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view word = arguments[i];
+    if (optionsEnded || word.size() < 2 || word[0] != '-') {
+      return text::Message{"unexpected argument " + quote(word), "余分な引数 " + quote(word)};
+    }
+    const std::string_view name = word.substr(0, word.find('='));
+    std::optional<text::Message> fault;
+    if (takesValue(name)) {
+      if (name.size() < word.size()) {
+        fault = each(GivenOption{std::string(name), word.substr(name.size() + 1)});
+      } else if (i + 1 < arguments.size()) {
+        fault = each(GivenOption{std::string(name), arguments[++i]});
+      } else {
+        return text::Message{"option " + quote(name) + " needs a value",
+                             "オプション " + quote(name) + " には値が要ります"};
+      }
+    } else if (word == "--") {
+      optionsEnded = true;
+    } else if (word.starts_with("--")) {
+      fault = each(GivenOption{std::string(word), {}});
+    } else {
+      for (std::size_t letter = 1; letter < word.size() && !fault; ++letter) {
+        fault = each(GivenOption{"-" + std::string(1, word[letter]), {}});
+      }
+    }
+    if (fault) return fault;
+  }
+  return std::nullopt;
+}
+
+// What the options ask for, as the second step reads them.
+struct Reading {
   Options options;
   bool help = false;
   bool version = false;
-  bool optionsEnded = false;
-  bool hand = false;
-  bool format = false;
+  bool hand = false;    // --hand given
+  bool format = false;  // --format given
   std::vector<std::string_view> conditions;  // read once every group is known
+};
+
+// The second step: one option into reading, its value read; an unknown option, a bad value, and
+// --hand, --format or one group too many given again, are faults.
+std::optional<text::Message> readOption(const GivenOption& option, Reading& reading) {
+  const std::string& name = option.name;
+  const std::string_view value = option.value;
+  TableRequest& table = reading.options.table;
+  if (name == "--deck") {
+    WholeDeck deck;
+    if (auto fault = parseDeck(value, deck)) return fault;
+    table.decks.push_back(deck);
+  } else if (name == "--group") {
+    if (table.groups.size() == kMaxGroups) {
+      return text::Message{"more than " + n(kMaxGroups) + " groups",
+                           "グループが" + n(kMaxGroups) + "個を超えています"};
+    }
+    NamedGroup group;
+    if (auto fault = parseGroup(value, table.groups, group)) return fault;
+    table.groups.push_back(group);
+  } else if (name == "--when") {
+    reading.conditions.push_back(value);
+  } else if (name == "--hand" || name == "--format") {
+    bool& given = name == "--hand" ? reading.hand : reading.format;
+    if (given) {
+      return text::Message{"option " + quote(name) + " given twice",
+                           "オプション " + quote(name) + " が2回あります"};
+    }
+    given = true;
+    if (name == "--hand") {
+      const std::optional<std::vector<int>> sizes = parseHandSizes(value);
+      if (!sizes) {
+        return text::Message{
+            "invalid hand size " + quote(value) + ": a whole number from 1 to " + n(kLargestHand) +
+                ", or a list of them and rising ranges, such as 5,7-9",
+            "手札の枚数 " + quote(value) + " は使えません：1から" + n(kLargestHand) +
+                "までの整数か、5,7-9 のようにその並びと上りの範囲を書きます"};
+      }
+      table.handSizes = *sizes;
+    } else if (value == "text" || value == "csv" || value == "json") {
+      table.format = value == "text"  ? TableFormat::text
+                     : value == "csv" ? TableFormat::csv
+                                      : TableFormat::json;
+    } else {
+      return text::Message{"unknown format " + quote(value) + ": text, csv or json",
+                           "知らない形式 " + quote(value) + "：text、csv、json のどれかです"};
+    }
+  } else if (name == "--utf-8" || name == "-u") {
+    reading.options.encoding = text::Encoding::utf8;
+  } else if (name == "--cp932") {
+    reading.options.encoding = text::Encoding::cp932;
+  } else if (name == "--help" || name == "-h") {
+    reading.help = true;
+  } else if (name == "--version") {
+    reading.version = true;
+  } else {
+    return text::Message{"unknown option " + quote(name), "知らないオプション " + quote(name)};
+  }
+  return std::nullopt;
+}
+
+// The third step: what no single option shows: --hand, --format and --when need --deck,
+// --group needs --when, the groups fit in every deck.
+std::optional<text::Message> checkTogether(const Reading& reading) {
+  const TableRequest& table = reading.options.table;
+  if ((reading.hand || reading.format) && table.decks.empty()) {
+    const std::string option = reading.hand ? "--hand" : "--format";
+    return text::Message{option + " needs --deck", option + " には --deck が要ります"};
+  }
+  if (!table.groups.empty() && reading.conditions.empty()) {
+    return text::Message{"--group needs --when", "--group には --when が要ります"};
+  }
+  if (!reading.conditions.empty() && table.decks.empty()) {
+    return text::Message{"--when needs --deck", "--when には --deck が要ります"};
+  }
+  for (const WholeDeck& deck : table.decks) {
+    if (auto fault = checkGroupsFit(deck, table.groups)) return fault;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Options parseOptions(std::span<const char* const> arguments) {
+  Reading reading;
+  Options& options = reading.options;
   const auto refuse = [&](const text::Message& fault) {
     options.action = Options::Action::refuse;
     options.error = seeHelp(fault);
     return options;
   };
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view word = arguments[i];
-    if (optionsEnded || word.size() < 2 || word[0] != '-') {
-      return refuse({"unexpected argument " + quote(word), "余分な引数 " + quote(word)});
-    }
-    // An option of the table, with its value after "=" or as the next argument.
-    const std::string_view name = word.substr(0, word.find('='));
-    if (name == "--deck" || name == "--hand" || name == "--format" || name == "--group" ||
-        name == "--when") {
-      std::string_view value;
-      if (name.size() < word.size()) {
-        value = word.substr(name.size() + 1);
-      } else if (i + 1 < arguments.size()) {
-        value = arguments[++i];
-      } else {
-        return refuse({"option " + quote(name) + " needs a value",
-                       "オプション " + quote(name) + " には値が要ります"});
-      }
-      if (name == "--deck") {
-        WholeDeck deck;
-        if (const auto fault = parseDeck(value, deck)) return refuse(*fault);
-        options.table.decks.push_back(deck);
-        continue;
-      }
-      if (name == "--group") {
-        if (options.table.groups.size() == kMaxGroups) {
-          return refuse({"more than " + n(kMaxGroups) + " groups",
-                         "グループが" + n(kMaxGroups) + "個を超えています"});
-        }
-        NamedGroup group;
-        if (const auto fault = parseGroup(value, options.table.groups, group)) {
-          return refuse(*fault);
-        }
-        options.table.groups.push_back(group);
-        continue;
-      }
-      if (name == "--when") {
-        conditions.push_back(value);
-        continue;
-      }
-      bool& given = name == "--hand" ? hand : format;
-      if (given) {
-        return refuse({"option " + quote(name) + " given twice",
-                       "オプション " + quote(name) + " が2回あります"});
-      }
-      given = true;
-      if (name == "--hand") {
-        const std::optional<std::vector<int>> sizes = parseHandSizes(value);
-        if (!sizes) {
-          return refuse({"invalid hand size " + quote(value) + ": a whole number from 1 to " +
-                             n(kLargestHand) +
-                             ", or a list of them and rising ranges, such as 5,7-9",
-                         "手札の枚数 " + quote(value) + " は使えません：1から" + n(kLargestHand) +
-                             "までの整数か、5,7-9 のようにその並びと上りの範囲を書きます"});
-        }
-        options.table.handSizes = *sizes;
-      } else if (value == "text" || value == "csv" || value == "json") {
-        options.table.format = value == "text"  ? TableFormat::text
-                               : value == "csv" ? TableFormat::csv
-                                                : TableFormat::json;
-      } else {
-        return refuse({"unknown format " + quote(value) + ": text, csv or json",
-                       "知らない形式 " + quote(value) + "：text、csv、json のどれかです"});
-      }
-      continue;
-    }
-    if (word == "--") {
-      optionsEnded = true;
-    } else if (word == "--utf-8") {
-      options.encoding = text::Encoding::utf8;
-    } else if (word == "--cp932") {
-      options.encoding = text::Encoding::cp932;
-    } else if (word == "--help") {
-      help = true;
-    } else if (word == "--version") {
-      version = true;
-    } else if (word.starts_with("--")) {
-      return refuse({"unknown option " + quote(word), "知らないオプション " + quote(word)});
-    } else {
-      for (const char letter : word.substr(1)) {
-        if (letter == 'u') {
-          options.encoding = text::Encoding::utf8;
-        } else if (letter == 'h') {
-          help = true;
-        } else {
-          const std::string option = quote("-" + std::string(1, letter));
-          return refuse({"unknown option " + option, "知らないオプション " + option});
-        }
-      }
-    }
-  }
-  if ((hand || format) && options.table.decks.empty()) {
-    const std::string option = hand ? "--hand" : "--format";
-    return refuse({option + " needs --deck", option + " には --deck が要ります"});
-  }
-  if (!options.table.groups.empty() && conditions.empty()) {
-    return refuse({"--group needs --when", "--group には --when が要ります"});
-  }
-  if (!conditions.empty() && options.table.decks.empty()) {
-    return refuse({"--when needs --deck", "--when には --deck が要ります"});
-  }
-  for (const WholeDeck& deck : options.table.decks) {
-    if (const auto fault = checkGroupsFit(deck, options.table.groups)) return refuse(*fault);
-  }
-  for (const std::string_view value : conditions) {
+  const auto read = [&](const GivenOption& option) { return readOption(option, reading); };
+  if (const auto fault = splitOptions(arguments, read)) return refuse(*fault);
+  if (const auto fault = checkTogether(reading)) return refuse(*fault);
+  // The last step: the conditions, over the groups, whose faults quote the condition and need
+  // no pointer to the usage.
+  for (const std::string_view value : reading.conditions) {
     NamedCondition condition;
     if (const auto fault = parseCondition(value, options.table.groups, condition)) {
       options.action = Options::Action::refuse;
@@ -298,9 +336,10 @@ Options parseOptions(std::span<const char* const> arguments) {
     }
     options.table.conditions.push_back(std::move(condition));
   }
-  if (help) {
+  // Help wins over the version, the version over the table, the table over the dialogue.
+  if (reading.help) {
     options.action = Options::Action::help;
-  } else if (version) {
+  } else if (reading.version) {
     options.action = Options::Action::version;
   } else if (!options.table.decks.empty()) {
     options.action = Options::Action::table;

@@ -29,18 +29,26 @@ struct Options {
   text::Message error;  // for Action::refuse: one line that names the fault
 };
 
-// Reads the arguments that follow the program's name. Options are "-u" or "--utf-8" and
-// "--cp932" (the encoding of the dialogue and of the text table, the last one given winning),
-// "-h" or "--help", "--version", and the odds table's "--deck H,L,S,T", "--hand LIST" and
-// "--format F", each with its value as the next argument or after "="; short options may be
-// grouped ("-uh"), and "--" ends the options.
+// Reads the arguments that follow the program's name, in four steps: the words as options
+// with their values, each option's value, what the options need of each other, then the
+// conditions. The options:
+//   "-u" or "--utf-8", "--cp932": the encoding of the dialogue and of the text table, the last
+//     one given winning;
+//   "-h" or "--help", "--version";
+//   the odds table's "--deck H,L,S,T" (again for another deck), "--hand LIST", "--format F",
+//   "--group NAME=COUNT@KIND" (again for another group, at most kMaxGroups) and
+//   "--when CONDITION" (again for another row), each with its value as the next argument or
+//   after "=".
+// Short options may be grouped ("-uh"), and "--" ends the options.
 //
-// A deck is four counts, each a run of decimal digits worth 0 to 60, separated by commas or
-// blanks, of 40 to 60 cards in all; --deck may be given for several decks. A hand list is hand
-// sizes from 1 to 20 and rising ranges of them ("5,6", "1-20", "5,7-9"). The format is text,
-// csv or json. Any other option, and any argument, is refused, and so are --hand or --format
-// without --deck, either of them given twice, and a bad value. The first fault wins over
-// everything else, then help over the version, then the version over the table.
+// A deck is four counts, each a run of decimal digits worth 0 to kMaxDeckCards, separated by
+// commas or blanks, of kMinDeckCards to kMaxDeckCards cards in all. A hand list is hand sizes
+// from 1 to kMaxHandCards and rising ranges of them ("5,6", "1-20", "5,7-9"). The format is
+// text, csv or json. Groups and conditions are read as query.h reads them. Any other option,
+// and any argument, is refused, and so are --hand or --format given twice, --hand, --format
+// or --when without --deck, --group without --when, groups that do not fit in a deck, and a
+// bad value. The first fault wins over everything else, then help over the version, then the
+// version over the table.
 Options parseOptions(std::span<const char* const> arguments);
 
 // The usage that --help writes, and the line that --version writes.
