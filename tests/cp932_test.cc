@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "program_output.h"
+#include "test_support.h"
 #include "text/texts.h"
 
 // A static build for another processor has no converter modules of its own; there the
@@ -44,7 +46,7 @@ std::string convert(const char* to, const char* from, std::string_view input) {
   // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv reports failure as (iconv_t)-1.
   EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1)) << "iconv has no CP932";
   std::string in(input);
-  std::string out(input.size() * 2 + 4, '\0');
+  std::string out(input.size() * 4 + 4, '\0');  // UTF-32 takes 4 bytes a character
   char* inPointer = in.data();
   char* outPointer = out.data();
   std::size_t inLeft = in.size();
@@ -95,11 +97,31 @@ TEST(Cp932, EveryTextsUtf8FormIsItsCp932FormConverted) {
 }
 #endif
 
-TEST(Cp932, TheTableIsSortedForItsSearch) {
-  for (std::size_t i = 1; i < std::size(kCp932Codes); ++i) {
-    EXPECT_LT(kCp932Codes[i - 1].character, kCp932Codes[i].character) << "row " << i;
+#ifdef ZANBERG_HAVE_ICONV
+// Every character of every source of the program has its row, decoded by the converter: the
+// Japanese of a message, written when the program runs, would go out as UTF-8 in CP932 output
+// without one (tools/cp932_map.py makes the rows).
+TEST(Cp932, EveryCharacterOfTheSourcesHasACode) {
+  int characters = 0;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(std::string(ZANBERG_SOURCE_DIR) + "/src")) {
+    const std::string extension = entry.path().extension().string();
+    if (extension != ".h" && extension != ".cc") continue;
+    const std::string utf32 = convert("UTF-32LE", "UTF-8", testing::readFile(entry.path().string()));
+    for (std::size_t i = 0; i + 4 <= utf32.size(); i += 4) {
+      const auto byte = [&](std::size_t k) {
+        return static_cast<char32_t>(static_cast<unsigned char>(utf32[i + k]));
+      };
+      const char32_t c = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+      if (c < 0x80) continue;
+      ++characters;
+      EXPECT_NE(findCp932Code(c), std::end(kCp932Codes))
+          << entry.path().filename().string() << ": U+" << std::hex << static_cast<unsigned>(c);
+    }
   }
+  EXPECT_GT(characters, 1000);
 }
+#endif
 
 // 能, 表 and ソ end in 0x5C, the backslash code, which must reach the output unchanged: every
 // 0x5C of every text is the second byte of one of them, and each of them has its 0x5C.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "program/language.h"
-#include "query/whole_number.h"
+#include "query/words.h"
 
 namespace zanberg {
 namespace {

@@ -8,7 +8,7 @@
 #include "odds/deck.h"
 #include "odds/hands.h"
 #include "query/query.h"
-#include "query/whole_number.h"
+#include "query/words.h"
 #include "version.h"
 
 namespace zanberg {
@@ -26,8 +26,6 @@ using text::quote;
 text::Message seeHelp(const text::Message& fault) {
   return {fault.english + " (see 'zanberg --help')", fault.japanese + "（zanberg --help を参照）"};
 }
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The words of a deck's value: counts separated by a comma, blanks, or a comma between blanks.
 // A comma with nothing before or after it gives an empty word.

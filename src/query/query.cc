@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "query/kinds.h"
-#include "query/whole_number.h"
+#include "query/words.h"
 
 namespace zanberg {
 
@@ -20,9 +20,7 @@ constexpr int kMaxCount = kMaxDeckCards;  // a count is at most the largest deck
 std::string n(std::size_t value) { return std::to_string(value); }
 std::string n(int value) { return std::to_string(value); }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isWordCharacter(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "text/text.h"
+#include "text/utf8.h"
 
 namespace zanberg::text {
 
@@ -105,27 +106,14 @@ namespace internal {
 // it when it runs.
 [[noreturn]] inline void invalidText() { std::terminate(); }
 
-// Decodes the character that starts at bytes[i] and moves i past it.
+// Decodes the character that starts at bytes[i] and moves i past it; a literal that is no
+// UTF-8 does not compile. Bytes N - 1 is the literal's NUL.
 template <std::size_t N>
 constexpr char32_t decodeUtf8(const char8_t (&bytes)[N], std::size_t& i) {
-  const char8_t lead = bytes[i++];
-  if (lead < 0x80) return lead;
-  int trailing = 0;
-  char32_t character = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    trailing = 1;
-    character = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    trailing = 2;
-    character = lead & 0x0F;
-  } else {
-    invalidText();  // four-byte characters have no CP932 code
-  }
-  for (; trailing > 0; --trailing) {
-    if (i >= N - 1 || (bytes[i] & 0xC0) != 0x80) invalidText();
-    character = (character << 6) | (bytes[i++] & 0x3F);
-  }
-  return character;
+  const Utf8Character decoded = text::decodeUtf8(bytes + i, N - 1 - i);
+  if (decoded.length == 0) invalidText();
+  i += decoded.length;
+  return decoded.character;
 }
 
 constexpr std::uint16_t cp932Code(char32_t character) {
