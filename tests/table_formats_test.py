@@ -94,7 +94,22 @@ def main():
         checked += check_table(deck, n, documents[i], table[at:at + size])
         at += size
     assert at == len(table)
+    check_description()
     print(f"{checked} results checked")
+
+
+def check_description():
+    """--help --format json: what the tables take, for a program such as the page."""
+    described = json.loads(run("--help", "--format", "json"))
+    assert described["kinds"] == [
+        {"id": "high_level", "name": "上級モンスター", "group": True},
+        {"id": "low_level", "name": "下級モンスター", "group": True},
+        {"id": "spells", "name": "魔法", "group": True},
+        {"id": "traps", "name": "罠", "group": True},
+        {"id": "monsters", "name": "モンスター", "group": False},
+    ], described
+    assert described["limits"] == {"deck": [40, 60], "hand": [1, 20], "groups": 8, "name": 32,
+                                   "condition": 256, "comparisons": 16}, described
 
 
 if __name__ == "__main__":

@@ -294,7 +294,9 @@ std::optional<text::Message> readOption(const GivenOption& option, Reading& read
 // --group needs --when, the groups fit in every deck.
 std::optional<text::Message> checkTogether(const Reading& reading) {
   const TableRequest& table = reading.options.table;
-  if ((reading.hand || reading.format) && table.decks.empty()) {
+  const bool describing = reading.help && reading.format && !reading.hand &&
+                          table.format == TableFormat::json && table.decks.empty();
+  if ((reading.hand || reading.format) && table.decks.empty() && !describing) {
     const std::string option = reading.hand ? "--hand" : "--format";
     return text::Message{option + " needs --deck", option + " には --deck が要ります"};
   }
@@ -336,7 +338,8 @@ Options parseOptions(std::span<const char* const> arguments) {
   }
   // Help wins over the version, the version over the table, the table over the dialogue.
   if (reading.help) {
-    options.action = Options::Action::help;
+    options.action = reading.format && options.table.decks.empty() ? Options::Action::describe
+                                                                    : Options::Action::help;
   } else if (reading.version) {
     options.action = Options::Action::version;
   } else if (!options.table.decks.empty()) {

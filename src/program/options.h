@@ -16,6 +16,7 @@ struct Options {
   enum class Action {
     dialogue,  // run the dialogue
     help,      // write the usage
+    describe,  // write what the tables take, as JSON (--help --format json)
     version,   // write the name and the version
     table,     // write the odds tables of table
     refuse,    // a bad command line: write error to standard error
@@ -48,7 +49,8 @@ struct Options {
 // and any argument, is refused, and so are --hand or --format given twice, --hand, --format
 // or --when without --deck, --group without --when, groups that do not fit in a deck, and a
 // bad value. The first fault wins over everything else, then help over the version, then the
-// version over the table.
+// version over the table. "--help --format json" without --deck asks for the description of
+// what the tables take (describeTables) instead of the usage.
 Options parseOptions(std::span<const char* const> arguments);
 
 // The usage that --help writes, and the line that --version writes.

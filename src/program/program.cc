@@ -54,9 +54,10 @@ int writeTables(const TableRequest& request, std::optional<text::Encoding> encod
   return kFailed;
 }
 
-// Writes the usage or the version to standard output.
-int writeInformation(std::string_view information) {
-  const StandardStreams streams = openStandardStreams(text::Encoding::cp932);
+// Writes the usage, the version (ASCII) or the description (UTF-8) to standard output.
+int writeInformation(std::string_view information,
+                     text::Encoding encoding = text::Encoding::cp932) {
+  const StandardStreams streams = openStandardStreams(encoding);
   const IoResult result = streams.output->write(information);
   if (result.failed()) {
     report(result.error);
@@ -74,6 +75,8 @@ int run(std::span<const char* const> arguments) {
       return kBadCommandLine;
     case Options::Action::help:
       return writeInformation(usage());
+    case Options::Action::describe:
+      return writeInformation(describeTables(), text::Encoding::utf8);
     case Options::Action::version:
       return writeInformation(versionLine());
     case Options::Action::table:

@@ -1,4 +1,4 @@
-#include "query/whole_number.h"
+#include "query/words.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@ std::optional<int> parseWhole(std::string_view word, int low, int high) {
   if (word.empty()) return std::nullopt;
   int value = 0;
   for (const char c : word) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (!isDigit(c)) return std::nullopt;
     value = std::min(value * 10 + (c - '0'), high + 1);  // stays small whatever the length
   }
   if (value < low || value > high) return std::nullopt;

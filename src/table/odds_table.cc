@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <functional>
 #include <string_view>
@@ -318,6 +319,21 @@ void appendText(const TableRequest& request, const Table& table, text::Encoding 
 }
 
 }  // namespace
+
+std::string describeTables() {
+  std::string out = "{\"kinds\": [";
+  for (const KindName& kind : kKindNames) {
+    if (&kind != kKindNames) out += ", ";
+    out += "{\"id\": " + jsonString(kind.id) + ", \"name\": " + jsonString(kind.japanese.utf8) +
+           ", \"group\": " + (std::popcount(kind.kinds) == 1 ? "true" : "false") + "}";
+  }
+  const auto n = [](std::size_t value) { return std::to_string(value); };
+  out += "], \"limits\": {\"deck\": [" + n(kMinDeckCards) + ", " + n(kMaxDeckCards) +
+         "], \"hand\": [1, " + n(kMaxHandCards) + "], \"groups\": " + n(kMaxGroups) +
+         ", \"name\": " + n(kMaxNameLength) + ", \"condition\": " + n(kMaxConditionLength) +
+         ", \"comparisons\": " + n(kMaxComparisons) + "}}\n";
+  return out;
+}
 
 bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
                      const std::function<bool(std::string_view)>& write) {
