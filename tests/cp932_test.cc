@@ -107,7 +107,8 @@ TEST(Cp932, EveryCharacterOfTheSourcesHasACode) {
        std::filesystem::recursive_directory_iterator(std::string(ZANBERG_SOURCE_DIR) + "/src")) {
     const std::string extension = entry.path().extension().string();
     if (extension != ".h" && extension != ".cc") continue;
-    const std::string utf32 = convert("UTF-32LE", "UTF-8", testing::readFile(entry.path().string()));
+    const std::string utf32 =
+        convert("UTF-32LE", "UTF-8", testing::readFile(entry.path().string()));
     for (std::size_t i = 0; i + 4 <= utf32.size(); i += 4) {
       const auto byte = [&](std::size_t k) {
         return static_cast<char32_t>(static_cast<unsigned char>(utf32[i + k]));

@@ -59,32 +59,6 @@ namespace {
   std::abort();
 }
 
-// What a comparison, or a condition, is known to be so far.
-enum class Truth : unsigned char { no, yes, unknown };
-
-// The truth of "value relation count" for every value from low to high.
-inline Truth compareRange(Relation relation, int count, int low, int high) {
-  switch (relation) {
-    case Relation::atLeast:
-      return low >= count ? Truth::yes : high < count ? Truth::no : Truth::unknown;
-    case Relation::greater:
-      return low > count ? Truth::yes : high <= count ? Truth::no : Truth::unknown;
-    case Relation::atMost:
-      return high <= count ? Truth::yes : low > count ? Truth::no : Truth::unknown;
-    case Relation::less:
-      return high < count ? Truth::yes : low >= count ? Truth::no : Truth::unknown;
-    case Relation::equal:
-      return low == count && high == count ? Truth::yes
-             : count < low || count > high ? Truth::no
-                                           : Truth::unknown;
-    case Relation::notEqual:
-      return low == count && high == count ? Truth::no
-             : count < low || count > high ? Truth::yes
-                                           : Truth::unknown;
-  }
-  return Truth::unknown;
-}
-
 // The relation that holds exactly where relation does not.
 Relation opposite(Relation relation) {
   switch (relation) {

@@ -226,8 +226,8 @@ struct Reading {
   Options options;
   bool help = false;
   bool version = false;
-  bool hand = false;    // --hand given
-  bool format = false;  // --format given
+  bool hand = false;                         // --hand given
+  bool format = false;                       // --format given
   std::vector<std::string_view> conditions;  // read once every group is known
 };
 
@@ -339,7 +339,7 @@ Options parseOptions(std::span<const char* const> arguments) {
   // Help wins over the version, the version over the table, the table over the dialogue.
   if (reading.help) {
     options.action = reading.format && options.table.decks.empty() ? Options::Action::describe
-                                                                    : Options::Action::help;
+                                                                   : Options::Action::help;
   } else if (reading.version) {
     options.action = Options::Action::version;
   } else if (!options.table.decks.empty()) {

@@ -17,8 +17,7 @@ std::string toCp932(std::string_view utf8) {
   while (!utf8.empty()) {
     const Utf8Character decoded = decodeUtf8(utf8.data(), utf8.size());
     const std::size_t length = decoded.length;
-    const Cp932Code* row =
-        length < 2 ? std::end(kCp932Codes) : findCp932Code(decoded.character);
+    const Cp932Code* row = length < 2 ? std::end(kCp932Codes) : findCp932Code(decoded.character);
     if (row == std::end(kCp932Codes)) {
       out += utf8.front();
       utf8.remove_prefix(1);

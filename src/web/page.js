@@ -17,9 +17,24 @@ const timings = { firstScreen: null, answers: [] };
 window.zanbergTimings = timings;
 
 const $ = (id) => document.getElementById(id);
+
+// The page's state, all of it: the elements only show it.
+const state = {
+  // The dialogue: "busy" while the program runs, "waiting" for an answer, "ended".
+  dialogue: "busy",
+  typedLines: [],
+  answering: false,
+  // The results: each request (a submit, an address, a step in the history) has a number, and
+  // only the latest one's answers are shown; its status is "busy", then "done".
+  results: { request: 0, status: "idle" },
+  files: { standard: null, conditions: null },  // the CSV files to save
+  chartDeck: null,
+  kinds: [],  // the kinds as the program names them: { id, name, group }
+};
 const decoder = new TextDecoder();
 
 class RunStopped extends Error {}
+class RunCancelled extends Error {}
 
 // One Worker that runs the program, a request at a time, each answered or stopped in time.
 class ProgramWorker {
@@ -27,6 +42,7 @@ class ProgramWorker {
     this.module = module;
     this.url = url;
     this.queue = Promise.resolve();
+    this.generation = 0;  // requests of an earlier generation were cancelled
     this.begin();
   }
 
@@ -52,9 +68,15 @@ class ProgramWorker {
     }
   }
 
-  // Sends message; resolves with the answer, or rejects with RunStopped after RUN_LIMIT_MS.
+  // Sends message; resolves with the answer, or rejects with RunStopped after RUN_LIMIT_MS, or
+  // with RunCancelled when cancel() comes first.
   request(message) {
+    const generation = this.generation;
     const sent = this.queue.then(() => new Promise((resolve, reject) => {
+      if (generation !== this.generation) {
+        reject(new RunCancelled());
+        return;
+      }
       const timer = setTimeout(() => {
         this.pending = undefined;
         this.worker.terminate();
@@ -70,6 +92,19 @@ class ProgramWorker {
 
   run(args) {
     return this.request({ type: "run", args: ["--utf-8", ...args], env: ENVIRONMENT });
+  }
+
+  // Ends every request sent so far: the one running, whose Worker is ended and started anew, and
+  // those waiting for it. Their answers never come.
+  cancel() {
+    this.generation += 1;
+    const pending = this.pending;
+    if (pending === undefined) return;
+    this.pending = undefined;
+    clearTimeout(pending.timer);
+    this.worker.terminate();
+    this.begin();
+    pending.reject(new RunCancelled());
   }
 }
 
@@ -96,8 +131,6 @@ const answer = $("answer");
 const sendButton = $("send");
 const newSession = $("new-session");
 let dialogueWorker = null;
-const typedLines = [];
-let answering = false;
 
 // The screen keeps the last lines, as a terminal's scrollback does: blocks of lines, each line
 // a block of its own, so that a new answer's screen costs the same however long the session.
@@ -129,11 +162,16 @@ function show(text) {
   screen.scrollTop = screen.scrollHeight;
 }
 
+function setDialogue(dialogue) {
+  state.dialogue = dialogue;
+  screen.dataset.state = dialogue;
+}
+
 function setOver(over) {
   answer.disabled = over;
   sendButton.disabled = over;
   newSession.hidden = !over;
-  screen.dataset.state = over ? "ended" : "waiting";
+  setDialogue(over ? "ended" : "waiting");
   if (over) newSession.focus();
 }
 
@@ -145,8 +183,8 @@ function showStep(step) {
 async function startSession() {
   screen.textContent = "";
   lastLine = null;
-  typedLines.length = 0;
-  screen.dataset.state = "busy";
+  state.typedLines.length = 0;
+  setDialogue("busy");
   try {
     showStep(await dialogueWorker.request({ type: "start", args: ["--utf-8"], env: ENVIRONMENT }));
   } catch (error) {
@@ -158,12 +196,12 @@ async function startSession() {
 // Gives the typed lines to the program one at a time, each once it waits for input, as a
 // terminal shows them when each is typed at its prompt.
 async function answerTypedLines() {
-  if (answering) return;
-  answering = true;
-  while (typedLines.length > 0 && screen.dataset.state === "waiting") {
+  if (state.answering) return;
+  state.answering = true;
+  while (state.typedLines.length > 0 && state.dialogue === "waiting") {
     const start = performance.now();
-    const line = typedLines.shift();
-    screen.dataset.state = "busy";
+    const line = state.typedLines.shift();
+    setDialogue("busy");
     show(`${line}\n`);
     try {
       showStep(await dialogueWorker.request({ type: "line", bytes: new TextEncoder().encode(`${line}\n`) }));
@@ -173,14 +211,14 @@ async function answerTypedLines() {
     }
     timings.answers.push(performance.now() - start);
   }
-  answering = false;
+  state.answering = false;
 }
 
 $("dialogue").addEventListener("submit", (event) => {
   event.preventDefault();
   answer.focus();  // a tap on 送信 leaves the keyboard open
   if (answer.disabled || dialogueWorker === null) return;
-  typedLines.push(answer.value);
+  state.typedLines.push(answer.value);
   answer.value = "";
   answerTypedLines();
 });
@@ -196,7 +234,6 @@ newSession.addEventListener("click", async () => {
 const deckForm = $("deck");
 const COUNTS = ["high_level", "low_level", "spells", "traps"];
 let tableWorker = null;
-const saved = { standard: null, conditions: null };
 
 // The numbers of JSON as the program wrote them ("40.0000", not 40), where the browser tells
 // them (JSON.parse's source text); as JavaScript writes them elsewhere.
@@ -302,8 +339,8 @@ function clearResults() {
   $("conditions-table").hidden = true;
   $("conditions-table").tBodies[0].textContent = "";
   $("save-conditions-csv").hidden = true;
-  saved.standard = null;
-  saved.conditions = null;
+  state.files.standard = null;
+  state.files.conditions = null;
 }
 
 function cell(tag, text, className) {
@@ -359,52 +396,66 @@ function showConditionTables(tables) {
   $("conditions-table").hidden = false;
 }
 
-// Runs the program; returns its answer, or shows its fault (or the stop) in errorLine.
-async function runOrShow(args, errorLine) {
+// Runs the program for a request of results; returns its answer, or shows its fault (or the
+// stop) in errorLine; returns null too when a later request has come meanwhile, which shows
+// nothing.
+async function runOrShow(request, args, errorLine) {
   try {
     const run = await tableWorker.run(args);
+    if (request !== state.results.request) return null;
     if (run.status === 0) return run;
     errorLine.textContent = decoder.decode(run.errors).trim();
   } catch (error) {
-    errorLine.textContent = failureText(error);
+    if (request === state.results.request && !(error instanceof RunCancelled)) {
+      errorLine.textContent = failureText(error);
+    }
   }
   return null;
 }
 
-// Shows the results of the deck, the hand list, the groups and the conditions;
-// document.body.dataset.results is "busy" until they are all shown, then "done".
+function setResultsStatus(status) {
+  state.results.status = status;
+  document.body.dataset.results = status;
+}
+
+// Shows the results of the deck, the hand list, the groups and the conditions, in place of
+// those of any request before, whose runs are ended; the status is "busy" until they are all
+// shown, then "done", each set by this request only while it is the latest.
 async function showResults(deck, hand, groups, conditions) {
-  document.body.dataset.results = "busy";
+  const request = ++state.results.request;
+  tableWorker.cancel();
+  setResultsStatus("busy");
   try {
-    await showEveryResult(deck, hand, groups, conditions);
+    await showEveryResult(request, deck, hand, groups, conditions);
   } finally {
-    document.body.dataset.results = "done";
+    if (request === state.results.request) setResultsStatus("done");
   }
 }
 
-async function showEveryResult(deck, hand, groups, conditions) {
+async function showEveryResult(request, deck, hand, groups, conditions) {
   clearResults();
   const deckArguments = ["--deck", deck, ...handArguments(hand)];
-  const standard = await runOrShow([...deckArguments, "--format", "json"], $("error"));
+  const standard = await runOrShow(request, [...deckArguments, "--format", "json"], $("error"));
   if (standard === null) return;
   const tables = parseJson(standard.output);
   showStandardTables(tables);
-  const csv = await runOrShow([...deckArguments, "--format", "csv"], $("error"));
+  const csv = await runOrShow(request, [...deckArguments, "--format", "csv"], $("error"));
   if (csv !== null) {
-    saved.standard = { bytes: csv.output, name: `zanberg-${deck.replaceAll(",", "-")}.csv` };
+    state.files.standard = { bytes: csv.output, name: `zanberg-${deck.replaceAll(",", "-")}.csv` };
     $("save-csv").hidden = false;
   }
-  await showChart(deck, tables.map((each) => figure(each.hand)));
+  await showChart(request, deck, tables.map((each) => figure(each.hand)));
+  if (request !== state.results.request) return;
   if (conditions.length === 0 && groups.length === 0) return;
   $("conditions-results").hidden = false;
   const conditionArguments = [...deckArguments, ...groups.flatMap((g) => ["--group", g]),
     ...conditions.flatMap((c) => ["--when", c])];
-  const byConditions = await runOrShow([...conditionArguments, "--format", "json"], $("conditions-error"));
+  const byConditions = await runOrShow(request, [...conditionArguments, "--format", "json"], $("conditions-error"));
   if (byConditions === null) return;
   showConditionTables(parseJson(byConditions.output));
-  const conditionsCsv = await runOrShow([...conditionArguments, "--format", "csv"], $("conditions-error"));
+  const conditionsCsv = await runOrShow(request, [...conditionArguments, "--format", "csv"], $("conditions-error"));
   if (conditionsCsv !== null) {
-    saved.conditions = { bytes: conditionsCsv.output, name: `zanberg-${deck.replaceAll(",", "-")}-conditions.csv` };
+    state.files.conditions = { bytes: conditionsCsv.output, name: `zanberg-${deck.replaceAll(",", "-")}-conditions.csv` };
     $("save-conditions-csv").hidden = false;
   }
 }
@@ -413,22 +464,21 @@ async function showEveryResult(deck, hand, groups, conditions) {
 // as the conditions "monsters = 0" to "monsters = N".
 
 const chartHand = $("chart-hand");
-let chartDeck = null;
 
-async function showChart(deck, hands) {
-  chartDeck = deck;
+async function showChart(request, deck, hands) {
+  state.chartDeck = deck;
   chartHand.textContent = "";
   for (const hand of hands) chartHand.append(new Option(`${hand}枚`, hand));
   $("chart-hand-label").hidden = hands.length < 2;
-  await drawChart(hands[0]);
+  await drawChart(request, hands[0]);
 }
 
-chartHand.addEventListener("change", () => drawChart(chartHand.value));
+chartHand.addEventListener("change", () => drawChart(state.results.request, chartHand.value));
 
-async function drawChart(hand) {
+async function drawChart(request, hand) {
   const size = Number(hand);
   const conditions = Array.from({ length: size + 1 }, (_, monsters) => ["--when", `monsters = ${monsters}`]);
-  const run = await runOrShow(["--deck", chartDeck, "--hand", hand, ...conditions.flat(), "--format", "json"], $("error"));
+  const run = await runOrShow(request, ["--deck", state.chartDeck, "--hand", hand, ...conditions.flat(), "--format", "json"], $("error"));
   if (run === null) return;
   const results = parseJson(run.output)[0].results;
   const chances = results.map((result) => Number(result.percent));
@@ -544,12 +594,27 @@ function save(file) {
   setTimeout(() => URL.revokeObjectURL(link.href), 0);
 }
 
-$("save-csv").addEventListener("click", () => save(saved.standard));
-$("save-conditions-csv").addEventListener("click", () => save(saved.conditions));
+$("save-csv").addEventListener("click", () => save(state.files.standard));
+$("save-conditions-csv").addEventListener("click", () => save(state.files.conditions));
 
 window.addEventListener("popstate", () => {
   if (tableWorker !== null) showAddress();
 });
+
+// The kinds as the program names them, offered wherever a kind is chosen: a group's kind among
+// those that a group can be of, a term's name among all of them.
+async function takeKinds() {
+  const described = await tableWorker.run(["--help", "--format", "json"]);
+  state.kinds = parseJson(described.output).kinds;
+  const groupKinds = $("group-row").content.querySelector(".kind");
+  const termNames = $("kinds").content;
+  groupKinds.textContent = "";
+  termNames.textContent = "";
+  for (const kind of state.kinds) {
+    if (kind.group) groupKinds.append(new Option(kind.name, kind.id));
+    termNames.append(new Option(kind.name, kind.id));
+  }
+}
 
 // ---- The start: the module compiled, the Workers started, the first screen shown.
 
@@ -567,9 +632,11 @@ async function start() {
     sendButton.disabled = true;
     return;
   }
+  const kindsTaken = takeKinds();
   await startSession();
   timings.firstScreen = performance.now();
   answer.focus();
+  await kindsTaken;
   await showAddress();
   document.body.dataset.ready = "true";
 }

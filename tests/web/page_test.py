@@ -418,6 +418,29 @@ def test_form_and_address(driver, width):
           [tuple(r) for r in page_table(driver)] == expected)
 
 
+def test_two_quick_submits(driver, width):
+    """A second submit before the first one's results: only the second one's are shown."""
+    open_page(driver)
+    driver.execute_script("""
+      const form = document.getElementById('deck');
+      const fill = (values) => {
+        for (const [name, value] of Object.entries(values)) form.elements[name].value = value;
+      };
+      fill({high_level: '10', low_level: '10', spells: '12', traps: '8', hand: '1-20'});
+      form.requestSubmit();
+      fill({high_level: '4', low_level: '12', spells: '14', traps: '10', hand: '5'});
+      form.requestSubmit();""")
+    wait_for_results(driver)
+    expected, _ = native_table("4,12,14,10", "5")
+    shown = [tuple(r) for r in page_table(driver)]
+    check(f"{width} px: two quick submits show the second one's table alone", shown == expected,
+          f"{len(shown)} rows against {len(expected)}")
+    time.sleep(0.5)  # the first request's runs, had they not been ended, would answer by now
+    check(f"{width} px: and nothing of the first one comes after",
+          [tuple(r) for r in page_table(driver)] == expected
+          and driver.execute_script("return document.body.dataset.results") == "done")
+
+
 def test_bad_decks(driver, width):
     for query, arguments in [("?deck=4,12,14,9&hand=5", ["--deck", "4,12,14,9"]),
                              ("?deck=4,12,14,10&hand=21", ["--deck", "4,12,14,10", "--hand", "21"]),
@@ -620,6 +643,7 @@ def main():
             test_tables(driver, width)
             test_conditions(driver, width)
             test_form_and_address(driver, width)
+            test_two_quick_submits(driver, width)
             test_bad_decks(driver, width)
             test_focus(driver, width)
             test_contrast(driver, width)
