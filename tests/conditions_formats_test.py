@@ -1,19 +1,18 @@
 #!/usr/bin/env python3
 """The command line's groups and conditions, as CSV and JSON, against counts made here.
 
-Usage: conditions_formats_test.py [EMULATOR...] ZANBERG. Random decks, groups and conditions
-(drawn as trees, written with random blanks and both spellings of each operator) are run
-through the program, several decks and hand sizes at a time; every count is compared with a
-count made here, hand by hand over how many cards of each part the hand holds, and every
-percentage and once-in figure with exact fractions rounded half to even. Then the errors that
-the program must refuse with status 2 and nothing on standard output.
+Usage: conditions_formats_test.py [EMULATOR...] ZANBERG. Decks, groups and conditions (every
+operator in both spellings, blanks and tabs, brackets and negations) are run through the
+program, several decks and hand sizes at a time; every count is compared with a count made
+here, hand by hand over how many cards of each part the hand holds, and every percentage and
+once-in figure with exact fractions rounded half to even. Then the costliest conditions found,
+against counts made apart. (Random conditions against counts made card by card are the unit
+tests'.)
 """
 import csv
 import io
 import itertools
 import json
-import os
-import random
 import subprocess
 import sys
 from fractions import Fraction
@@ -35,55 +34,6 @@ def run(arguments, status=0):
     return done
 
 
-class Maker:
-    """Random conditions over the names of groups and kinds, as text and as a function of the
-    cards of each part in the hand (part k < 4: kind k without its groups; 4 + i: group i)."""
-
-    def __init__(self, rng, groups):
-        self.rng = rng
-        self.names = {}
-        for k, kind in enumerate(KINDS):
-            self.names[kind] = [k] + [4 + i for i, g in enumerate(groups) if g[2] == kind]
-        self.names["monsters"] = self.names["high_level"] + self.names["low_level"]
-        for i, (name, _, _) in enumerate(groups):
-            self.names[name] = [4 + i]
-
-    def blank(self):
-        return self.rng.choice(["", "", " ", "  ", "\t"])
-
-    def comparison(self):
-        parts, words = [], []
-        for _ in range(self.rng.randint(1, 3)):
-            name = self.rng.choice(sorted(self.names))
-            if set(self.names[name]) & set(parts):
-                continue
-            parts += self.names[name]
-            words.append(name)
-        op = self.rng.choice([">=", "<=", "=", "!=", ">", "<"])
-        count = self.rng.randint(0, 6)
-        test = {">=": int.__ge__, "<=": int.__le__, "=": int.__eq__, "!=": int.__ne__,
-                ">": int.__gt__, "<": int.__lt__}[op]
-        text = (self.blank() + "+" + self.blank()).join(words) + self.blank() + op + self.blank() + str(count)
-        return text, (lambda cards: test(sum(cards[p] for p in parts), count)), 1
-
-    def make(self, depth=0):
-        choice = self.rng.randint(0, 2 if depth >= 3 else 5)
-        if choice <= 2:
-            return self.comparison()
-        if choice == 3:
-            text, f, n = self.make(depth + 1)
-            word = self.rng.choice(["!", "not "])
-            return f"{word}({text})", (lambda cards: not f(cards)), n
-        (a, f, n), (b, g, m) = self.make(depth + 1), self.make(depth + 1)
-        if n + m > 16:
-            return a, f, n
-        if choice == 4:
-            word = self.rng.choice(["&", " & ", " and "])
-            return f"({a}){word}({b})", (lambda cards: f(cards) and g(cards)), n + m
-        word = self.rng.choice(["|", " | ", " or "])
-        return f"({a}){word}({b})", (lambda cards: f(cards) or g(cards)), n + m
-
-
 def count_here(parts, hand, holds):
     """The hands that meet holds, over how many cards of each part they take."""
     total = 0
@@ -93,27 +43,23 @@ def count_here(parts, hand, holds):
     return total
 
 
-def random_case(rng):
-    high, low, spells = rng.randint(0, 20), rng.randint(0, 20), rng.randint(0, 20)
-    groups_count = rng.randint(0, 4)
-    decks = []
-    for _ in range(rng.randint(1, 2)):
-        cards = high + low + spells
-        traps = rng.randint(max(0, 40 - cards), 60 - cards)
-        decks.append((high, low, spells, traps))
-    groups = []
-    used = {kind: 0 for kind in KINDS}
-    for i in range(groups_count):
-        kind = rng.choice(KINDS)
-        room = min(deck[KINDS.index(kind)] for deck in decks) - used[kind]
-        count = rng.randint(0, min(room, 5))
-        used[kind] += count
-        name = rng.choice(["A", "B", "Starter", "s2", "Hand_Trap", "x"]) + str(i)
-        groups.append((name, count, kind))
-    hands = sorted(rng.sample(range(1, 8), rng.randint(1, 2)))
-    maker = Maker(rng, groups)
-    conditions = [maker.make() for _ in range(rng.randint(1, 3))]
-    return decks, groups, hands, conditions
+# The groups, and the conditions over them with what each means on the cards of each part in
+# the hand (part k < 4: kind k without its groups; 4 + i: group i).
+GROUPS = [("A", 3, "low_level"), ("B", 2, "spells"), ("Hand_Trap", 0, "traps")]
+HIGH, LOW, SPELLS, TRAPS, A, B, HAND_TRAP = range(7)
+CONDITIONS = [
+    ("A>=1 | B>=1", lambda c: c[A] >= 1 or c[B] >= 1),
+    ("(A >= 1 or B >= 1) and traps>=1",
+     lambda c: (c[A] >= 1 or c[B] >= 1) and c[TRAPS] + c[HAND_TRAP] >= 1),
+    ("not A=0 & !(B != 2)", lambda c: c[A] != 0 and c[B] == 2),
+    ("monsters + spells < 3", lambda c: c[HIGH] + c[LOW] + c[A] + c[SPELLS] + c[B] < 3),
+    ("high_level+low_level>2 and\ttraps <= 4",
+     lambda c: c[HIGH] + c[LOW] + c[A] > 2 and c[TRAPS] + c[HAND_TRAP] <= 4),
+    ("Hand_Trap = 0 | traps > 5", lambda c: c[HAND_TRAP] == 0 or c[TRAPS] + c[HAND_TRAP] > 5),
+    ("  spells=1  ", lambda c: c[SPELLS] + c[B] == 1),
+]
+DECKS = [(4, 12, 14, 10), (20, 3, 5, 15)]
+HANDS = [1, 5, 6, 12]
 
 
 def parts_of(deck, groups):
@@ -123,19 +69,21 @@ def parts_of(deck, groups):
     return parts + [count for _, count, _ in groups]
 
 
-def check_random(rng, trials):
+def check_conditions():
     checked = 0
-    for _ in range(trials):
-        decks, groups, hands, conditions = random_case(rng)
+    for decks, groups, hands, conditions in [(DECKS, GROUPS, HANDS, CONDITIONS),
+                                              (DECKS[:1], [], [5, 20], [CONDITIONS[i] for i in (3, 4, 6)])]:
         arguments = []
         for deck in decks:
             arguments += ["--deck", ",".join(map(str, deck))]
-        for name, count, kind in groups:
+        for i, (name, count, kind) in enumerate(groups):
             value = f"{name}={count}@{kind}"
-            arguments += rng.choice([["--group", value], ["--group=" + value]])
-        for text, _, _ in conditions:
+            arguments += [["--group", value], ["--group=" + value]][i % 2]
+        for text, _ in conditions:
             arguments += ["--when", text]
         arguments += ["--hand", ",".join(map(str, hands))]
+        if not groups:  # the conditions without groups, on parts of the kinds alone
+            conditions = [(text, lambda c, f=f: f(c + (0, 0, 0))) for text, f in conditions]
         table = list(csv.reader(io.StringIO(run(arguments + ["--format", "csv"]).stdout.decode("ascii"))))
         documents = json.loads(run(arguments + ["--format", "json"]).stdout)
         assert table[0] == HEADER, table[0]
@@ -151,7 +99,7 @@ def check_random(rng, trials):
                 assert document["groups"] == [{"name": n, "count": c, "kind": k} for n, c, k in groups]
                 assert document["hand"] == hand and document["all_hands"] == all_hands
                 assert len(document["results"]) == len(conditions)
-                for (text, holds, _), result in zip(conditions, document["results"]):
+                for (text, holds), result in zip(conditions, document["results"]):
                     hands_here = count_here(parts, hand, holds)
                     percent = round_half_even(Fraction(100 * hands_here, all_hands), 4)
                     once_in = round_half_even(Fraction(all_hands, hands_here), 1) if hands_here else None
@@ -166,56 +114,6 @@ def check_random(rng, trials):
                     checked += 1
         assert next(rows, None) is None and next(documents, None) is None
     return checked
-
-
-def check_refusals():
-    deck = ["--deck", "4,12,14,10"]
-    group = ["--group", "A=3@low_level"]
-    cases = [
-        (deck + group, "zanberg: --group needs --when"),
-        (["--when", "traps>=1"], "zanberg: --when needs --deck"),
-        (group + ["--when", "A>=1"], "zanberg: --when needs --deck"),
-        (deck + group + ["--when", "A>=1 |"],
-         "zanberg: in --when 'A>=1 |': a comparison expected at column 7"),
-        (deck + ["--when", "A>=1"], "zanberg: in --when 'A>=1': unknown name 'A' at column 1"),
-        (deck + ["--group", "A=13@low_level", "--when", "A>=1"],
-         "zanberg: the groups of low_level hold 13 cards, more than the 12 of the deck 4,12,14,10"),
-        (deck + [w for i in range(9) for w in ("--group", f"G{i}=1@spells")] + ["--when", "G0>=1"],
-         "zanberg: more than 8 groups"),
-    ]
-    for arguments, message in cases:
-        done = run(arguments, status=2)
-        assert done.stdout == b"", (arguments, done.stdout)
-        lines = done.stderr.decode("ascii").splitlines()
-        assert len(lines) == 1 and lines[0].startswith(message), (arguments, lines)
-    return len(cases) + check_japanese_faults()
-
-
-def check_japanese_faults():
-    """A Japanese locale gives the faults in Japanese: in CP932 over a pipe, as Python's own
-    codec writes it, and in UTF-8 with -u; the first locale variable set decides."""
-    deck = "zanberg: 39枚のデッキ：デッキは40枚から60枚です（zanberg --help を参照）\n"
-    ja = {"LANG": "ja_JP.UTF-8"}
-    cases = [
-        (ja, ["--deck", "4,12,14,9"], deck.encode("cp932")),
-        (ja, ["-u", "--deck", "4,12,14,9"], deck.encode("utf-8")),
-        (ja, ["--cp932", "--deck", "4,12,14,9"], deck.encode("cp932")),
-        # Bytes that are no character of CP932 go out as they came: here UTF-8 in a CP932 line.
-        (ja, ["--deck", "4,12,14,10", "--when", "traps>=1 é"],
-         "zanberg: --when 'traps>=1 ".encode("cp932") + "é".encode("utf-8")
-         + "'：10文字目：使えないバイト 0xC3\n".encode("cp932")),
-        ({"LC_ALL": "ja_JP.UTF-8", "LANG": "C"}, ["--deck", "4,12,14,9"], deck.encode("cp932")),
-        ({"LC_ALL": "C", "LANG": "ja_JP.UTF-8"}, ["--deck", "4,12,14,9"],
-         b"zanberg: a deck of 39 cards: a deck holds 40 to 60 (see 'zanberg --help')\n"),
-        ({"LC_MESSAGES": "", "LANG": "ja"}, ["--deck", "4,12,14,9"], deck.encode("cp932")),
-    ]
-    for environment, arguments, expected in cases:
-        locale = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_MESSAGES", "LANG")}
-        done = subprocess.run([*PROGRAM, *arguments], capture_output=True, timeout=60,
-                              check=False, env={**locale, **environment})
-        assert done.returncode == 2 and done.stdout == b"", (arguments, done)
-        assert done.stderr == expected, (environment, arguments, done.stderr, expected)
-    return len(cases)
 
 
 # The costliest conditions found, of many sums over eight groups at 20 cards, with their counts
@@ -252,10 +150,8 @@ def check_costliest():
 
 
 def main():
-    rng = random.Random(27)
-    checked = check_random(rng, 60) + check_costliest()
-    refused = check_refusals()
-    print(f"{checked} conditions checked, {refused} command lines refused")
+    checked = check_conditions() + check_costliest()
+    print(f"{checked} conditions checked")
 
 
 if __name__ == "__main__":

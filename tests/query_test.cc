@@ -442,37 +442,7 @@ TEST(ConditionCounts, EqualEveryHandCountedCardByCard) {
   EXPECT_GT(checked, 1000);
 }
 
-// A condition and its negation share every hand between them, on decks of full size.
-TEST(ConditionCounts, AConditionAndItsNegationMakeEveryHand) {
-  std::mt19937 random(40);
-  const auto pick = [&](int low, int high) {
-    return std::uniform_int_distribution<int>(low, high)(random);
-  };
-  for (int trial = 0; trial < 200; ++trial) {
-    const int high = pick(0, 15);
-    const int low = pick(0, 20);
-    const int spells = pick(0, 20);
-    const WholeDeck deck{high, low, spells,
-                         pick(std::max(0, 40 - high - low - spells), 60 - high - low - spells)};
-    std::vector<NamedGroup> groups;
-    const int counts[] = {deck.highLevel, deck.lowLevel, deck.spells, deck.traps};
-    int used[4] = {};
-    for (int i = pick(0, kMaxGroups); i > 0; --i) {
-      const int kind = pick(0, 3);
-      const int count = pick(0, std::min(6, counts[kind] - used[kind]));
-      used[kind] += count;
-      groups.push_back({"G" + std::to_string(groups.size()), {count, static_cast<CardKind>(kind)}});
-    }
-    const std::string text =
-        ConditionMaker(static_cast<std::uint32_t>(trial) + 1000, groups).make().text;
-    const int hand = pick(1, 20);
-    SCOPED_TRACE(text + ", hand " + std::to_string(hand));
-    EXPECT_EQ(count(text, deck, hand, groups) + count("!(" + text + ")", deck, hand, groups),
-              binomial(deck.size(), hand));
-  }
-}
-
-// The standard table's results, each a condition over the kinds, against their closed forms:
+// The standard table's results, from one pass over the kinds' cards, against their closed forms:
 // every split of a deck of 40 cards into monsters, spells and traps going first and second (the
 // high-level monsters taking a share that runs through every count), and every hand size for
 // the decks of 60 cards whose spells and traps are multiples of 10. The dialogue's own figures

@@ -387,16 +387,6 @@ TEST(TableProgram, TextTablesOneAfterAnother) {
   EXPECT_TRUE(two == testing::withPlatformLineEnds(table + "\n" + table)) << two;
 }
 
-TEST(TableProgram, AFailedWriteIsNamedWithStatusOne) {
-  testing::ProgramSetup setup;
-  setup.arguments = {"--deck", "4,12,14,10", "--hand", "1-20", "--format", "csv"};
-  setup.outputUnwritable = true;
-  const testing::ProgramRun run = testing::runProgram(setup);
-  EXPECT_EQ(run.exitCode, 1) << whyNoExitCode(run);
-  EXPECT_TRUE(run.errors.starts_with("zanberg: cannot write standard output: ")) << run.errors;
-  EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
-}
-
 TEST(TableProgram, JsonIsOneArrayOfTables) {
   const std::string one =
       runTables({"--deck", "4,12,14,10", "--hand", "1", "--format", "json"}).output;

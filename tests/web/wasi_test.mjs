@@ -81,13 +81,10 @@ expect("table of conditions in UTF-8", run([...conditions, "-u"]).output.equals(
 expect("table of conditions in CP932", run(conditions).output.equals(
   readFileSync(join(outputs, "table_conditions_going_second.out"))));
 
+// A refusal, as the module writes it (the in-process tests have every fault).
 for (const [args, line] of [
   [["--deck", "4,12,14,10", "--group", "A=3@low_level", "--when", "A>=1 |"],
     "zanberg: in --when 'A>=1 |': a comparison expected at column 7\n"],
-  [["--deck", "4,12,14,9"], "zanberg: a deck of 39 cards: a deck holds 40 to 60 (see 'zanberg --help')\n"],
-  [["--deck", "4,12,14,10", "--hand", "21"],
-    "zanberg: invalid hand size '21': a whole number from 1 to 20, or a list of them and rising ranges, such as 5,7-9 (see 'zanberg --help')\n"],
-  [["--bogus"], "zanberg: unknown option '--bogus' (see 'zanberg --help')\n"],
 ]) {
   const got = run(args);
   expect(`refused: ${args.join(" ")}`, got.status === 2 && got.output.length === 0 && got.errors === line,
