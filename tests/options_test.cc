@@ -285,7 +285,9 @@ TEST(Options, NameEachFaultInBothLanguages) {
         << "Japanese: " << japanese;
     EXPECT_EQ(english.find('\n'), std::string::npos);
     EXPECT_EQ(japanese.find('\n'), std::string::npos);
-    if (c.japanese != nullptr) EXPECT_EQ(japanese, c.japanese);
+    if (c.japanese != nullptr) {
+      EXPECT_EQ(japanese, c.japanese);
+    }
   }
   std::string seventeen = "traps>=1";
   for (int i = 1; i < 17; ++i) seventeen += "|traps>=1";
