@@ -8,8 +8,8 @@
 #   - instructions of a run that quits at once (input "4");
 #   - the read(2) and write(2) calls and the peak memory of the largest batch;
 #   - instructions and seconds (the best of three runs) of the tables: a deck going first and
-#     second, ten decks at every hand size, a typical query of groups and conditions, and the
-#     worst that the limits allow.
+#     second, ten and twenty decks at every hand size, a typical query of groups and
+#     conditions, and the costliest conditions found within the limits.
 # Needs valgrind, strace and time (Debian packages of those names).
 # Usage: bench/run.sh [path/to/zanberg]
 set -euo pipefail
@@ -108,18 +108,34 @@ table_row "standard results, going first and second (61 rows)" 344,180 "" \
   --deck 4,12,14,10 --hand 5,6 --format csv
 table_row "standard results, 10 decks, every hand size (17,700 rows)" 52,384,696 "" \
   "${ten_decks[@]}" --hand 1-20 --format csv
+twenty_decks=()
+for i in $(seq 1 20); do twenty_decks+=(--deck $((i % 5)),$((16 + i % 7)),14,10); done
+table_row "standard results, 20 decks, every hand size (37,801 lines)" 671,651,038 \
+  "at most 105,165,977 instructions" "${twenty_decks[@]}" --hand 1-20 --format csv
 table_row "typical query: 3 groups, 2 conditions, hands 5 and 6" "" "" \
   --deck 4,12,14,10 --group A=3@low_level --group B=2@spells --group C=2@traps \
   --when 'A>=1 | B>=1' --when '(A>=1 | B>=1) & (C>=1 | traps>=2)' --hand 5,6 --format csv
 table_row "8 groups, every name used, 20 cards: a condition as players write it" "" "within 1 s" \
   --deck 15,15,15,15 "${eight_groups[@]}" --hand 20 --format csv \
   --when '(G0>=1 | G1>=1) & (G2>=1 | G3>=1) & G4=0 & G5<=1 & G6+G7>=1 & monsters>=2 & spells>=1 & traps>=1 & high_level + low_level != 9'
-table_row "8 groups, every name used, 20 cards: a condition of 16 sums, counted" "" "within 1 s" \
+table_row "8 groups, every name used, 20 cards: a condition of 16 sums" 573,759,626 \
+  "at most 344,255,776 instructions" \
   --deck 15,15,15,15 "${eight_groups[@]}" --hand 20 --format csv \
   --when 'G0+G4+spells+traps<11&G4+low_level+traps=12&high_level+G2+G3>=8|G0+G1+G5+G2+G6>=6&G0+G4+spells+G7<=10&G0+G4+G1+spells!=8|G0+G4+low_level+spells+G3+G7<=4|high_level+G1+G2+G6+G7<=9'
-table_row "8 groups, every name used, 20 cards: the worst found, refused at half a million states" "" "within 1 s" \
+table_row "8 groups, every name used, 20 cards: the worst found, once refused" "refused" "within 0.25 s" \
   --deck 15,15,15,15 "${eight_groups[@]}" --hand 20 --format csv \
   --when 'high_level!=9&monsters+G6<10|G0+spells=7|low_level+G3+G7>=10|high_level+spells+traps<11&G0+G1+spells<=10&G4+G2+G6+traps>3|monsters=8|G0+G4+G2=1&G0+G1+G5+spells>=8&spells+G7!=5|G4+G1+spells+G3<12&G1+spells=8|G0+low_level+traps>=3&G1+G3>10|high_level+G1+G7=8'
+
+table_row "8 groups of 6 and 7 cards, 20 cards: once refused" "refused" "within 0.25 s" \
+  --deck 21,20,7,12 --hand 20 --group A=7@high_level --group B=6@low_level --group C=7@low_level \
+  --group D=6@high_level --group E=7@low_level --group F=7@spells --group G=6@traps \
+  --group H=6@traps --format csv \
+  --when '(((((E+B+A+G=8|D+H+A+B+F!=9&A+C+G=7)|high_level!=3&G+A+C+H+F=12|B+A+H=8)&A+B!=3|A+B+C+D+H=11|high_level=5)&F+high_level+B+E!=12&A+D+G!=7|A+C+F=13)&A+B+F!=8|F+high_level+G+C+E=15|A+D+H+E+B=17)&F+H+A+C<=19'
+table_row "8 groups of 6 and 7 cards, 20 cards: the slowest taken before" "0.6 to 0.9 s" "within 0.25 s" \
+  --deck 12,14,14,20 --hand 20 --group A=7@high_level --group B=6@traps --group C=6@traps \
+  --group D=7@spells --group E=7@spells --group F=7@low_level --group G=7@low_level \
+  --group H=7@traps --format csv \
+  --when 'A+F+E=4|A+B+C=5&A+E+C!=5|H+E+F+A!=9&A+F=3|low_level+E+A+C+B=16|B+E+H+A!=9&C+A+E=7|A+E+F+G+H=14|C+D+A+F!=10&A+D+E+C+F=12|D+B+A+E=8|A+D+E+F+H=13|A+H+F!=6&A+B+C+D+H=11|E+G+A+C+H=11'
 
 # The tables stream: the peak memory of 1 and of 1,000 decks at every hand size, as CSV.
 thousand=()

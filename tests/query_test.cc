@@ -232,8 +232,9 @@ TEST(GroupParser, GroupsFitInTheirKind) {
 }
 
 // The costliest conditions found, of 16 sums over many parts, are counted too. The work a count
-// takes shows in its states, pinned here for conditions whose states an order of the parts that
-// does not keep them few, or keeping sums that no longer matter, would make many more of.
+// takes shows in its states, pinned here for conditions whose states would be many more with an
+// order of the parts that does not keep them few (the bound's order, or the parts tried on the
+// states), or with sums kept that no longer matter.
 TEST(ConditionCounts, ManySumsAreCountedInFewStates) {
   std::vector<NamedGroup> groups;
   groups.reserve(8);
@@ -251,14 +252,14 @@ TEST(ConditionCounts, ManySumsAreCountedInFewStates) {
       {"G0+G4+spells+traps<11&G4+low_level+traps=12&high_level+G2+G3>=8|G0+G1+G5+G2+G6>=6&"
        "G0+G4+spells+G7<=10&G0+G4+G1+spells!=8|G0+G4+low_level+spells+G3+G7<=4|"
        "high_level+G1+G2+G6+G7<=9",
-       20, 2169437416765446u, 39432},
+       20, 2169437416765446u, 15782},
       {"(G0>=1 | G1>=1) & (G2>=1 | G3>=1) & G4=0 & G5<=1 & G6+G7>=1 & monsters>=2 & spells>=1 & "
        "traps>=1 & high_level + low_level != 9",
        20, 153431364245430u, 662},
       {"high_level!=9&monsters+G6<10|G0+spells=7|low_level+G3+G7>=10|high_level+spells+traps<11&"
        "G0+G1+spells<=10&G4+G2+G6+traps>3|monsters=8|G0+G4+G2=1&G0+G1+G5+spells>=8&spells+G7!=5|"
        "G4+G1+spells+G3<12&G1+spells=8|G0+low_level+traps>=3&G1+G3>10|high_level+G1+G7=8",
-       12, 1385903061200u, 17766},
+       12, 1385903061200u, 2778},
       {"high_level!=9&monsters+G6<10|G0+spells=7|low_level+G3+G7>=10|high_level+spells+traps<11&"
        "G0+G1+spells<=10&G4+G2+G6+traps>3|monsters=8|G0+G4+G2=1&G0+G1+G5+spells>=8&spells+G7!=5|"
        "G4+G1+spells+G3<12&G1+spells=8|G0+low_level+traps>=3&G1+G3>10|high_level+G1+G7=8",

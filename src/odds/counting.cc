@@ -183,22 +183,70 @@ struct State {
   std::uint64_t ways = 0;
 };
 constexpr std::uint32_t kNoPlace = 0xFFFFFFFF;
+
+// States, those of one key made one as they are added: open addressing by a hash of the key,
+// into the places of states.
+class StateTable {
+ public:
+  const std::vector<State>& states() const { return states_; }
+  void clear() {
+    states_.clear();
+    places_.clear();
+  }
+  void add(const State& state);
+  // Gives the states to open, which is left empty.
+  void moveInto(std::vector<State>& open) {
+    open.swap(states_);
+    clear();
+  }
+
+ private:
+  std::vector<State> states_;
+  std::vector<std::uint32_t> places_;
+};
+
+void StateTable::add(const State& state) {
+  if (2 * (states_.size() + 1) > places_.size()) {
+    // Twice the places, each state put again where its hash leads.
+    places_.assign(std::max<std::size_t>(64, 2 * places_.size()), kNoPlace);
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+      std::size_t at = states_[i].key.hash() & (places_.size() - 1);
+      while (places_[at] != kNoPlace) at = (at + 1) & (places_.size() - 1);
+      places_[at] = static_cast<std::uint32_t>(i);
+    }
+  }
+  for (std::size_t at = state.key.hash() & (places_.size() - 1);;
+       at = (at + 1) & (places_.size() - 1)) {
+    std::uint32_t& place = places_[at];
+    if (place == kNoPlace) {
+      place = static_cast<std::uint32_t>(states_.size());
+      states_.push_back(state);
+      return;
+    }
+    if (states_[place].key == state.key) {
+      states_[place].ways += state.ways;
+      return;
+    }
+  }
+}
 // The low bit of each node's two in Key::settled.
 constexpr std::uint64_t kEveryOtherBit = 0x5555555555555555u;
 
-// The order of the pieces that keeps the states fewest, into order.
+// An order of the pieces that keeps a bound of the states fewest, into order; returns that
+// bound, the most states after any number of pieces.
 //
 // The states after the pieces of a set are at most the ways to take up to a hand of cards out
 // of them, told apart by how many of each piece (the coefficients of the product of
 // (1 + x + ... + x^size) up to x^handSize), and at most the hand's cards times the values of
 // the sums still open times the outcomes of the comparisons of the sums whole. Of all orders,
 // the one whose largest bound, after any number of pieces, is smallest: a dynamic program over
-// the sets of pieces taken.
-void orderPieces(std::span<const Piece> pieces, std::span<const Sum> sums, int handSize,
-                 std::span<int> order) {
+// the sets of pieces taken. The bound knows nothing of the comparisons that settle on the way;
+// where it is large, count() chooses each next piece by trying them.
+double orderPieces(std::span<const Piece> pieces, std::span<const Sum> sums, int handSize,
+                   std::span<int> order) {
   const std::size_t count = pieces.size();
   for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<int>(i);
-  if (count <= 1) return;
+  if (count <= 1) return 1;
   const std::uint32_t all = (std::uint32_t{1} << count) - 1;
   const auto hand = static_cast<std::size_t>(handSize);
   // Each set's bound, the best largest bound of its orders and its last piece; for a few pieces
@@ -251,7 +299,13 @@ void orderPieces(std::span<const Piece> pieces, std::span<const Sum> sums, int h
   for (std::uint32_t taken = all; taken != 0; taken &= ~(std::uint32_t{1} << best[taken].last)) {
     order[static_cast<std::size_t>(std::popcount(taken)) - 1] = best[taken].last;
   }
+  return best[all].worst;
 }
+
+// The states that probe takes to try a piece; and the bound of orderPieces below which the
+// order it finds is taken as it is, as the states stay too few for the choice to matter.
+constexpr std::size_t kProbeSample = 128;
+constexpr double kProbeWorthIt = 100'000;
 
 // A set of numbers of cards taken out of a piece: bit k for k cards, k up to the hand's 20.
 using Cards = std::uint32_t;
@@ -294,6 +348,12 @@ Range sumRange(int value, std::uint32_t step, int more, int cap, int left, Cards
   return {value, static_cast<int>(step), more, cap, left, all};
 }
 
+// The cards of the pieces not taken yet: in each sum, and in all with the rest.
+struct Remaining {
+  std::array<int, kMaxSums> inSum{};
+  int inAll = 0;
+};
+
 // The count of one condition on one deck and hand size: the sums, the pieces and their order,
 // then the states after each piece.
 class HandCounter {
@@ -302,8 +362,10 @@ class HandCounter {
   HandCount count();
 
  private:
-  void expand(const State& state, const Piece& piece, std::size_t after);
-  void add(const State& state);
+  void expand(const State& state, const Piece& piece, const Remaining& after, std::uint64_t& hands,
+              StateTable& into) const;
+  Remaining remainingWithout(std::uint32_t pieces) const;
+  std::size_t probe(std::span<const State> from, std::uint32_t taken, std::size_t piece, int depth);
 
   int handSize_;
   std::vector<Condition::Node> nodes_;
@@ -319,11 +381,11 @@ class HandCounter {
   // After t pieces of the order: the cards left in each sum, and in all.
   std::array<std::array<int, kMaxSums>, kMaxParts + 1> leftInSum_{};
   std::array<int, kMaxParts + 1> leftInAll_{};
+  int rest_ = 0;  // the cards of no piece
+  double bound_ = 0;
   std::uint64_t hands_ = 0;
-  // The states after the next piece, those of one key made one as they are added: open
-  // addressing by a hash of the key, into the places of next_.
-  std::vector<State> next_;
-  std::vector<std::uint32_t> places_;
+  StateTable next_;                        // the states after the next piece
+  std::array<StateTable, 2> probeTables_;  // for probe
 };
 
 HandCounter::HandCounter(std::span<const int> partSizes, const Condition& condition, int handSize)
@@ -392,9 +454,10 @@ HandCounter::HandCounter(std::span<const int> partSizes, const Condition& condit
       if (pieces[p].sums >> s & 1) sums[s].pieces |= std::uint32_t{1} << p;
     }
   }
-  orderPieces(pieces, sums, handSize, std::span<int>(order_.data(), pieceCount_));
+  bound_ = orderPieces(pieces, sums, handSize, std::span<int>(order_.data(), pieceCount_));
 
   leftInAll_[pieceCount_] = rest;
+  rest_ = rest;
   for (std::size_t t = pieceCount_; t-- > 0;) {
     const Piece& piece = pieces_[static_cast<std::size_t>(order_[t])];
     leftInSum_[t] = leftInSum_[t + 1];
@@ -413,10 +476,11 @@ HandCounter::HandCounter(std::span<const int> partSizes, const Condition& condit
 // others, a node whose truth no longer depends on what is taken next is settled, and kept in the
 // key while its parent is not (the nodes below it, and the sums that only they compare, no longer
 // matter); they go to next_.
-void HandCounter::expand(const State& state, const Piece& piece, std::size_t after) {
+void HandCounter::expand(const State& state, const Piece& piece, const Remaining& after,
+                         std::uint64_t& hands, StateTable& into) const {
   const int left = handSize_ - state.key.taken();
   // Enough cards must be left for the rest of the hand.
-  const int least = std::max(0, left - leftInAll_[after]);
+  const int least = std::max(0, left - after.inAll);
   const int most = std::min(piece.size, left);
   if (least > most) return;
   const Cards all = ((Cards{2} << most) - 1) & ~((Cards{1} << least) - 1);
@@ -449,8 +513,8 @@ void HandCounter::expand(const State& state, const Piece& piece, std::size_t aft
       no[i] = no[a] & no[b];
     } else {
       const auto s = static_cast<std::size_t>(sumOf_[i]);
-      const Range range = sumRange(state.key.sum(s), piece.sums >> s & 1, leftInSum_[after][s],
-                                   sums_[s].cap, left, all);
+      const Range range =
+          sumRange(state.key.sum(s), piece.sums >> s & 1, after.inSum[s], sums_[s].cap, left, all);
       const int c = node.count;
       switch (node.relation) {
         case Relation::atLeast:
@@ -480,11 +544,11 @@ void HandCounter::expand(const State& state, const Piece& piece, std::size_t aft
     }
   }
   const std::size_t root = nodes_.size() - 1;
+  const Cards open = all & ~yes[root] & ~no[root];
   for (Cards met = yes[root]; met != 0; met &= met - 1) {
     const int k = std::countr_zero(met);
-    hands_ += state.ways * exactChoose(piece.size, k) * exactChoose(leftInAll_[after], left - k);
+    hands += state.ways * exactChoose(piece.size, k) * exactChoose(after.inAll, left - k);
   }
-  const Cards open = all & ~yes[root] & ~no[root];
   if (open == 0) return;
 
   // What each open state keeps, from the root down: a node matters while its parent is open; a
@@ -523,51 +587,74 @@ void HandCounter::expand(const State& state, const Piece& piece, std::size_t aft
       const auto s = static_cast<std::size_t>(std::countr_zero(grown));
       moved.key.setSum(s, std::min(moved.key.sum(s) + k, sums_[s].cap));
     }
-    add(moved);
+    into.add(moved);
   }
 }
 
-// Adds a state to next_, or its ways to the state of the same key there.
-void HandCounter::add(const State& state) {
-  if (2 * (next_.size() + 1) > places_.size()) {
-    // Twice the places, each state put again where its hash leads.
-    places_.assign(std::max<std::size_t>(64, 2 * places_.size()), kNoPlace);
-    for (std::size_t i = 0; i < next_.size(); ++i) {
-      std::size_t at = next_[i].key.hash() & (places_.size() - 1);
-      while (places_[at] != kNoPlace) at = (at + 1) & (places_.size() - 1);
-      places_[at] = static_cast<std::uint32_t>(i);
+Remaining HandCounter::remainingWithout(std::uint32_t taken) const {
+  Remaining remaining;
+  remaining.inAll = rest_;
+  for (std::size_t p = 0; p < pieceCount_; ++p) {
+    if (taken >> p & 1) continue;
+    remaining.inAll += pieces_[p].size;
+    for (std::size_t s = 0; s < sumCount_; ++s) {
+      if (pieces_[p].sums >> s & 1) remaining.inSum[s] += pieces_[p].size;
     }
   }
-  for (std::size_t at = state.key.hash() & (places_.size() - 1);;
-       at = (at + 1) & (places_.size() - 1)) {
-    std::uint32_t& place = places_[at];
-    if (place == kNoPlace) {
-      place = static_cast<std::uint32_t>(next_.size());
-      next_.push_back(state);
-      return;
-    }
-    if (next_[place].key == state.key) {
-      next_[place].ways += state.ways;
-      return;
-    }
+  return remaining;
+}
+
+// The states that taking piece into a sample of the states of from leaves, those already
+// taken out; with depth 2, the fewest that a second piece then leaves.
+std::size_t HandCounter::probe(std::span<const State> from, std::uint32_t taken, std::size_t piece,
+                               int depth) {
+  StateTable& table = probeTables_[static_cast<std::size_t>(depth - 1)];
+  table.clear();
+  taken |= std::uint32_t{1} << piece;
+  const Remaining after = remainingWithout(taken);
+  std::uint64_t hands = 0;  // not counted: the probe only looks
+  const std::size_t stride = std::max<std::size_t>(1, from.size() / kProbeSample);
+  for (std::size_t at = 0; at < from.size(); at += stride) {
+    expand(from[at], pieces_[piece], after, hands, table);
   }
+  if (depth == 1 || table.states().empty()) return table.states().size();
+  std::size_t fewest = SIZE_MAX;
+  for (std::size_t next = 0; next < pieceCount_; ++next) {
+    if ((taken >> next & 1) == 0) fewest = std::min(fewest, probe(table.states(), taken, next, 1));
+  }
+  return fewest == SIZE_MAX ? table.states().size() : fewest;
 }
 
 HandCount HandCounter::count() {
   // The state before any piece is settled as one that takes no cards.
-  expand(State{Key{}, 1}, Piece{}, 0);
-  std::uint64_t states = next_.size();
+  std::uint32_t taken = 0;
+  expand(State{Key{}, 1}, Piece{}, remainingWithout(taken), hands_, next_);
+  std::uint64_t states = next_.states().size();
   std::vector<State> open;
   for (std::size_t t = 0; t < pieceCount_; ++t) {
-    open.swap(next_);
-    next_.clear();
-    places_.clear();
-    const Piece& piece = pieces_[static_cast<std::size_t>(order_[t])];
-    for (const State& state : open) expand(state, piece, t + 1);
-    states += next_.size();
+    next_.moveInto(open);
+    // The next piece: of those left, the one that leaves the fewest states after it, on a
+    // sample of the states, looking a piece further while the states are few; of equals, the
+    // first in the order of orderPieces.
+    const int depth = open.size() <= kProbeSample ? 2 : 1;
+    std::size_t chosen = static_cast<std::size_t>(order_[t]);
+    std::size_t fewest = SIZE_MAX;
+    for (std::size_t i = 0; i < pieceCount_ && bound_ > kProbeWorthIt; ++i) {
+      const auto piece = static_cast<std::size_t>(order_[i]);
+      if (taken >> piece & 1) continue;
+      const std::size_t left = probe(open, taken, piece, depth);
+      if (left < fewest) {
+        fewest = left;
+        chosen = piece;
+      }
+    }
+    taken |= std::uint32_t{1} << chosen;
+    const Remaining after = remainingWithout(taken);
+    for (const State& state : open) expand(state, pieces_[chosen], after, hands_, next_);
+    states += next_.states().size();
   }
   // Every sum is whole after the last piece, so every condition is settled.
-  assert(next_.empty());
+  assert(next_.states().empty());
   return {hands_, states};
 }
 

@@ -7,11 +7,13 @@
 // countHands is a dynamic program over the parts, one part at a time, whose state is the
 // number of cards taken so far and the value of every sum that the condition compares, each
 // capped just above the largest count it is compared with. Parts that no sum tells apart are
-// taken as one (Vandermonde's identity), and the parts are taken in the order that keeps the
-// states fewest. A part of the condition whose truth is settled, whatever the rest of the hand
-// holds, stands in the state for the sums below it; a state whose condition is settled is
-// finished at once. Each state takes a part's cards for every number of them at once: the
-// truth of each node is worked out as the set of numbers for which it holds.
+// taken as one (Vandermonde's identity), and the parts are taken in an order that keeps the
+// states few: where a bound of them is small, the order that keeps the bound smallest; where it
+// is large, each next part the one that, tried on a sample of the states, leaves the fewest. A part
+// of the condition whose truth is settled, whatever the rest of the hand holds, stands in the state
+// for the sums below it; a state whose condition is settled is finished at once. Each state takes a
+// part's cards for every number of them at once: the truth of each node is worked out as the set of
+// numbers for which it holds.
 #ifndef ZANBERG_ODDS_COUNTING_H_
 #define ZANBERG_ODDS_COUNTING_H_
 

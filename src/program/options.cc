@@ -213,7 +213,9 @@ std::optional<text::Message> splitOptions(std::span<const char* const> arguments
       fault = each(GivenOption{std::string(word), {}});
     } else {
       for (std::size_t letter = 1; letter < word.size() && !fault; ++letter) {
-        fault = each(GivenOption{"-" + std::string(1, word[letter]), {}});
+        std::string name = "-";
+        name += word[letter];
+        fault = each(GivenOption{std::move(name), {}});
       }
     }
     if (fault) return fault;
