@@ -11,6 +11,7 @@
 #include "program_output.h"
 #include "test_support.h"
 #include "text/texts.h"
+#include "text/utf8.h"
 
 // A static build for another processor has no converter modules of its own; there the
 // transcripts, which the build machine's iconv converted, check the bytes of every text.
@@ -123,6 +124,39 @@ TEST(Cp932, EveryCharacterOfTheSourcesHasACode) {
   EXPECT_GT(characters, 1000);
 }
 #endif
+
+// The one UTF-8 decoder: each form, and each way that bytes can be no UTF-8.
+TEST(Utf8, DecodesEachLengthAndRefusesWhatIsNoUtf8) {
+  struct Case {
+    std::string bytes;
+    char32_t character;
+    std::size_t length;  // 0: no UTF-8
+  };
+  const Case cases[] = {
+      {"A", U'A', 1},
+      {"\xC3\xA9", U'\u00E9', 2},
+      {"\xE7\xBD\xA0", U'罠', 3},
+      {"\xF0\x9F\x98\x80", U'\U0001F600', 4},
+      {"\xE7\xBD\xA0x", U'罠', 3},  // what follows stays
+      {"\xE7\xBD", 0, 0},           // the end inside a character
+      {"\x80", 0, 0},               // a continuation byte first
+      {"\xE7"
+       "A\xA0",
+       0, 0},                      // a missing continuation byte
+      {"\xC0\xAF", 0, 0},          // overlong
+      {"\xE0\x80\xAF", 0, 0},      // overlong
+      {"\xED\xA0\x80", 0, 0},      // a surrogate
+      {"\xF4\x90\x80\x80", 0, 0},  // beyond U+10FFFF
+      {"\xFF", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const Utf8Character decoded = decodeUtf8(c.bytes.data(), c.bytes.size());
+    EXPECT_EQ(decoded.length, c.length) << ::testing::PrintToString(c.bytes);
+    if (c.length != 0) {
+      EXPECT_EQ(decoded.character, c.character);
+    }
+  }
+}
 
 // 能, 表 and ソ end in 0x5C, the backslash code, which must reach the output unchanged: every
 // 0x5C of every text is the second byte of one of them, and each of them has its 0x5C.
