@@ -194,7 +194,8 @@ TEST(CommandLine, UsageNamesEveryOptionAndLimit) {
                             "at most 8 groups",
                             "32; at most 8 groups",
                             "at most 256 characters and 16 comparisons",
-                            "--group A=3@low_level --group B=2@spells"}) {
+                            "--group A=3@low_level --group B=2@spells",
+                            "with --format json, the kinds"}) {
     EXPECT_NE(help.find(words), std::string::npos) << words;
   }
   for (const char c : help) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "ASCII only";

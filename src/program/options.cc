@@ -108,7 +108,7 @@ std::string usage() {
          "  or:  zanberg --deck H,L,S,T... [--hand LIST] [--format F] [-u | --cp932]\n"
          "  or:  zanberg --deck H,L,S,T... [--group NAME=COUNT@KIND...]\n"
          "               --when CONDITION... [--hand LIST] [--format F] [-u | --cp932]\n"
-         "  or:  zanberg --help | --version\n"
+         "  or:  zanberg --help [--format json] | --version\n"
          "Tells how often the opening hand of a " + n(kMinDeckCards) + " to " +
              n(kMaxDeckCards) + " card deck takes certain forms.\n"
          "Without --deck it runs the dialogue, in Japanese: choose from the title menu,\n"
@@ -117,7 +117,8 @@ std::string usage() {
          "\n"
          "  -u, --utf-8        write the dialogue, or the text table, in UTF-8\n"
          "      --cp932        write them in Shift_JIS (CP932)\n"
-         "  -h, --help         show this help and exit\n"
+         "  -h, --help         show this help and exit; with --format json, the kinds\n"
+         "                     and the limits of the tables instead, as JSON\n"
          "      --version      show the version and exit\n"
          "      --deck H,L,S,T write every result of this deck instead of the\n"
          "                     dialogue: the six summary results and every split of\n"
