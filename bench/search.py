@@ -15,9 +15,8 @@ KINDS = ["high_level", "low_level", "spells", "traps"]
 
 
 def random_query(rng):
-    counts = [rng.randint(5, 25) for _ in range(3)]
-    counts.append(60 - sum(counts) if sum(counts) < 60 else 0)
-    while sum(counts) < 40:
+    counts = [0, 0, 0, 0]
+    for _ in range(rng.randint(40, 60)):
         counts[rng.randrange(4)] += 1
     groups, used = [], [0] * 4
     names = "ABCDEFGH"
@@ -43,7 +42,10 @@ def random_query(rng):
         comparisons.append(f"{'+'.join(words)}{op}{rng.randint(1, 4 * len(words))}")
     condition = comparisons[0]
     for comparison in comparisons[1:]:
-        condition = f"{condition}{rng.choice(['|', '&', '|'])}{comparison}"
+        joined = f"{condition}{rng.choice(['|', '&', '|'])}{comparison}"
+        if len(joined) > 256:  # the longest condition
+            break
+        condition = joined
     arguments = ["--deck", ",".join(map(str, counts)), "--hand", "20", "--format", "csv"]
     for name, size, kind in groups:
         arguments += ["--group", f"{name}={size}@{KINDS[kind]}"]

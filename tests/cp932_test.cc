@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "program_output.h"
 #include "test_support.h"
+#include "text/encodings.h"
 #include "text/texts.h"
 #include "text/utf8.h"
 
@@ -61,11 +63,75 @@ std::string convert(const char* to, const char* from, std::string_view input) {
 
 std::string iconvCp932(std::string_view utf8) { return convert("CP932", "UTF-8", utf8); }
 
-TEST(Cp932, EveryCodeOfTheTableIsTheConvertersCode) {
-  for (const Cp932Code& row : kCp932Codes) {
-    const std::string expected = iconvCp932(utf8(row.character));
-    const std::string ours = {static_cast<char>(row.code >> 8), static_cast<char>(row.code & 0xFF)};
-    EXPECT_EQ(ours, expected) << "character " << utf8(row.character);
+// One conversion by iconv at a time, with one converter for all: nothing when iconv refuses.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : converter_(iconv_open(to, from)) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv reports failure as (iconv_t)-1.
+    EXPECT_NE(converter_, reinterpret_cast<iconv_t>(-1));
+  }
+  ~Converter() { iconv_close(converter_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  std::optional<std::string> operator()(std::string input) {
+    iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+    std::string out(16, '\0');
+    char* inPointer = input.data();
+    char* outPointer = out.data();
+    std::size_t inLeft = input.size();
+    std::size_t outLeft = out.size();
+    if (iconv(converter_, &inPointer, &inLeft, &outPointer, &outLeft) ==
+        static_cast<std::size_t>(-1)) {
+      return std::nullopt;
+    }
+    out.resize(out.size() - outLeft);
+    return out;
+  }
+
+ private:
+  iconv_t converter_;
+};
+
+// Every character above ASCII has the code that iconv gives it, or none where iconv has none or
+// only one that reads as another character (its fallbacks, such as U+00A2 as U+FFE0).
+TEST(Cp932, EveryCharacterHasTheConvertersCode) {
+  Converter toCp932("CP932", "UTF-8");
+  Converter toUtf8("UTF-8", "CP932");
+  int codes = 0;
+  for (char32_t c = 0x80; c < 0x10000; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    std::optional<std::string> expected = toCp932(utf8(c));
+    if (expected && toUtf8(*expected) != utf8(c)) expected.reset();
+    EXPECT_EQ(cp932Of(c), expected) << "U+" << std::hex << static_cast<unsigned>(c);
+    codes += expected.has_value();
+  }
+  EXPECT_GT(codes, 9000);
+  EXPECT_EQ(cp932Of(U'\U0001F600'), std::nullopt);
+}
+
+// Every code of one and two bytes reads as the character that iconv makes of it, or is no
+// character where iconv has none.
+TEST(Cp932, EveryCodeReadsAsTheConvertersCharacter) {
+  Converter toUtf8("UTF-8", "CP932");
+  for (int lead = 0x80; lead < 0x100; ++lead) {
+    const std::string one(1, static_cast<char>(lead));
+    const FromCp932 single = utf8FromCp932(one);
+    const std::optional<std::string> expectedSingle = toUtf8(one);
+    const bool leadsTwo = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+    if (!leadsTwo) {
+      EXPECT_EQ(single.badByte ? std::nullopt : std::optional(single.utf8), expectedSingle)
+          << std::hex << lead;
+      continue;
+    }
+    for (int trail = 0x40; trail < 0x100; ++trail) {
+      const std::string two = {static_cast<char>(lead), static_cast<char>(trail)};
+      const FromCp932 ours = utf8FromCp932(two);
+      const std::optional<std::string> expected = toUtf8(two);
+      if (expected && expected->size() == 1) continue;  // a byte that no lead takes: read alone
+      EXPECT_EQ(ours.badByte ? std::nullopt : std::optional(ours.utf8), expected)
+          << std::hex << lead << " " << trail;
+    }
   }
 }
 
@@ -117,7 +183,7 @@ TEST(Cp932, EveryCharacterOfTheSourcesHasACode) {
       const char32_t c = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
       if (c < 0x80) continue;
       ++characters;
-      EXPECT_NE(findCp932Code(c), std::end(kCp932Codes))
+      EXPECT_NE(findCp932Code(c), std::end(kCp932SourceCodes))
           << entry.path().filename().string() << ": U+" << std::hex << static_cast<unsigned>(c);
     }
   }

@@ -83,7 +83,7 @@ TEST(ConditionParser, RefusesWithTheColumnOfTheFirstFault) {
        "1",
        "in --when 'A>=1 | B\xE2\x89\xA5"
        "1': unexpected byte 0xE2 at column 9"},
-      {"A>=1\x1b", "in --when 'A>=1\x1b': unexpected byte 0x1B at column 5"},
+      {"A>=1\x1b", "in --when 'A>=1\\x1B': unexpected byte 0x1B at column 5"},
       {"not", "in --when 'not': a comparison expected at column 4"},
       {"A>=1 | not", "in --when 'A>=1 | not': a comparison expected at column 11"},
       // 17 comparisons, one more than a condition holds.

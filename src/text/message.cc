@@ -1,49 +1,62 @@
 #include "text/message.h"
 
 #include <cstddef>
-#include <iterator>
+#include <cstdio>
 #include <string_view>
 
-#include "text/cp932.h"
+#include "text/encodings.h"
 #include "text/utf8.h"
 
 namespace zanberg::text {
 
 namespace {
 
-std::string toCp932(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  while (!utf8.empty()) {
-    const Utf8Character decoded = decodeUtf8(utf8.data(), utf8.size());
-    const std::size_t length = decoded.length;
-    const Cp932Code* row = length < 2 ? std::end(kCp932Codes) : findCp932Code(decoded.character);
-    if (row == std::end(kCp932Codes)) {
-      out += utf8.front();
-      utf8.remove_prefix(1);
-      continue;
-    }
-    out += static_cast<char>(row->code >> 8);
-    out += static_cast<char>(row->code & 0xFF);
-    utf8.remove_prefix(length);
-  }
-  return out;
+std::string hexEscape(unsigned char byte) {
+  char escape[8];
+  std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+  return escape;
 }
 
 }  // namespace
 
 std::string quote(std::string_view word) {
-  std::string quoted;
+  std::string quoted = "'";
   quoted.reserve(word.size() + 2);
-  quoted += '\'';
-  quoted += word;
-  quoted += '\'';
-  return quoted;
+  while (!word.empty()) {
+    const auto byte = static_cast<unsigned char>(word.front());
+    const Utf8Character decoded = decodeUtf8(word.data(), word.size());
+    if (decoded.length == 0) {  // no UTF-8: the byte as it is, escaped
+      quoted += hexEscape(byte);
+      word.remove_prefix(1);
+      continue;
+    }
+    if (byte == '\n') {
+      quoted += "\\n";
+    } else if (byte == '\r') {
+      quoted += "\\r";
+    } else if (byte == '\t') {
+      quoted += "\\t";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      quoted += hexEscape(byte);
+    } else {
+      quoted += word.substr(0, decoded.length);
+    }
+    word.remove_prefix(decoded.length);
+  }
+  return quoted + "'";
+}
+
+std::string inEncoding(std::string_view utf8, Encoding encoding) {
+  if (encoding == Encoding::utf8) return std::string(utf8);
+  return toCp932(utf8, [](std::string_view, char32_t character) {
+    char escape[16];
+    std::snprintf(escape, sizeof escape, "\\u{%X}", static_cast<unsigned>(character));
+    return std::string(escape);
+  });
 }
 
 std::string Message::in(Language language, Encoding encoding) const {
-  if (language == Language::english) return english;
-  return encoding == Encoding::utf8 ? japanese : toCp932(japanese);
+  return inEncoding(language == Language::english ? english : japanese, encoding);
 }
 
 }  // namespace zanberg::text

@@ -19,13 +19,17 @@ struct Message {
   std::string english;
   std::string japanese;  // UTF-8
 
-  // The message in language. Japanese is given in encoding: in CP932, bytes that are no UTF-8
-  // of a character that CP932 has (what the user wrote, as a rule) go out as they came.
-  // English goes out as it is.
+  // The message in language, in encoding (inEncoding).
   std::string in(Language language, Encoding encoding) const;
 };
 
-// A word in single quotes, as the messages name what the user wrote.
+// UTF-8 text in encoding: in CP932, a character that CP932 cannot write as \u{1F600}.
+std::string inEncoding(std::string_view utf8, Encoding encoding);
+
+// A word in single quotes, as the messages name what the user wrote: a line end, a carriage
+// return and a tab written \n, \r and \t, any other control character and any byte that is
+// no UTF-8 as \x1B, so that a message is one line and nothing the user wrote reaches a
+// terminal as a control sequence.
 std::string quote(std::string_view word);
 
 }  // namespace zanberg::text

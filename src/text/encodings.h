@@ -1,0 +1,62 @@
+// CP932 and UTF-8 of what the program is given and writes as it runs (the texts' own bytes are
+// made at compile time, cp932.h): every character that CP932 holds, both ways.
+#ifndef ZANBERG_TEXT_ENCODINGS_H_
+#define ZANBERG_TEXT_ENCODINGS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zanberg::text {
+
+// The CP932 bytes of a character: one for ASCII and the half-width katakana, two for the
+// others; nothing when CP932 has no code for it. (The WebAssembly module carries the codes of
+// the program's own characters only: its page asks for UTF-8.)
+std::optional<std::string> cp932Of(char32_t character);
+
+// Text in CP932 bytes as UTF-8, or the offset of the first byte where no character of CP932
+// begins or ends.
+struct FromCp932 {
+  std::string utf8;
+  std::optional<std::size_t> badByte;
+};
+FromCp932 utf8FromCp932(std::string_view cp932);
+
+// The offset of the first byte of utf8 that is no UTF-8, or nothing when all of it is.
+std::optional<std::size_t> firstBadUtf8(std::string_view utf8);
+
+// UTF-8 text as CP932: each character that CP932 holds as its code, each other one given to
+// unwritable (its UTF-8 bytes, and the character) to write instead.
+template <typename Unwritable>
+std::string toCp932(std::string_view utf8, Unwritable unwritable);
+
+}  // namespace zanberg::text
+
+#include "text/utf8.h"
+
+namespace zanberg::text {
+
+template <typename Unwritable>
+std::string toCp932(std::string_view utf8, Unwritable unwritable) {
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    const Utf8Character decoded = decodeUtf8(utf8.data(), utf8.size());
+    const std::size_t length = decoded.length == 0 ? 1 : decoded.length;
+    const std::optional<std::string> code =
+        decoded.length == 0 ? std::nullopt : cp932Of(decoded.character);
+    if (code) {
+      out += *code;
+    } else {
+      out += unwritable(utf8.substr(0, length), decoded.length == 0 ? U'\0' : decoded.character);
+    }
+    utf8.remove_prefix(length);
+  }
+  return out;
+}
+
+}  // namespace zanberg::text
+
+#endif  // ZANBERG_TEXT_ENCODINGS_H_
