@@ -57,12 +57,14 @@ TEST(Options, DecksAndHandsAreDigitsOnly) {
   for (const char* deck : {"4,12,14,A", "4,12,14,:", "4,12,1A,10", "4,12,14,1O"}) {
     const Options options = parse({"--deck", deck});
     EXPECT_EQ(options.action, Options::Action::refuse) << deck;
-    EXPECT_TRUE(options.error.english.starts_with("invalid card count")) << options.error.english;
+    EXPECT_TRUE(options.error.line.english.starts_with("invalid card count"))
+        << options.error.line.english;
   }
   for (const char* hand : {"A", "5,:", "1-A", "O"}) {
     const Options options = parse({"--deck", "4,12,14,10", "--hand", hand});
     EXPECT_EQ(options.action, Options::Action::refuse) << hand;
-    EXPECT_TRUE(options.error.english.starts_with("invalid hand size")) << options.error.english;
+    EXPECT_TRUE(options.error.line.english.starts_with("invalid hand size"))
+        << options.error.line.english;
   }
 }
 
@@ -135,11 +137,11 @@ TEST(Options, ActionsAndFaults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     const Options options = parse(c.arguments);
-    EXPECT_EQ(options.action, c.action) << options.error.english;
+    EXPECT_EQ(options.action, c.action) << options.error.line.english;
     if (c.action != refuse) continue;
-    EXPECT_TRUE(options.error.english.starts_with(c.error)) << options.error.english;
-    EXPECT_TRUE(options.error.english.ends_with(" (see 'zanberg --help')"))
-        << options.error.english;
+    EXPECT_TRUE(options.error.line.english.starts_with(c.error)) << options.error.line.english;
+    EXPECT_TRUE(options.error.line.english.ends_with(" (see 'zanberg --help')"))
+        << options.error.line.english;
   }
   // The last of -u and --cp932 wins.
   EXPECT_EQ(parse({"--cp932", "-u"}).encoding, text::Encoding::utf8);
@@ -151,7 +153,7 @@ TEST(Options, GroupsAndConditionsInTheOrderGiven) {
   const Options options =
       parse({"--group", "B=2@spells", "--when", " A>=1 | B>=1 ", "--deck", "4,12,14,10",
              "--group=A=03@low_level", "--when=traps>=1", "--deck", "4 12 20 10"});
-  ASSERT_EQ(options.action, Options::Action::table) << options.error.english;
+  ASSERT_EQ(options.action, Options::Action::table) << options.error.line.english;
   ASSERT_EQ(options.table.groups.size(), 2u);
   EXPECT_EQ(options.table.groups[0].name, "B");
   EXPECT_EQ(options.table.groups[0].group.count, 2);
@@ -215,7 +217,7 @@ TEST(Options, RefusesBadGroupsAndConditions) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     const Options options = parse(c.arguments);
     EXPECT_EQ(options.action, Options::Action::refuse);
-    EXPECT_EQ(options.error.english, c.error);
+    EXPECT_EQ(options.error.line.english, c.error);
   }
   // Eight groups are taken.
   std::vector<std::string> eightGroups = with({"--when", "G0>=1"});
@@ -223,7 +225,8 @@ TEST(Options, RefusesBadGroupsAndConditions) {
     eightGroups.push_back("--group");
     eightGroups.push_back("G" + std::to_string(i) + "=1@spells");
   }
-  EXPECT_EQ(parse(eightGroups).action, Options::Action::table) << parse(eightGroups).error.english;
+  EXPECT_EQ(parse(eightGroups).action, Options::Action::table)
+      << parse(eightGroups).error.line.english;
 }
 
 // Every fault in Japanese, as a Japanese locale shows it: each message's own words, and what
@@ -277,8 +280,8 @@ TEST(Options, NameEachFaultInBothLanguages) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     const Options options = parse(c.arguments);
     EXPECT_EQ(options.action, Options::Action::refuse);
-    const std::string& english = options.error.english;
-    const std::string& japanese = options.error.japanese;
+    const std::string& english = options.error.line.english;
+    const std::string& japanese = options.error.line.japanese;
     EXPECT_FALSE(english.empty());
     EXPECT_TRUE(std::any_of(japanese.begin(), japanese.end(),
                             [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
@@ -291,7 +294,7 @@ TEST(Options, NameEachFaultInBothLanguages) {
   }
   std::string seventeen = "traps>=1";
   for (int i = 1; i < 17; ++i) seventeen += "|traps>=1";
-  EXPECT_EQ(parse({"--deck", "4,12,14,10", "--when", seventeen}).error.japanese,
+  EXPECT_EQ(parse({"--deck", "4,12,14,10", "--when", seventeen}).error.line.japanese,
             "--when '" + seventeen + "'：145文字目：比較が16個を超えています");
 }
 

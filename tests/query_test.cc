@@ -37,8 +37,8 @@ std::vector<NamedGroup> starterAndSearcher() {
 std::uint64_t count(const std::string& text, const WholeDeck& deck, int hand,
                     const std::vector<NamedGroup>& groups = starterAndSearcher()) {
   NamedCondition condition;
-  const std::optional<text::Message> fault = parseCondition(text, groups, condition);
-  EXPECT_FALSE(fault) << fault->english;
+  const std::optional<ValueFault> fault = parseCondition(text, groups, condition);
+  EXPECT_FALSE(fault) << fault->line.english;
   if (fault) return 0;
   return countHands(deckParts(deck, cardGroups(groups)), condition.condition, hand).hands;
 }
@@ -82,7 +82,7 @@ TEST(ConditionParser, RefusesWithTheColumnOfTheFirstFault) {
       {"A>=1 | B\xE2\x89\xA5"
        "1",
        "in --when 'A>=1 | B\xE2\x89\xA5"
-       "1': unexpected byte 0xE2 at column 9"},
+       "1': unexpected character '≥' at column 9"},
       {"A>=1\x1b", "in --when 'A>=1\\x1B': unexpected byte 0x1B at column 5"},
       {"not", "in --when 'not': a comparison expected at column 4"},
       {"A>=1 | not", "in --when 'A>=1 | not': a comparison expected at column 11"},
@@ -94,17 +94,17 @@ TEST(ConditionParser, RefusesWithTheColumnOfTheFirstFault) {
   const std::vector<NamedGroup> groups = starterAndSearcher();
   for (const Case& c : cases) {
     NamedCondition condition{"untouched", Condition::compare(1, Relation::equal, 0)};
-    const std::optional<text::Message> fault = parseCondition(c.condition, groups, condition);
+    const std::optional<ValueFault> fault = parseCondition(c.condition, groups, condition);
     ASSERT_TRUE(fault) << c.condition;
-    EXPECT_EQ(fault->english, c.fault);
+    EXPECT_EQ(fault->line.english, c.fault);
     EXPECT_EQ(condition.text, "untouched") << "a refused condition stores nothing";
   }
   // 256 characters are taken, 257 are not.
   NamedCondition condition;
   EXPECT_FALSE(parseCondition("A>=1 |" + std::string(246, ' ') + "B>=1", groups, condition));
   EXPECT_EQ(parseCondition("A>=1 |" + std::string(247, ' ') + "B>=1", groups, condition)
-                .value_or(text::Message{})
-                .english,
+                .value_or(ValueFault{})
+                .line.english,
             "a condition of 257 characters in --when: at most 256");
 }
 
@@ -172,13 +172,13 @@ TEST(GroupParser, TakesAndRefuses) {
       {"A=2@spells", "the group name 'A' given twice"},
       {"_B=2@spells",
        "invalid group name '_B' in --group: a letter, then letters, digits or '_', at most 32 "
-       "in all"},
+       "in all: '_' at column 1"},
       {"2B=2@spells",
        "invalid group name '2B' in --group: a letter, then letters, digits or '_', at most 32 "
-       "in all"},
+       "in all: '2' at column 1"},
       {"B-1=2@spells",
        "invalid group name 'B-1' in --group: a letter, then letters, digits or '_', at most 32 "
-       "in all"},
+       "in all: '-' at column 2"},
       {"=2@spells",
        "invalid group name '' in --group: a letter, then letters, digits or '_', at most 32 in "
        "all"},
@@ -200,18 +200,18 @@ TEST(GroupParser, TakesAndRefuses) {
       {"B@spells", "invalid group 'B@spells' in --group: NAME=COUNT@KIND, such as A=3@low_level"},
       {"B@x=2@spells",  // the kind follows the first '@' after the '='
        "invalid group name 'B@x' in --group: a letter, then letters, digits or '_', at most 32 "
-       "in all"},
+       "in all: '@' at column 2"},
       {"", "invalid group '' in --group: NAME=COUNT@KIND, such as A=3@low_level"},
   };
   for (const Case& c : cases) {
     NamedGroup group{"untouched", {}};
-    const std::optional<text::Message> fault = parseGroup(c.value, earlier, group);
+    const std::optional<ValueFault> fault = parseGroup(c.value, earlier, group);
     if (c.fault == nullptr) {
-      EXPECT_FALSE(fault) << c.value << ": " << fault->english;
+      EXPECT_FALSE(fault) << c.value << ": " << fault->line.english;
       continue;
     }
     ASSERT_TRUE(fault) << c.value;
-    EXPECT_EQ(fault->english, c.fault);
+    EXPECT_EQ(fault->line.english, c.fault);
     EXPECT_EQ(group.name, "untouched");
   }
   NamedGroup group;
@@ -225,9 +225,9 @@ TEST(GroupParser, GroupsFitInTheirKind) {
   const std::vector<NamedGroup> groups = {
       {"A", {3, CardKind::lowLevel}}, {"B", {9, CardKind::lowLevel}}, {"C", {2, CardKind::traps}}};
   EXPECT_FALSE(checkGroupsFit({4, 12, 14, 10}, groups));
-  EXPECT_EQ(checkGroupsFit({4, 11, 15, 10}, groups).value_or(text::Message{}).english,
+  EXPECT_EQ(checkGroupsFit({4, 11, 15, 10}, groups).value_or(ValueFault{}).line.english,
             "the groups of low_level hold 12 cards, more than the 11 of the deck 4,11,15,10");
-  EXPECT_EQ(checkGroupsFit({4, 12, 23, 1}, groups).value_or(text::Message{}).english,
+  EXPECT_EQ(checkGroupsFit({4, 12, 23, 1}, groups).value_or(ValueFault{}).line.english,
             "the groups of traps hold 2 cards, more than the 1 of the deck 4,12,23,1");
 }
 
@@ -431,8 +431,8 @@ TEST(ConditionCounts, EqualEveryHandCountedCardByCard) {
     const std::vector<int> parts = deckParts(deck, cardGroups(groups));
     for (int hand = 0; hand <= std::min(deck.size(), 8); ++hand) {
       NamedCondition parsed;
-      const std::optional<text::Message> fault = parseCondition(condition.text, groups, parsed);
-      ASSERT_FALSE(fault) << fault->english;
+      const std::optional<ValueFault> fault = parseCondition(condition.text, groups, parsed);
+      ASSERT_FALSE(fault) << fault->line.english;
       EXPECT_EQ(countHands(parts, parsed.condition, hand).hands,
                 countCardByCard(parts, hand, condition.holds))
           << condition.text << ", deck " << deck.highLevel << "," << deck.lowLevel << ","

@@ -3,9 +3,13 @@
 #ifndef ZANBERG_CONSOLE_STANDARD_STREAMS_H_
 #define ZANBERG_CONSOLE_STANDARD_STREAMS_H_
 
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/streams.h"
 #include "text/text.h"
@@ -36,6 +40,24 @@ StandardStreams openStandardStreams(std::optional<text::Encoding> encoding);
 // console (which is given characters) and on POSIX for a terminal the encoding of its locale,
 // as for the output, and CP932 for a file or a pipe.
 text::Encoding standardErrorEncoding(std::optional<text::Encoding> chosen);
+
+// The arguments after the program's name, as UTF-8: on POSIX read in the character set of the
+// locale (LC_ALL, LC_CTYPE, LANG), CP932 where it is Shift_JIS and UTF-8 for every other one;
+// on Windows from the command line in UTF-16, whatever the code page; in WebAssembly as UTF-8.
+// An argument that is not valid in its encoding stays as it came, and bad names the first one.
+struct CommandLineWords {
+  std::vector<std::string> words;
+  text::Encoding read = text::Encoding::utf8;
+  struct Bad {
+    std::size_t word;  // its index in words
+    std::size_t byte;  // the offset of its first byte that is no character
+  };
+  std::optional<Bad> bad;
+};
+CommandLineWords readCommandLine(int argc, const char* const* argv);
+
+// The words of a command line read in encoding: as they are from UTF-8, converted from CP932.
+CommandLineWords wordsInEncoding(std::span<const char* const> arguments, text::Encoding encoding);
 
 // Writes one line, and a line end, to standard error; a failure is not reported.
 void writeStandardError(std::string_view line);

@@ -103,6 +103,16 @@ text::Encoding standardErrorEncoding(std::optional<text::Encoding> chosen) {
   return isatty(STDERR_FILENO) == 1 ? encodingForCharset(localeCharset()) : text::Encoding::cp932;
 }
 
+CommandLineWords readCommandLine(int argc, const char* const* argv) {
+  const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
+#if defined(__wasi__)
+  const text::Encoding encoding = text::Encoding::utf8;
+#else
+  const text::Encoding encoding = encodingForCharset(localeCharset());
+#endif
+  return wordsInEncoding(arguments.empty() ? arguments : arguments.subspan(1), encoding);
+}
+
 void writeStandardError(std::string_view line) {
   static_cast<void>(
       writeAll(STDERR_FILENO, std::string(line) + "\n", "cannot write standard error"));

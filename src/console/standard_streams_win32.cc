@@ -1,3 +1,4 @@
+#include <shellapi.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -213,6 +214,22 @@ void writeStandardError(std::string_view line) {
                      },
                      [error](std::string_view bytes) { return writeAll(error, bytes); }};
   static_cast<void>(ConsoleOutput(std::move(calls), text::Encoding::cp932).write(withEnd));
+}
+
+CommandLineWords readCommandLine(int, const char* const*) {
+  CommandLineWords read;
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return read;
+  for (int i = 1; i < count; ++i) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string word(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, word.data(), length, nullptr, nullptr);
+    word.resize(word.size() - 1);  // the NUL
+    read.words.push_back(std::move(word));
+  }
+  LocalFree(wide);
+  return read;
 }
 
 }  // namespace zanberg

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "console/standard_streams.h"
+#include "text/encodings.h"
+
 namespace zanberg {
 
 text::Encoding encodingForCharset(std::string_view charset) {
@@ -14,6 +17,25 @@ text::Encoding encodingForCharset(std::string_view charset) {
     if (name == shiftJis) return text::Encoding::cp932;
   }
   return text::Encoding::utf8;
+}
+
+CommandLineWords wordsInEncoding(std::span<const char* const> arguments, text::Encoding encoding) {
+  CommandLineWords read;
+  read.read = encoding;
+  for (const char* argument : arguments) {
+    const std::string_view word = argument;
+    std::optional<std::size_t> bad;
+    if (encoding == text::Encoding::cp932) {
+      text::FromCp932 converted = text::utf8FromCp932(word);
+      bad = converted.badByte;
+      read.words.push_back(bad ? std::string(word) : std::move(converted.utf8));
+    } else {
+      bad = text::firstBadUtf8(word);
+      read.words.emplace_back(word);
+    }
+    if (bad && !read.bad) read.bad = CommandLineWords::Bad{read.words.size() - 1, *bad};
+  }
+  return read;
 }
 
 }  // namespace zanberg

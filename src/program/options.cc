@@ -50,39 +50,55 @@ std::vector<std::string_view> deckWords(std::string_view value) {
   return words;
 }
 
-// The deck of value, or the fault that it has.
-std::optional<text::Message> parseDeck(std::string_view value, WholeDeck& deck) {
+// The deck of value (full-width forms read as ASCII), or the fault that it has.
+std::optional<ValueFault> parseDeck(std::string_view value, WholeDeck& deck) {
+  const Folded folded = foldWidth(value);
   std::vector<int> counts;
-  for (const std::string_view word : deckWords(value)) {
+  for (const std::string_view word : deckWords(folded.text)) {
     const std::optional<int> count = parseWhole(word, 0, kMaxCount);
     if (!count) {
-      const std::string quoted = quote(word);
-      return text::Message{"invalid card count " + quoted +
-                               " in --deck: each count is a whole number from 0 to " + n(kMaxCount),
-                           "--deck の枚数 " + quoted + " は使えません：枚数は0から" + n(kMaxCount) +
-                               "までの整数です"};
+      const auto from = static_cast<std::size_t>(word.data() - folded.text.data());
+      const std::size_t start = folded.origin[from];
+      const std::string quoted =
+          quote(value.substr(start, folded.origin[from + word.size()] - start));
+      return ValueFault{{"invalid card count " + quoted +
+                             " in --deck: each count is a whole number from 0 to " + n(kMaxCount),
+                         "--deck の枚数 " + quoted + " は使えません：枚数は0から" + n(kMaxCount) +
+                             "までの整数です"},
+                        {"each count is a whole number from 0 to " + n(kMaxCount),
+                         "枚数は0から" + n(kMaxCount) + "までの整数です"},
+                        folded.column[from]};
     }
     counts.push_back(*count);
   }
   if (counts.size() != 4) {
-    return text::Message{
-        "--deck takes four counts, high-level monsters, low-level monsters, "
-        "spells and traps, such as 4,12,14,10",
-        "--deck には上級モンスター、下級モンスター、魔法、罠の4つの枚数を "
-        "4,12,14,10 のように書きます"};
+    return ValueFault{{"--deck takes four counts, high-level monsters, low-level monsters, "
+                       "spells and traps, such as 4,12,14,10",
+                       "--deck には上級モンスター、下級モンスター、魔法、罠の4つの枚数を "
+                       "4,12,14,10 のように書きます"},
+                      {"four counts: high-level monsters, low-level monsters, spells and traps",
+                       "上級モンスター、下級モンスター、魔法、罠の4つの枚数を書きます"},
+                      std::nullopt};
   }
   deck = {counts[0], counts[1], counts[2], counts[3]};
   if (deck.size() < kMinDeckCards || deck.size() > kMaxDeckCards) {
-    return text::Message{"a deck of " + n(deck.size()) + " cards: a deck holds " +
-                             n(kMinDeckCards) + " to " + n(kMaxDeckCards),
-                         n(deck.size()) + "枚のデッキ：デッキは" + n(kMinDeckCards) + "枚から" +
-                             n(kMaxDeckCards) + "枚です"};
+    return ValueFault{{"a deck of " + n(deck.size()) + " cards: a deck holds " + n(kMinDeckCards) +
+                           " to " + n(kMaxDeckCards),
+                       n(deck.size()) + "枚のデッキ：デッキは" + n(kMinDeckCards) + "枚から" +
+                           n(kMaxDeckCards) + "枚です"},
+                      {"a deck holds " + n(kMinDeckCards) + " to " + n(kMaxDeckCards) +
+                           " cards (this one " + n(deck.size()) + ")",
+                       "デッキは" + n(kMinDeckCards) + "枚から" + n(kMaxDeckCards) +
+                           "枚です（今は" + n(deck.size()) + "枚）"},
+                      std::nullopt};
   }
   return std::nullopt;
 }
 
-// The hand sizes of a list such as "5,7-9", or nothing.
-std::optional<std::vector<int>> parseHandSizes(std::string_view value) {
+// The hand sizes of a list such as "5,7-9" (full-width forms read as ASCII), or nothing.
+std::optional<std::vector<int>> parseHandSizes(std::string_view given) {
+  const Folded folded = foldWidth(given);
+  const std::string_view value = folded.text;
   std::vector<int> sizes;
   for (std::size_t at = 0;;) {
     const std::size_t comma = std::min(value.find(',', at), value.size());
@@ -185,28 +201,37 @@ bool takesValue(std::string_view name) {
          name == "--when";
 }
 
+// A fault of the command line with no option of its own.
+CommandLineFault lineFault(const text::Message& fault, const text::Message& problem) {
+  return {seeHelp(fault), problem, std::nullopt, 0, std::nullopt, std::nullopt};
+}
+
 // The first step: the words of the command line as options, each with its value, after "=" or
 // as the next word, and grouped short options one by one, each handed to each in turn. A word
 // that is no option, after "--" or not beginning with "-", is a fault, and so is an option
 // that lacks its value; the first fault, of a word or of each, ends the reading.
 template <typename Each>
-std::optional<text::Message> splitOptions(std::span<const char* const> arguments, Each each) {
+std::optional<CommandLineFault> splitOptions(std::span<const std::string> arguments, Each each) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view word = arguments[i];
     if (optionsEnded || word.size() < 2 || word[0] != '-') {
-      return text::Message{"unexpected argument " + quote(word), "余分な引数 " + quote(word)};
+      return lineFault({"unexpected argument " + quote(word), "余分な引数 " + quote(word)},
+                       {"an argument that is no option", "オプションではない引数です"});
     }
     const std::string_view name = word.substr(0, word.find('='));
-    std::optional<text::Message> fault;
+    std::optional<CommandLineFault> fault;
     if (takesValue(name)) {
       if (name.size() < word.size()) {
         fault = each(GivenOption{std::string(name), word.substr(name.size() + 1)});
       } else if (i + 1 < arguments.size()) {
         fault = each(GivenOption{std::string(name), arguments[++i]});
       } else {
-        return text::Message{"option " + quote(name) + " needs a value",
-                             "オプション " + quote(name) + " には値が要ります"};
+        CommandLineFault missing = lineFault({"option " + quote(name) + " needs a value",
+                                              "オプション " + quote(name) + " には値が要ります"},
+                                             {"a value is needed", "値が要ります"});
+        missing.option = std::string(name);
+        return missing;
       }
     } else if (word == "--") {
       optionsEnded = true;
@@ -229,46 +254,75 @@ struct Reading {
   Options options;
   bool help = false;
   bool version = false;
-  bool hand = false;                         // --hand given
-  bool format = false;                       // --format given
+  std::size_t decks = 0;  // the values given of each option of the table
+  std::size_t hands = 0;
+  std::size_t formats = 0;
+  std::size_t groups = 0;
   std::vector<std::string_view> conditions;  // read once every group is known
 };
 
 // The second step: one option into reading, its value read; an unknown option, a bad value, and
 // --hand, --format or one group too many given again, are faults.
-std::optional<text::Message> readOption(const GivenOption& option, Reading& reading) {
+std::optional<CommandLineFault> readOption(const GivenOption& option, Reading& reading) {
   const std::string& name = option.name;
   const std::string_view value = option.value;
   TableRequest& table = reading.options.table;
+  // A fault of this option's value, the index-th given.
+  const auto valueFault = [&](std::size_t index, const ValueFault& fault, bool pointToHelp) {
+    return CommandLineFault{pointToHelp ? seeHelp(fault.line) : fault.line,
+                            fault.problem,
+                            name,
+                            index,
+                            std::string(value),
+                            fault.column};
+  };
   if (name == "--deck") {
     WholeDeck deck;
-    if (auto fault = parseDeck(value, deck)) return fault;
+    if (const auto fault = parseDeck(value, deck)) return valueFault(++reading.decks, *fault, true);
+    ++reading.decks;
     table.decks.push_back(deck);
   } else if (name == "--group") {
+    ++reading.groups;
     if (table.groups.size() == kMaxGroups) {
-      return text::Message{"more than " + n(kMaxGroups) + " groups",
-                           "グループが" + n(kMaxGroups) + "個を超えています"};
+      return valueFault(
+          reading.groups,
+          {{"more than " + n(kMaxGroups) + " groups",
+            "グループが" + n(kMaxGroups) + "個を超えています"},
+           {"at most " + n(kMaxGroups) + " groups", "グループは" + n(kMaxGroups) + "個までです"},
+           std::nullopt},
+          true);
     }
     NamedGroup group;
-    if (auto fault = parseGroup(value, table.groups, group)) return fault;
+    if (const auto fault = parseGroup(value, table.groups, group)) {
+      return valueFault(reading.groups, *fault, true);
+    }
     table.groups.push_back(group);
   } else if (name == "--when") {
     reading.conditions.push_back(value);
   } else if (name == "--hand" || name == "--format") {
-    bool& given = name == "--hand" ? reading.hand : reading.format;
-    if (given) {
-      return text::Message{"option " + quote(name) + " given twice",
-                           "オプション " + quote(name) + " が2回あります"};
+    std::size_t& given = name == "--hand" ? reading.hands : reading.formats;
+    if (++given > 1) {
+      return valueFault(given,
+                        {{"option " + quote(name) + " given twice",
+                          "オプション " + quote(name) + " が2回あります"},
+                         {"given twice", "2回あります"},
+                         std::nullopt},
+                        true);
     }
-    given = true;
     if (name == "--hand") {
       const std::optional<std::vector<int>> sizes = parseHandSizes(value);
       if (!sizes) {
-        return text::Message{
-            "invalid hand size " + quote(value) + ": a whole number from 1 to " + n(kLargestHand) +
-                ", or a list of them and rising ranges, such as 5,7-9",
-            "手札の枚数 " + quote(value) + " は使えません：1から" + n(kLargestHand) +
-                "までの整数か、5,7-9 のようにその並びと上りの範囲を書きます"};
+        const std::string list = "a whole number from 1 to " + n(kLargestHand) +
+                                 ", or a list of them and rising ranges, such as 5,7-9";
+        const std::string japaneseList =
+            "1から" + n(kLargestHand) +
+            "までの整数か、5,7-9 のようにその並びと上りの範囲を書きます";
+        return valueFault(1,
+                          {{"invalid hand size " + quote(value) + ": " + list,
+                            "手札の枚数 " + quote(value) + " は使えません：" + japaneseList},
+                           {list, japaneseList},
+                           std::nullopt},
+                          true);
       }
       table.handSizes = *sizes;
     } else if (value == "text" || value == "csv" || value == "json") {
@@ -276,8 +330,12 @@ std::optional<text::Message> readOption(const GivenOption& option, Reading& read
                      : value == "csv" ? TableFormat::csv
                                       : TableFormat::json;
     } else {
-      return text::Message{"unknown format " + quote(value) + ": text, csv or json",
-                           "知らない形式 " + quote(value) + "：text、csv、json のどれかです"};
+      return valueFault(1,
+                        {{"unknown format " + quote(value) + ": text, csv or json",
+                          "知らない形式 " + quote(value) + "：text、csv、json のどれかです"},
+                         {"text, csv or json", "text、csv、json のどれかです"},
+                         1},
+                        true);
     }
   } else if (name == "--utf-8" || name == "-u") {
     reading.options.encoding = text::Encoding::utf8;
@@ -288,67 +346,93 @@ std::optional<text::Message> readOption(const GivenOption& option, Reading& read
   } else if (name == "--version") {
     reading.version = true;
   } else {
-    return text::Message{"unknown option " + quote(name), "知らないオプション " + quote(name)};
+    return lineFault({"unknown option " + quote(name), "知らないオプション " + quote(name)},
+                     {"an unknown option", "知らないオプションです"});
   }
   return std::nullopt;
 }
 
 // The third step: what no single option shows: --hand, --format and --when need --deck,
 // --group needs --when, the groups fit in every deck.
-std::optional<text::Message> checkTogether(const Reading& reading) {
+std::optional<CommandLineFault> checkTogether(const Reading& reading) {
   const TableRequest& table = reading.options.table;
-  const bool describing = reading.help && reading.format && !reading.hand &&
+  const bool describing = reading.help && reading.formats > 0 && reading.hands == 0 &&
                           table.format == TableFormat::json && table.decks.empty();
-  if ((reading.hand || reading.format) && table.decks.empty() && !describing) {
-    const std::string option = reading.hand ? "--hand" : "--format";
-    return text::Message{option + " needs --deck", option + " には --deck が要ります"};
+  if ((reading.hands > 0 || reading.formats > 0) && table.decks.empty() && !describing) {
+    const std::string option = reading.hands > 0 ? "--hand" : "--format";
+    return lineFault({option + " needs --deck", option + " には --deck が要ります"},
+                     {option + " needs --deck", option + " には --deck が要ります"});
   }
   if (!table.groups.empty() && reading.conditions.empty()) {
-    return text::Message{"--group needs --when", "--group には --when が要ります"};
+    return lineFault(
+        {"--group needs --when", "--group には --when が要ります"},
+        {"a group needs a condition (--when)", "グループには条件（--when）が要ります"});
   }
   if (!reading.conditions.empty() && table.decks.empty()) {
-    return text::Message{"--when needs --deck", "--when には --deck が要ります"};
+    return lineFault({"--when needs --deck", "--when には --deck が要ります"},
+                     {"a condition needs a deck (--deck)", "条件にはデッキ（--deck）が要ります"});
   }
-  for (const WholeDeck& deck : table.decks) {
-    if (auto fault = checkGroupsFit(deck, table.groups)) return fault;
+  for (std::size_t i = 0; i < table.decks.size(); ++i) {
+    if (const auto fault = checkGroupsFit(table.decks[i], table.groups)) {
+      return CommandLineFault{seeHelp(fault->line),       fault->problem, "--deck", i + 1,
+                              countsText(table.decks[i]), std::nullopt};
+    }
   }
   return std::nullopt;
 }
 
+// Whether the arguments ask for --format json, wherever it stands: faults are then JSON.
+bool asksForJson(std::span<const std::string> arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == "--") return false;
+    if (arguments[i] == "--format=json") return true;
+    if (arguments[i] == "--format" && i + 1 < arguments.size() && arguments[i + 1] == "json") {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
-Options parseOptions(std::span<const char* const> arguments) {
+Options parseOptions(std::span<const std::string> arguments) {
   Reading reading;
   Options& options = reading.options;
-  const auto refuse = [&](const text::Message& fault) {
+  options.jsonFaults = asksForJson(arguments);
+  const auto refuse = [&](CommandLineFault fault) {
     options.action = Options::Action::refuse;
-    options.error = seeHelp(fault);
+    options.error = std::move(fault);
     return options;
   };
   const auto read = [&](const GivenOption& option) { return readOption(option, reading); };
-  if (const auto fault = splitOptions(arguments, read)) return refuse(*fault);
-  if (const auto fault = checkTogether(reading)) return refuse(*fault);
+  if (auto fault = splitOptions(arguments, read)) return refuse(std::move(*fault));
+  if (auto fault = checkTogether(reading)) return refuse(std::move(*fault));
   // The last step: the conditions, over the groups, whose faults quote the condition and need
   // no pointer to the usage.
-  for (const std::string_view value : reading.conditions) {
+  for (std::size_t i = 0; i < reading.conditions.size(); ++i) {
+    const std::string_view value = reading.conditions[i];
     NamedCondition condition;
     if (const auto fault = parseCondition(value, options.table.groups, condition)) {
-      options.action = Options::Action::refuse;
-      options.error = *fault;
-      return options;
+      return refuse(
+          {fault->line, fault->problem, "--when", i + 1, std::string(value), fault->column});
     }
     options.table.conditions.push_back(std::move(condition));
   }
   // Help wins over the version, the version over the table, the table over the dialogue.
   if (reading.help) {
-    options.action = reading.format && options.table.decks.empty() ? Options::Action::describe
-                                                                   : Options::Action::help;
+    options.action = reading.formats > 0 && options.table.decks.empty() ? Options::Action::describe
+                                                                        : Options::Action::help;
   } else if (reading.version) {
     options.action = Options::Action::version;
   } else if (!options.table.decks.empty()) {
     options.action = Options::Action::table;
   }
   return options;
+}
+
+Options parseOptions(std::span<const char* const> arguments) {
+  const std::vector<std::string> words(arguments.begin(), arguments.end());
+  return parseOptions(std::span<const std::string>(words));
 }
 
 }  // namespace zanberg

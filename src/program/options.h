@@ -2,6 +2,7 @@
 #ifndef ZANBERG_PROGRAM_OPTIONS_H_
 #define ZANBERG_PROGRAM_OPTIONS_H_
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +12,19 @@
 #include "text/text.h"
 
 namespace zanberg {
+
+// A fault of the command line, for a person (line) and for a form (the rest): the option at
+// fault and which of its values (from 1), that value as given, the character of the value where
+// the fault begins (from 1), and the fault alone, without the option and the value. A fault of
+// no single option, such as --when without --deck, has no option.
+struct CommandLineFault {
+  text::Message line;
+  text::Message problem;
+  std::optional<std::string> option;
+  std::size_t index = 0;
+  std::optional<std::string> value;
+  std::optional<std::size_t> column;
+};
 
 struct Options {
   enum class Action {
@@ -26,8 +40,9 @@ struct Options {
   // The encoding of the dialogue and the text table; empty for the output's own (see
   // openStandardStreams).
   std::optional<text::Encoding> encoding;
-  TableRequest table;   // for Action::table
-  text::Message error;  // for Action::refuse: one line that names the fault
+  TableRequest table;       // for Action::table
+  CommandLineFault error;   // for Action::refuse
+  bool jsonFaults = false;  // --format json is among the arguments: faults are written as JSON
 };
 
 // Reads the arguments that follow the program's name, in four steps: the words as options
@@ -51,6 +66,7 @@ struct Options {
 // bad value. The first fault wins over everything else, then help over the version, then the
 // version over the table. "--help --format json" without --deck asks for the description of
 // what the tables take (describeTables) instead of the usage.
+Options parseOptions(std::span<const std::string> arguments);
 Options parseOptions(std::span<const char* const> arguments);
 
 // The usage that --help writes, and the line that --version writes.

@@ -1,5 +1,6 @@
 #include "program/program.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "program/language.h"
 #include "program/options.h"
 #include "table/odds_table.h"
+#include "text/encodings.h"
 
 namespace zanberg {
 
@@ -19,11 +21,91 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kBadCommandLine = 2;
 
+text::Language localeLanguage() {
+  return languageOfLocale([](const char* name) { return std::getenv(name); });
+}
+
 // Writes a fault of the command line to standard error, in the locale's language.
 void report(const text::Message& fault, std::optional<text::Encoding> encoding) {
-  const text::Language language =
-      languageOfLocale([](const char* name) { return std::getenv(name); });
-  writeStandardError("zanberg: " + fault.in(language, standardErrorEncoding(encoding)));
+  writeStandardError("zanberg: " + fault.in(localeLanguage(), standardErrorEncoding(encoding)));
+}
+
+// A JSON string of UTF-8 text: in double quotes, with a double quote, a backslash and the
+// control characters escaped.
+std::string jsonString(std::string_view value) {
+  std::string out = "\"";
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// Writes a fault of the command line as one line of JSON, in UTF-8, for a form to place it.
+void reportAsJson(const CommandLineFault& fault) {
+  const text::Language language = localeLanguage();
+  // The value as given; bytes that are no UTF-8 escaped as quote() writes them.
+  const auto optional = [](const std::optional<std::string>& value) {
+    if (!value) return std::string("null");
+    if (!text::firstBadUtf8(*value)) return jsonString(*value);
+    const std::string quoted = text::quote(*value);
+    return jsonString(std::string_view(quoted).substr(1, quoted.size() - 2));
+  };
+  const std::string line = "zanberg: " + fault.line.in(language, text::Encoding::utf8);
+  writeStandardError(
+      "{\"error\": {\"option\": " + (fault.option ? jsonString(*fault.option) : "null") +
+      ", \"index\": " + (fault.option ? std::to_string(fault.index) : "null") +
+      ", \"value\": " + optional(fault.value) +
+      ", \"column\": " + (fault.column ? std::to_string(*fault.column) : "null") +
+      ", \"message\": " + jsonString(line) +
+      ", \"problem\": " + jsonString(fault.problem.in(language, text::Encoding::utf8)) + "}}");
+}
+
+// The fault of an argument that is not valid in the encoding it was read in: it names the
+// option whose value it is (or the argument), and the byte.
+CommandLineFault badArgument(const CommandLineWords& read) {
+  const std::size_t index = read.bad->word;
+  const std::string& word = read.words[index];
+  std::optional<std::string> option;
+  std::string value = word;
+  if (word.starts_with("--") && word.find('=') != std::string::npos) {
+    option = word.substr(0, word.find('='));
+    value = word.substr(word.find('=') + 1);
+  } else if (index > 0 && read.words[index - 1].starts_with("--") &&
+             read.words[index - 1].find('=') == std::string::npos) {
+    option = read.words[index - 1];
+  }
+  const std::size_t byte = read.bad->byte - (word.size() - value.size()) + 1;
+  char code[8];
+  std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(value[byte - 1]));
+  const std::string encoding = read.read == text::Encoding::cp932 ? "CP932" : "UTF-8";
+  const std::string what = option ? "the value of " + *option : "an argument";
+  const std::string japaneseWhat = option ? *option + " の値" : "引数";
+  CommandLineFault fault;
+  fault.line = {what + " " + text::quote(value) + " is no " + encoding + " at byte " +
+                    std::to_string(byte) + " (" + code + "): the arguments are read as " +
+                    encoding + ", the character set of the locale",
+                japaneseWhat + " " + text::quote(value) + " の" + std::to_string(byte) +
+                    "バイト目（" + code + "）は " + encoding +
+                    " の文字ではありません。引数はロケールの文字コード " + encoding +
+                    " で読みます"};
+  fault.problem = {
+      "byte " + std::to_string(byte) + " (" + code + ") is no " + encoding,
+      std::to_string(byte) + "バイト目（" + code + "）は " + encoding + " の文字ではありません"};
+  fault.option = option;
+  fault.index = 1;
+  fault.value = value;
+  return fault;
 }
 
 // Writes a failure to read or write, which names the system's own error in English.
@@ -67,11 +149,20 @@ int writeInformation(std::string_view information,
 }
 
 // What the command line asks for.
-int run(std::span<const char* const> arguments) {
-  const Options options = parseOptions(arguments.empty() ? arguments : arguments.subspan(1));
+int run(int argc, const char* const* argv) {
+  const CommandLineWords read = readCommandLine(argc, argv);
+  Options options = parseOptions(std::span<const std::string>(read.words));
+  if (read.bad) {
+    options.action = Options::Action::refuse;
+    options.error = badArgument(read);
+  }
   switch (options.action) {
     case Options::Action::refuse:
-      report(options.error, options.encoding);
+      if (options.jsonFaults) {
+        reportAsJson(options.error);
+      } else {
+        report(options.error.line, options.encoding);
+      }
       return kBadCommandLine;
     case Options::Action::help:
       return writeInformation(usage());
@@ -90,10 +181,9 @@ int run(std::span<const char* const> arguments) {
 }  // namespace
 
 int runProgram(int argc, const char* const* argv) {
-  const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
 #if defined(__cpp_exceptions)
   try {
-    return run(arguments);
+    return run(argc, argv);
   } catch (const std::exception& error) {
     // Nothing in the dialogue throws; running out of memory at the start could.
     report(error.what());
@@ -102,7 +192,7 @@ int runProgram(int argc, const char* const* argv) {
 #else
   // A build without exceptions (WebAssembly's C++ library has none) ends at once where
   // memory runs out.
-  return run(arguments);
+  return run(argc, argv);
 #endif
 }
 

@@ -39,10 +39,10 @@ constexpr const KindName& kindName(CardKind kind) {
   return kKindNames[static_cast<std::size_t>(kind)];
 }
 
-// The row whose id is word, or nullptr.
+// The row whose id or Japanese name is word, or nullptr.
 constexpr const KindName* findKind(std::string_view word) {
   for (const KindName& row : kKindNames) {
-    if (row.id == word) return &row;
+    if (row.id == word || row.japanese.utf8 == word) return &row;
   }
   return nullptr;
 }

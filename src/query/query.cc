@@ -7,6 +7,7 @@
 
 #include "query/kinds.h"
 #include "query/words.h"
+#include "text/utf8.h"
 
 namespace zanberg {
 
@@ -20,9 +21,6 @@ constexpr int kMaxCount = kMaxDeckCards;  // a count is at most the largest deck
 std::string n(std::size_t value) { return std::to_string(value); }
 std::string n(int value) { return std::to_string(value); }
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isWordCharacter(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
-
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -30,25 +28,57 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
                                             [](char x, char y) { return lower(x) == lower(y); });
 }
 
-// The words of a condition besides the kinds' ids.
-constexpr std::string_view kOperatorWords[] = {"and", "or", "not"};
+// The words of the operators, each in English and in Japanese; "not" has no Japanese word.
+struct OperatorWords {
+  std::string_view english;
+  std::string_view japanese;
+};
+constexpr OperatorWords kAnd = {"and", "かつ"};
+constexpr OperatorWords kOr = {"or", "または"};
+constexpr OperatorWords kNot = {"not", ""};
 
-// One token of a condition: a word (a name, "and", "or", "not"), a run of digits and letters
-// that begins with a digit (a count, when it is digits only), or one of the signs; the end has
-// an empty text.
+// Whether a name is a word of the conditions: a kind's id or an operator's English word, in any
+// case, or a kind's Japanese name or an operator's Japanese word.
+bool isReservedWord(std::string_view name) {
+  for (const KindName& kind : kKindNames) {
+    if (equalsIgnoringCase(name, kind.id) || name == kind.japanese.utf8) return true;
+  }
+  for (const OperatorWords& words : {kAnd, kOr, kNot}) {
+    if (equalsIgnoringCase(name, words.english) ||
+        (!words.japanese.empty() && name == words.japanese)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The character that starts text, or 0 for a byte that is no UTF-8 (length 1).
+text::Utf8Character characterAt(std::string_view text) {
+  const text::Utf8Character decoded = text::decodeUtf8(text.data(), text.size());
+  return decoded.length == 0 ? text::Utf8Character{0, 1} : decoded;
+}
+
+ValueFault faultOf(Message line, Message problem, std::optional<std::size_t> column = {}) {
+  return {std::move(line), std::move(problem), column};
+}
+
+// One token of a condition: a word (a name, an operator's word), a run of name characters that
+// begins with a digit (a count, when it is digits only), or one of the signs; the end has an
+// empty text. Its bytes run from start to end of the folded condition.
 struct Token {
   enum class Type { word, number, sign, end };
   Type type = Type::end;
   std::string_view text;
-  std::size_t column = 0;  // from 1
+  std::size_t start = 0;
+  std::size_t end = 0;
 };
 
 // Reads a condition by recursive descent, one function per rule; the condition's length
 // bounds the depth.
 class Parser {
  public:
-  Parser(std::string_view text, std::span<const NamedGroup> groups)
-      : text_(text), groups_(groups), cardGroups_(cardGroups(groups)) {
+  Parser(std::string_view given, std::span<const NamedGroup> groups)
+      : given_(given), folded_(foldWidth(given)), groups_(groups), cardGroups_(cardGroups(groups)) {
     advance();
   }
 
@@ -57,48 +87,66 @@ class Parser {
     std::optional<Condition> condition = parseCondition();
     if (!condition) return std::nullopt;
     if (token_.type != Token::Type::end) {
-      return fail(strayCharacter().value_or(Message{"unexpected " + quote(token_.text),
-                                                    quote(token_.text) + " は書けません"}),
-                  token_.column);
+      const std::string quoted = quote(asGiven(token_));
+      return fail(
+          strayCharacter().value_or(Message{"unexpected " + quoted, quoted + " は書けません"}));
     }
     return condition;
   }
 
   const Message& fault() const { return fault_; }
+  std::size_t faultColumn() const { return faultColumn_; }
 
  private:
-  std::nullopt_t fail(const Message& what, std::size_t column) {
+  // The token as the player wrote it.
+  std::string_view asGiven(const Token& token) const {
+    const std::size_t from = folded_.origin[token.start];
+    return given_.substr(from, folded_.origin[token.end] - from);
+  }
+
+  std::nullopt_t fail(const Message& what) {
     if (fault_.english.empty()) {
-      fault_ = {what.english + " at column " + n(column), n(column) + "文字目：" + what.japanese};
+      faultColumn_ = folded_.column[token_.start];
+      fault_ = {what.english + " at column " + n(faultColumn_),
+                n(faultColumn_) + "文字目：" + what.japanese};
     }
     return std::nullopt;
   }
 
   void advance() {
-    while (at_ < text_.size() && isBlank(text_[at_])) ++at_;
+    const std::string_view text = folded_.text;
+    while (at_ < text.size() && isBlank(text[at_])) ++at_;
     const std::size_t start = at_;
-    token_.column = start + 1;
-    if (at_ == text_.size()) {
-      token_ = {Token::Type::end, {}, start + 1};
-      return;
-    }
-    const char c = text_[at_];
-    if (isWordCharacter(c)) {
-      while (at_ < text_.size() && isWordCharacter(text_[at_])) ++at_;
-      token_.type = isDigit(c) ? Token::Type::number : Token::Type::word;
+    token_ = {Token::Type::end, {}, start, start};
+    if (at_ == text.size()) return;
+    const text::Utf8Character first = characterAt(text.substr(at_));
+    if (isNameCharacter(first.character)) {
+      while (at_ < text.size()) {
+        const text::Utf8Character next = characterAt(text.substr(at_));
+        if (!isNameCharacter(next.character)) break;
+        at_ += next.length;
+      }
+      token_.type = first.character < 0x80 && isDigit(static_cast<char>(first.character))
+                        ? Token::Type::number
+                        : Token::Type::word;
     } else {
-      const std::string_view rest = text_.substr(at_);
-      at_ += rest.starts_with(">=") || rest.starts_with("<=") || rest.starts_with("!=") ? 2 : 1;
+      const std::string_view rest = text.substr(at_);
+      at_ += rest.starts_with(">=") || rest.starts_with("<=") || rest.starts_with("!=")
+                 ? 2
+                 : first.length;
       token_.type = Token::Type::sign;
     }
-    token_.text = text_.substr(start, at_ - start);
+    token_.text = text.substr(start, at_ - start);
+    token_.end = at_;
   }
 
   bool isSign(std::string_view sign) const {
     return token_.type == Token::Type::sign && token_.text == sign;
   }
-  bool isWord(std::string_view word) const {
-    return token_.type == Token::Type::word && token_.text == word;
+  bool isWord(const OperatorWords& words) const {
+    return token_.type == Token::Type::word &&
+           (token_.text == words.english ||
+            (!words.japanese.empty() && token_.text == words.japanese));
   }
 
   // A character outside the grammar, named as such; nothing for any other token.
@@ -108,9 +156,11 @@ class Parser {
       return std::nullopt;
     }
     const auto c = static_cast<unsigned char>(token_.text[0]);
-    if (c > 0x20 && c < 0x7F) {
-      return Message{"unexpected character " + quote(token_.text),
-                     "使えない文字 " + quote(token_.text)};
+    const bool character =
+        (c > 0x20 && c < 0x7F) || (c >= 0x80 && characterAt(token_.text).character != 0);
+    if (character) {
+      const std::string quoted = quote(asGiven(token_));
+      return Message{"unexpected character " + quoted, "使えない文字 " + quoted};
     }
     char code[8];
     std::snprintf(code, sizeof code, "0x%02X", c);
@@ -120,16 +170,15 @@ class Parser {
   // The fault at a token that no rule takes: what was expected there.
   std::nullopt_t failAtToken(const Message& expected) {
     return fail(strayCharacter().value_or(
-                    Message{expected.english + " expected", expected.japanese + "が来るはずです"}),
-                token_.column);
+        Message{expected.english + " expected", expected.japanese + "が来るはずです"}));
   }
 
-  // Operands joined by one operator, written as its sign or its word, left to right.
-  std::optional<Condition> parseJoined(std::string_view sign, std::string_view word,
+  // Operands joined by one operator, written as its sign or its words, left to right.
+  std::optional<Condition> parseJoined(std::string_view sign, const OperatorWords& words,
                                        std::optional<Condition> (Parser::*operand)(),
                                        Condition (*join)(const Condition&, const Condition&)) {
     std::optional<Condition> condition = (this->*operand)();
-    while (condition && (isSign(sign) || isWord(word))) {
+    while (condition && (isSign(sign) || isWord(words))) {
       advance();
       const std::optional<Condition> next = (this->*operand)();
       if (!next) return std::nullopt;
@@ -139,15 +188,15 @@ class Parser {
   }
 
   std::optional<Condition> parseCondition() {
-    return parseJoined("|", "or", &Parser::parseAlternative, Condition::disjunction);
+    return parseJoined("|", kOr, &Parser::parseAlternative, Condition::disjunction);
   }
 
   std::optional<Condition> parseAlternative() {
-    return parseJoined("&", "and", &Parser::parseTerm, Condition::conjunction);
+    return parseJoined("&", kAnd, &Parser::parseTerm, Condition::conjunction);
   }
 
   std::optional<Condition> parseTerm() {
-    if (isSign("!") || isWord("not")) {
+    if (isSign("!") || isWord(kNot)) {
       advance();
       const std::optional<Condition> operand = parseTerm();
       if (!operand) return std::nullopt;
@@ -161,7 +210,7 @@ class Parser {
       advance();
       return condition;
     }
-    if (token_.type != Token::Type::word || isWord("and") || isWord("or")) {
+    if (token_.type != Token::Type::word || isWord(kAnd) || isWord(kOr)) {
       return failAtToken({"a comparison", "比較"});
     }
     return parseComparison();
@@ -171,7 +220,7 @@ class Parser {
   std::optional<PartSet> partsOf(std::string_view name) const {
     if (const KindName* kind = findKind(name)) return kindParts(kind->kinds, cardGroups_);
     for (std::size_t i = 0; i < groups_.size(); ++i) {
-      if (groups_[i].name == name) return groupParts(i);
+      if (groups_[i].compared() == name) return groupParts(i);
     }
     return std::nullopt;
   }
@@ -179,27 +228,22 @@ class Parser {
   std::optional<Condition> parseComparison() {
     if (++comparisons_ > kMaxComparisons) {
       return fail({"more than " + n(kMaxComparisons) + " comparisons",
-                   "比較が" + n(kMaxComparisons) + "個を超えています"},
-                  token_.column);
+                   "比較が" + n(kMaxComparisons) + "個を超えています"});
     }
     // The sum, each name's cards apart from those of the names before it.
     PartSet sum = 0;
-    std::vector<std::pair<std::string_view, PartSet>> names;
+    std::vector<std::pair<std::string, PartSet>> names;
     while (true) {
       if (token_.type != Token::Type::word) return failAtToken({"a name", "名前"});
       const std::optional<PartSet> parts = partsOf(token_.text);
-      if (!parts) {
-        return fail({"unknown name " + quote(token_.text), "知らない名前 " + quote(token_.text)},
-                    token_.column);
-      }
+      const std::string quoted = quote(asGiven(token_));
+      if (!parts) return fail({"unknown name " + quoted, "知らない名前 " + quoted});
       for (const auto& [earlier, earlierParts] : names) {
         if ((earlierParts & *parts) == 0) continue;
-        return fail(
-            {quote(token_.text) + " counts cards that " + quote(earlier) + " counts already",
-             quote(token_.text) + " は " + quote(earlier) + " が数えるカードをまた数えます"},
-            token_.column);
+        return fail({quoted + " counts cards that " + earlier + " counts already",
+                     quoted + " は " + earlier + " が数えるカードをまた数えます"});
       }
-      names.emplace_back(token_.text, *parts);
+      names.emplace_back(quoted, *parts);
       sum |= *parts;
       advance();
       if (!isSign("+")) break;
@@ -226,19 +270,38 @@ class Parser {
     return Condition::compare(sum, relation->second, *count);
   }
 
-  std::string_view text_;
+  std::string_view given_;
+  Folded folded_;
   std::span<const NamedGroup> groups_;
   std::vector<CardGroup> cardGroups_;
   std::size_t at_ = 0;
   Token token_;
   int comparisons_ = 0;
   Message fault_;
+  std::size_t faultColumn_ = 0;
 };
 
+// The value without the blanks at its start and end: spaces, tabs and U+3000.
 std::string_view trimmed(std::string_view value) {
-  while (!value.empty() && isBlank(value.front())) value.remove_prefix(1);
-  while (!value.empty() && isBlank(value.back())) value.remove_suffix(1);
-  return value;
+  constexpr std::string_view kIdeographicSpace = "\u3000";
+  while (true) {
+    if (!value.empty() && isBlank(value.front())) {
+      value.remove_prefix(1);
+    } else if (value.starts_with(kIdeographicSpace)) {
+      value.remove_prefix(kIdeographicSpace.size());
+    } else if (!value.empty() && isBlank(value.back())) {
+      value.remove_suffix(1);
+    } else if (value.ends_with(kIdeographicSpace)) {
+      value.remove_suffix(kIdeographicSpace.size());
+    } else {
+      return value;
+    }
+  }
+}
+
+// The kinds of cards as --group's faults list them: their ids.
+std::string kindList(std::string_view between, std::string_view beforeLast) {
+  return kindIds(between, beforeLast);
 }
 
 }  // namespace
@@ -258,86 +321,130 @@ std::vector<CardGroup> cardGroups(std::span<const NamedGroup> groups) {
   return cards;
 }
 
-std::optional<Message> parseGroup(std::string_view value, std::span<const NamedGroup> earlier,
-                                  NamedGroup& group) {
+std::optional<ValueFault> parseGroup(std::string_view value, std::span<const NamedGroup> earlier,
+                                     NamedGroup& group) {
   const std::string quoted = quote(value);
-  const std::size_t equals = value.find('=');
-  const std::size_t at = value.find('@', equals == std::string_view::npos ? 0 : equals);
+  const Folded folded = foldWidth(value);
+  const std::string_view text = folded.text;
+  const std::size_t equals = text.find('=');
+  const std::size_t at = text.find('@', equals == std::string_view::npos ? 0 : equals);
   if (equals == std::string_view::npos || at == std::string_view::npos) {
-    return Message{
-        "invalid group " + quoted + " in --group: NAME=COUNT@KIND, such as A=3@low_level",
-        "--group のグループ " + quoted +
-            " は使えません：A=3@low_level のように NAME=COUNT@KIND "
-            "（名前=枚数@種類）と書きます"};
+    return faultOf(
+        {"invalid group " + quoted + " in --group: NAME=COUNT@KIND, such as A=3@low_level",
+         "--group のグループ " + quoted +
+             " は使えません：A=3@low_level のように NAME=COUNT@KIND "
+             "（名前=枚数@種類）と書きます"},
+        {"NAME=COUNT@KIND, such as A=3@low_level",
+         "A=3@low_level のように NAME=COUNT@KIND（名前=枚数@種類）と書きます"});
   }
-  const std::string_view name = value.substr(0, equals);
-  const std::string_view countWord = value.substr(equals + 1, at - equals - 1);
-  const std::string_view kindWord = value.substr(at + 1);
-  if (name.empty() || !isLetter(name[0]) || name.size() > kMaxNameLength ||
-      !std::all_of(name.begin(), name.end(), isWordCharacter)) {
-    return Message{"invalid group name " + quote(name) +
-                       " in --group: a letter, then letters, digits or '_', at most " +
-                       n(kMaxNameLength) + " in all",
-                   "--group のグループ名 " + quote(name) +
-                       " は使えません：英字で始め、英字、数字、'_' を続けて" + n(kMaxNameLength) +
-                       "文字までです"};
-  }
-  const auto reserved = [&] {
-    for (const KindName& kind : kKindNames) {
-      if (equalsIgnoringCase(name, kind.id)) return true;
-    }
-    for (const std::string_view word : kOperatorWords) {
-      if (equalsIgnoringCase(name, word)) return true;
-    }
-    return false;
+  // Each part as the player wrote it, and as it is read.
+  const auto given = [&](std::size_t from, std::size_t to) {
+    return value.substr(folded.origin[from], folded.origin[to] - folded.origin[from]);
   };
-  if (reserved()) {
-    return Message{"the group name " + quote(name) + " is a word of the conditions",
-                   "グループ名 " + quote(name) + " は条件の言葉です"};
+  const std::string_view name = given(0, equals);
+  const std::string_view key = text.substr(0, equals);
+  const std::string_view countWord = text.substr(equals + 1, at - equals - 1);
+  const std::string_view kindWord = text.substr(at + 1);
+  const std::string quotedName = quote(name);
+  // The first character of the name that no name may hold there, and its column.
+  std::optional<std::size_t> bad;
+  for (std::size_t i = 0; i < key.size() && !bad;) {
+    const text::Utf8Character c = characterAt(key.substr(i));
+    if (i == 0 ? !isNameStart(c.character) : !isNameCharacter(c.character)) bad = i;
+    i += c.length;
+  }
+  const std::size_t length = characterCount(name);
+  if (name.empty() || bad || length > kMaxNameLength) {
+    std::string english = "invalid group name " + quotedName +
+                          " in --group: a letter, then letters, digits or '_', at most " +
+                          n(kMaxNameLength) + " in all";
+    std::string japanese = "--group のグループ名 " + quotedName +
+                           " は使えません：文字で始め、文字、数字、'_' を続けて" +
+                           n(kMaxNameLength) + "文字までです";
+    Message problem{"a letter, then letters, digits or '_', at most " + n(kMaxNameLength),
+                    "文字で始め、文字、数字、'_' を続けて" + n(kMaxNameLength) + "文字までです"};
+    std::optional<std::size_t> column = 1;
+    if (bad) {
+      const std::string character = quote(given(*bad, *bad + characterAt(key.substr(*bad)).length));
+      column = folded.column[*bad];
+      english += ": " + character + " at column " + n(*column);
+      japanese += "（" + n(*column) + "文字目の " + character + "）";
+      problem = {problem.english + ": " + character + " at column " + n(*column),
+                 n(*column) + "文字目の " + character + " は使えません"};
+    }
+    return faultOf({english, japanese}, problem, column);
+  }
+  if (isReservedWord(key)) {
+    return faultOf({"the group name " + quotedName + " is a word of the conditions",
+                    "グループ名 " + quotedName + " は条件の言葉です"},
+                   {"a word of the conditions", "条件の言葉です"}, 1);
   }
   for (const NamedGroup& other : earlier) {
-    if (other.name == name) {
-      return Message{"the group name " + quote(name) + " given twice",
-                     "グループ名 " + quote(name) + " が2回あります"};
+    if (other.compared() == key) {
+      return faultOf({"the group name " + quotedName + " given twice",
+                      "グループ名 " + quotedName + " が2回あります"},
+                     {"the name given twice", "同じ名前が2回あります"}, 1);
     }
   }
   const std::optional<int> count = parseWhole(countWord, 0, kMaxCount);
   if (!count) {
-    return Message{"invalid card count " + quote(countWord) +
-                       " in --group: a whole number from 0 to " + std::to_string(kMaxCount),
-                   "--group の枚数 " + quote(countWord) + " は使えません：0から" +
-                       std::to_string(kMaxCount) + "までの整数です"};
+    const std::string quotedCount = quote(given(equals + 1, at));
+    return faultOf({"invalid card count " + quotedCount + " in --group: a whole number from 0 to " +
+                        n(kMaxCount),
+                    "--group の枚数 " + quotedCount + " は使えません：0から" + n(kMaxCount) +
+                        "までの整数です"},
+                   {"a whole number from 0 to " + n(kMaxCount),
+                    "枚数は0から" + n(kMaxCount) + "までの整数です"},
+                   folded.column[equals + 1]);
   }
   const KindName* kind = findKind(kindWord);
   if (kind == nullptr || std::popcount(kind->kinds) != 1) {
-    return Message{
-        "unknown kind " + quote(kindWord) + " in --group: " + kindIds(", ", " or "),
-        "--group の知らない種類 " + quote(kindWord) + "：" + kindIds("、", "、") + " のどれかです"};
+    const std::string quotedKind = quote(given(at + 1, text.size()));
+    return faultOf(
+        {"unknown kind " + quotedKind + " in --group: " + kindList(", ", " or "),
+         "--group の知らない種類 " + quotedKind + "：" + kindList("、", "、") + " のどれかです"},
+        {"a kind: " + kindList(", ", " or "), kindList("、", "、") + " のどれかです"},
+        folded.column[at + 1]);
   }
-  group = {std::string(name), {*count, static_cast<CardKind>(std::countr_zero(kind->kinds))}};
+  group = {std::string(name),
+           {*count, static_cast<CardKind>(std::countr_zero(kind->kinds))},
+           key == name ? std::string() : std::string(key),
+           kindWord == kind->id ? std::string() : std::string(kindWord)};
   return std::nullopt;
 }
 
-std::optional<Message> parseCondition(std::string_view value, std::span<const NamedGroup> groups,
-                                      NamedCondition& condition) {
+std::optional<ValueFault> parseCondition(std::string_view value, std::span<const NamedGroup> groups,
+                                         NamedCondition& condition) {
   const std::string_view text = trimmed(value);
-  if (text.size() > kMaxConditionLength) {
-    return Message{"a condition of " + n(text.size()) + " characters in --when: at most " +
-                       n(kMaxConditionLength),
-                   "--when の条件が" + n(text.size()) + "文字あります：" + n(kMaxConditionLength) +
-                       "文字までです"};
+  const std::size_t length = characterCount(text);
+  if (length > kMaxConditionLength) {
+    return faultOf(
+        {"a condition of " + n(length) + " characters in --when: at most " + n(kMaxConditionLength),
+         "--when の条件が" + n(length) + "文字あります：" + n(kMaxConditionLength) +
+             "文字までです"},
+        {"at most " + n(kMaxConditionLength) + " characters, not " + n(length),
+         "条件は" + n(kMaxConditionLength) + "文字までです（今は" + n(length) + "文字）"});
   }
   Parser parser(text, groups);
   std::optional<Condition> parsed = parser.parse();
   if (!parsed) {
-    return Message{"in --when " + quote(text) + ": " + parser.fault().english,
-                   "--when " + quote(text) + "：" + parser.fault().japanese};
+    const std::string quoted = quote(text);
+    const Message& fault = parser.fault();
+    // The problem without its column, which the form shows by the place.
+    const std::size_t english = fault.english.rfind(" at column ");
+    const std::size_t japanese = fault.japanese.find("：");
+    return faultOf(
+        {"in --when " + quoted + ": " + fault.english, "--when " + quoted + "：" + fault.japanese},
+        {fault.english.substr(0, english),
+         japanese == std::string::npos ? fault.japanese : fault.japanese.substr(japanese + 3)},
+        parser.faultColumn());
   }
   condition = {std::string(text), std::move(*parsed)};
   return std::nullopt;
 }
 
-std::optional<Message> checkGroupsFit(const WholeDeck& deck, std::span<const NamedGroup> groups) {
+std::optional<ValueFault> checkGroupsFit(const WholeDeck& deck,
+                                         std::span<const NamedGroup> groups) {
   for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
     int cards = 0;
     for (const NamedGroup& group : groups) {
@@ -346,10 +453,15 @@ std::optional<Message> checkGroupsFit(const WholeDeck& deck, std::span<const Nam
     if (cards <= deck.count(kind)) continue;
     const std::string id(kKindNames[kind].id);
     const std::string counts = countsText(deck);
-    return Message{"the groups of " + id + " hold " + n(cards) + " cards, more than the " +
-                       n(deck.count(kind)) + " of the deck " + counts,
-                   id + " のグループは" + n(cards) + "枚で、デッキ " + counts + " の" +
-                       n(deck.count(kind)) + "枚を超えています"};
+    const std::string japaneseKind(kKindNames[kind].japanese.utf8);
+    return faultOf({"the groups of " + id + " hold " + n(cards) + " cards, more than the " +
+                        n(deck.count(kind)) + " of the deck " + counts,
+                    id + " のグループは" + n(cards) + "枚で、デッキ " + counts + " の" +
+                        n(deck.count(kind)) + "枚を超えています"},
+                   {"the groups of " + id + " hold " + n(cards) + " cards, more than the deck's " +
+                        n(deck.count(kind)),
+                    japaneseKind + "のグループは" + n(cards) + "枚で、デッキの" +
+                        n(deck.count(kind)) + "枚を超えています"});
   }
   return std::nullopt;
 }

@@ -15,15 +15,19 @@
 
 namespace zanberg {
 
-// The limits of a name and of a condition.
+// The limits of a name and of a condition, in characters.
 inline constexpr std::size_t kMaxNameLength = 32;
-inline constexpr std::size_t kMaxConditionLength = 256;  // characters, blanks included
+inline constexpr std::size_t kMaxConditionLength = 256;  // blanks included
 // kMaxComparisons (odds/limits.h) comparisons at most in one condition.
 
-// A group and its name.
+// A group and its name, as the player wrote it and as it is compared: full-width forms folded
+// (words.h), so that "Ａ" and "A" are one name.
 struct NamedGroup {
   std::string name;
   CardGroup group;
+  std::string key = {};   // empty: the name itself
+  std::string kind = {};  // the word that named the kind (an id or a Japanese name); empty: the id
+  const std::string& compared() const { return key.empty() ? name : key; }
 };
 
 // A condition as the player wrote it, without blanks at its start and end, and what it means.
@@ -32,35 +36,45 @@ struct NamedCondition {
   Condition condition;
 };
 
+// A fault of one value: the line that names it whole, the fault alone without the option and
+// the value (for a form), and the character of the value, from 1, where it begins.
+struct ValueFault {
+  text::Message line;
+  text::Message problem;
+  std::optional<std::size_t> column;
+};
+
 // The deck's counts as --deck takes them: "4,12,14,10".
 std::string countsText(const WholeDeck& deck);
 
-// Reads a group written NAME=COUNT@KIND: NAME an ASCII letter, then letters, digits or "_", at
-// most kMaxNameLength, none of earlier's names and no word of the conditions (a kind's id,
-// "monsters", "and", "or", "not", in any case); COUNT a run of digits worth 0 to 60; KIND a
-// kind's id. Returns the fault, leaving group as it was, or nothing.
-std::optional<text::Message> parseGroup(std::string_view value, std::span<const NamedGroup> earlier,
-                                        NamedGroup& group);
+// Reads a group written NAME=COUNT@KIND (full-width forms read as ASCII, words.h): NAME a
+// letter of any script that CP932 writes, then such letters, digits or "_" (isNameCharacter),
+// at most kMaxNameLength characters, none of earlier's names and no word of the conditions (a
+// kind's id or Japanese name, "and", "or", "not" in any case, "かつ", "または"); COUNT a run
+// of digits worth 0 to kMaxDeckCards; KIND a kind of card's id or Japanese name (query/kinds.h).
+// Returns the fault, leaving group as it was, or nothing.
+std::optional<ValueFault> parseGroup(std::string_view value, std::span<const NamedGroup> earlier,
+                                     NamedGroup& group);
 
-// Reads a condition over groups and the kinds:
-//   condition   = alternative { ("|" | "or") alternative }
-//   alternative = term { ("&" | "and") term }
+// Reads a condition over groups and the kinds (full-width forms read as ASCII, "≧", "≦" and
+// "≠" as ">=", "<=" and "!="):
+//   condition   = alternative { ("|" | "or" | "または") alternative }
+//   alternative = term { ("&" | "and" | "かつ") term }
 //   term        = ("!" | "not") term | "(" condition ")" | comparison
 //   comparison  = sum (">=" | "<=" | "=" | "!=" | ">" | "<") count
 //   sum         = name { "+" name }
-// with blanks (spaces, tabs) between tokens; a name is a group's, a kind's id or "monsters"
-// (both kinds of monster), and a sum counts no card twice; a count is a run of digits worth 0
-// to 60. At most kMaxConditionLength characters and kMaxComparisons comparisons. Returns the
-// fault, which quotes the condition and gives the column of its first fault, leaving condition
-// as it was, or nothing.
-std::optional<text::Message> parseCondition(std::string_view value,
-                                            std::span<const NamedGroup> groups,
-                                            NamedCondition& condition);
+// with blanks (spaces, tabs, U+3000) between tokens; a name is a group's, or a kind's id or
+// Japanese name (query/kinds.h; the monsters are both kinds of monster), and a sum counts no
+// card twice; a count is a run of digits worth 0 to kMaxDeckCards. At most kMaxConditionLength
+// characters and kMaxComparisons comparisons. Returns the fault, which quotes the condition and
+// gives the column (in characters) of its first fault, leaving condition as it was, or
+// nothing.
+std::optional<ValueFault> parseCondition(std::string_view value, std::span<const NamedGroup> groups,
+                                         NamedCondition& condition);
 
 // Whether the groups of each kind hold together at most the deck's count of the kind; returns
 // the fault, or nothing.
-std::optional<text::Message> checkGroupsFit(const WholeDeck& deck,
-                                            std::span<const NamedGroup> groups);
+std::optional<ValueFault> checkGroupsFit(const WholeDeck& deck, std::span<const NamedGroup> groups);
 
 // The groups alone, as the counting takes them.
 std::vector<CardGroup> cardGroups(std::span<const NamedGroup> groups);

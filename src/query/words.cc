@@ -2,7 +2,67 @@
 
 #include <algorithm>
 
+#include "text/encodings.h"
+#include "text/utf8.h"
+
 namespace zanberg {
+
+Folded foldWidth(std::string_view value) {
+  Folded folded;
+  std::size_t column = 1;
+  for (std::size_t at = 0; at < value.size(); ++column) {
+    const text::Utf8Character decoded = text::decodeUtf8(value.data() + at, value.size() - at);
+    const std::size_t length = decoded.length == 0 ? 1 : decoded.length;
+    const char32_t c = decoded.character;
+    std::string_view as = value.substr(at, length);
+    char ascii[1];
+    if (decoded.length != 0 && c >= 0xFF01 && c <= 0xFF5E) {
+      ascii[0] = static_cast<char>(c - 0xFF01 + 0x21);
+      as = std::string_view(ascii, 1);
+    } else if (c == 0x3000) {
+      as = " ";
+    } else if (c == U'≧') {
+      as = ">=";
+    } else if (c == U'≦') {
+      as = "<=";
+    } else if (c == U'≠') {
+      as = "!=";
+    }
+    for (const char byte : as) {
+      folded.text += byte;
+      folded.origin.push_back(at);
+      folded.column.push_back(column);
+    }
+    at += length;
+  }
+  folded.origin.push_back(value.size());
+  folded.column.push_back(column);
+  return folded;
+}
+
+std::size_t characterCount(std::string_view utf8) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < utf8.size(); ++count) {
+    const text::Utf8Character decoded = text::decodeUtf8(utf8.data() + at, utf8.size() - at);
+    at += decoded.length == 0 ? 1 : decoded.length;
+  }
+  return count;
+}
+
+bool isNameStart(char32_t c) {
+  const bool letter = (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
+                      (c >= 0x0391 && c <= 0x03C9) ||  // Greek
+                      (c >= 0x0401 && c <= 0x0451) ||  // Cyrillic
+                      (c >= 0x3041 && c <= 0x3096) ||  // hiragana
+                      (c >= 0x30A1 && c <= 0x30FA) ||  // katakana
+                      c == 0x30FC ||                   // ー
+                      (c >= 0xFF66 && c <= 0xFF9F) ||  // half-width katakana
+                      c == 0x3005 ||                   // 々
+                      (c >= 0x4E00 && c <= 0x9FFF);    // kanji
+  return letter && text::cp932Of(c).has_value();
+}
+
+bool isNameCharacter(char32_t c) { return isNameStart(c) || (c >= U'0' && c <= U'9') || c == U'_'; }
 
 std::optional<int> parseWhole(std::string_view word, int low, int high) {
   if (word.empty()) return std::nullopt;

@@ -52,9 +52,10 @@ struct Cell {
     cp932 += text.cp932;
     utf8 += text.utf8;
   }
-  void append(std::string_view ascii) {
-    cp932 += ascii;
-    utf8 += ascii;
+  // Text of the program's own ASCII, or the player's own (a group's name, a condition) in UTF-8.
+  void append(std::string_view words) {
+    cp932 += text::inEncoding(words, text::Encoding::cp932);
+    utf8 += words;
   }
   const std::string& in(text::Encoding encoding) const {
     return encoding == text::Encoding::utf8 ? utf8 : cp932;
@@ -161,20 +162,22 @@ std::string jsonString(std::string_view value) {
   return out + "\"";
 }
 
-// The groups as the CSV's groups field writes them: NAME=COUNT@KIND, a blank between.
+// The groups as the CSV's groups field writes them: NAME=COUNT@KIND, a blank between, the name
+// and the kind as the player wrote them.
 std::string groupsField(const std::vector<NamedGroup>& groups) {
   std::string out;
   for (const NamedGroup& group : groups) {
     if (!out.empty()) out += " ";
     out += group.name + "=" + std::to_string(group.group.count) + "@" +
-           std::string(kindName(group.group.kind).id);
+           (group.kind.empty() ? std::string(kindName(group.group.kind).id) : group.kind);
   }
   return out;
 }
 
-// CSV: no field needs quoting, as no field can hold a comma, a double quote or a line end: the
-// counts are digits, a group's name letters, digits and "_", and a condition's text has no
-// such character in its grammar.
+// CSV, in the output's encoding (the player's names and conditions may be Japanese): no field
+// needs quoting, as no field can hold a comma, a double quote or a line end: the counts are
+// digits, a group's name letters, digits and "_", and a condition's text has no such
+// character in its grammar (a full-width comma, which reads as one, is no comma in CSV).
 std::string csvHeader(const TableRequest& request) {
   std::string header;
   for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
@@ -185,14 +188,17 @@ std::string csvHeader(const TableRequest& request) {
                        : "groups,hand,condition,hands,all_hands,percent,once_in\n");
 }
 
-void appendCsv(const TableRequest& request, const Table& table, std::string& out) {
+void appendCsv(const TableRequest& request, const Table& table, text::Encoding encoding,
+               std::string& out) {
   std::string start = countsText(table.deck) + ",";
-  if (!request.conditions.empty()) start += groupsField(request.groups) + ",";
+  if (!request.conditions.empty()) {
+    start += text::inEncoding(groupsField(request.groups), encoding) + ",";
+  }
   start += std::to_string(table.handSize) + ",";
   const std::string allHands = "," + number(table.allHands) + ",";
   for (const Row& row : rowsOf(request, table)) {
     out += start;
-    out += row.id;
+    out += row.result == nullptr ? text::inEncoding(row.id, encoding) : row.id;
     out += ",";
     out += number(row.hands);
     out += allHands;
@@ -356,7 +362,7 @@ bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
       const Table table = countTable(request, deck, handSize);
       switch (request.format) {
         case TableFormat::csv:
-          appendCsv(request, table, out);
+          appendCsv(request, table, encoding, out);
           break;
         case TableFormat::json:
           if (!first) out += ",\n";

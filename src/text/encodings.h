@@ -43,6 +43,11 @@ std::string toCp932(std::string_view utf8, Unwritable unwritable) {
   std::string out;
   out.reserve(utf8.size());
   while (!utf8.empty()) {
+    if (static_cast<unsigned char>(utf8.front()) < 0x80) {  // ASCII is its own code
+      out += utf8.front();
+      utf8.remove_prefix(1);
+      continue;
+    }
     const Utf8Character decoded = decodeUtf8(utf8.data(), utf8.size());
     const std::size_t length = decoded.length == 0 ? 1 : decoded.length;
     const std::optional<std::string> code =

@@ -1,5 +1,6 @@
 #include "text/message.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <string_view>
@@ -47,7 +48,9 @@ std::string quote(std::string_view word) {
 }
 
 std::string inEncoding(std::string_view utf8, Encoding encoding) {
-  if (encoding == Encoding::utf8) return std::string(utf8);
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (encoding == Encoding::utf8 || ascii) return std::string(utf8);
   return toCp932(utf8, [](std::string_view, char32_t character) {
     char escape[16];
     std::snprintf(escape, sizeof escape, "\\u{%X}", static_cast<unsigned>(character));
