@@ -13,6 +13,7 @@ import csv
 import io
 import itertools
 import json
+import os
 import subprocess
 import sys
 from fractions import Fraction
@@ -21,6 +22,9 @@ from math import comb, prod
 from exact_figures import round_half_even
 
 PROGRAM = sys.argv[1:]
+# The WebAssembly module writes in CP932 only the characters of its own texts: its page asks for
+# UTF-8.
+MODULE = PROGRAM[-1].endswith(".wasm")
 KINDS = ["high_level", "low_level", "spells", "traps"]
 HEADER = ["high_level", "low_level", "spells", "traps", "groups", "hand", "condition", "hands",
           "all_hands", "percent", "once_in"]
@@ -149,9 +153,81 @@ def check_costliest():
     return len(COSTLIEST)
 
 
+def figures(lines):
+    """The figures of each CSV row: deck, hand, hands, all hands, percent, once in."""
+    return [row[:4] + [row[5]] + row[7:] for row in csv.reader(io.StringIO(lines))][1:]
+
+
+def check_players_words():
+    """Japanese names, kinds and words, and full-width forms, count what their ASCII twins
+    count; the names and conditions are written as given, in UTF-8 with -u and in CP932 to a
+    pipe, and in JSON always UTF-8."""
+    japanese = ["--deck", "4,12,14,10", "--group", "初動=3@下級モンスター", "--group", "サーチ=2@魔法",
+                "--when", "初動>=1 または サーチ>=1", "--when", "(初動≧１｜サーチ≧１)＆罠≧１",
+                "--hand", "５，６"]
+    ascii = ["--deck", "4,12,14,10", "--group", "A=3@low_level", "--group", "B=2@spells",
+             "--when", "A>=1 | B>=1", "--when", "(A>=1 | B>=1) & traps>=1", "--hand", "5,6"]
+    utf8 = run(["-u", *japanese, "--format", "csv"]).stdout.decode("utf-8")
+    plain = run([*ascii, "--format", "csv"]).stdout.decode("ascii")
+    assert figures(utf8) == figures(plain), (utf8, plain)
+    assert "4,12,14,10,初動=3@下級モンスター サーチ=2@魔法,5,(初動≧１｜サーチ≧１)＆罠≧１,244000,658008," \
+        in utf8, utf8
+    if not MODULE:
+        assert run([*japanese, "--format", "csv"]).stdout == utf8.encode("cp932")
+    document = json.loads(run([*japanese, "--format", "json"]).stdout.decode("utf-8"))
+    assert document[0]["groups"][0] == {"name": "初動", "count": 3, "kind": "low_level"}, document
+    assert [r["hands"] for r in document[0]["results"]] == [333376, 244000], document
+    text = run(["-u", *japanese]).stdout.decode("utf-8")
+    assert "グループ：初動（下級モンスター3枚）、サーチ（魔法2枚）" in text, text
+    if not MODULE:
+        assert run(japanese).stdout == text.encode("cp932")
+    return 4
+
+
+def check_faults():
+    """A fault of the command line is one line, in one encoding, with nothing of an argument
+    reaching a terminal as a control sequence; with --format json, one line of JSON."""
+    english = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_MESSAGES", "LANG")}
+    japanese = {**english, "LANG": "ja_JP.UTF-8"}
+    cases = [
+        (english, ["--deck", "4,12,14,10\n"],
+         b"zanberg: invalid card count '10\\n' in --deck: each count is a whole number from 0 to 60"
+         b" (see 'zanberg --help')\n"),
+        (english, ["--deck", "4,12,14,10", "--when", "spells>=1\r"],
+         b"zanberg: in --when 'spells>=1\\r': unexpected byte 0x0D at column 10\n"),
+        (english, ["--deck", "\x1b[2J4,12,14,10"],
+         b"zanberg: invalid card count '\\x1B[2J4' in --deck: each count is a whole number from 0 "
+         b"to 60 (see 'zanberg --help')\n"),
+        (english, ["--deck", "4,12,14,10", "--when", "罠>=1 😀"],
+         "zanberg: in --when '罠>=1 \\u{1F600}': unexpected character '\\u{1F600}' at column 6\n"
+         .encode("cp932")),
+        (english, ["-u", "--deck", "4,12,14,10", "--when", "罠>=1 😀"],
+         "zanberg: in --when '罠>=1 😀': unexpected character '😀' at column 6\n".encode("utf-8")),
+        (japanese, ["--deck", "4,12,14,10", "--when", "罠>=1 😀"],
+         "zanberg: --when '罠>=1 \\u{1F600}'：6文字目：使えない文字 '\\u{1F600}'\n".encode("cp932")),
+        (japanese, ["-u", "--deck", "4,12,14,10", "--when", "\t罠>=\x1b"],
+         "zanberg: --when '罠>=\\x1B'：4文字目：使えないバイト 0x1B\n".encode("utf-8")),
+    ]
+    for environment, arguments, expected in cases:
+        done = subprocess.run([*PROGRAM, *arguments], capture_output=True, timeout=60,
+                              check=False, env=environment)
+        assert done.returncode == 2 and done.stdout == b"", (arguments, done)
+        assert done.stderr == expected, (arguments, done.stderr, expected)
+    done = subprocess.run([*PROGRAM, "--format", "json", "--deck", "4,12,14,10", "--group",
+                           "A=3@low_level", "--when", "A>=1", "--when", "A>=1 |"],
+                          capture_output=True, timeout=60, check=False, env=english)
+    assert done.returncode == 2 and done.stdout == b"" and done.stderr.count(b"\n") == 1, done
+    fault = json.loads(done.stderr)["error"]
+    assert fault == {"option": "--when", "index": 2, "value": "A>=1 |", "column": 7,
+                     "message": "zanberg: in --when 'A>=1 |': a comparison expected at column 7",
+                     "problem": "a comparison expected"}, fault
+    return len(cases) + 1
+
+
 def main():
-    checked = check_conditions() + check_costliest()
-    print(f"{checked} conditions checked")
+    checked = check_conditions() + check_costliest() + check_players_words()
+    faults = check_faults()
+    print(f"{checked} conditions checked, {faults} faults")
 
 
 if __name__ == "__main__":

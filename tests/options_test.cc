@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "console/standard_streams.h"
+#include "odds/counting.h"
 #include "program/language.h"
+#include "query/query.h"
 #include "query/words.h"
 
 namespace zanberg {
@@ -336,6 +339,173 @@ TEST(Language, FollowsTheFirstLocaleVariableThatIsSet) {
         << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " "
         << (c.lang ? c.lang : "-");
   }
+}
+
+}  // namespace
+}  // namespace zanberg
+
+namespace zanberg {
+namespace {
+
+// Names in the player's own script, as a Japanese keyboard types them: taken, or refused with
+// the character at fault and its column.
+TEST(PlayersWords, GroupNamesOfEveryScriptThatCp932Writes) {
+  struct Case {
+    std::string group;
+    const char* fault;  // the start of the English line; nullptr: taken
+  };
+  const Case cases[] = {
+      {"初動=3@low_level", nullptr},
+      {"サーチ=2@魔法", nullptr},
+      {"ﾊﾝﾄﾞ=2@罠", nullptr},              // half-width katakana
+      {"ひきがね=1@上級モンスター", nullptr},
+      {"Ωβ=1@spells", nullptr},
+      {"Жук=1@spells", nullptr},
+      {"Ａ１=1@spells", nullptr},          // full-width Latin and digits, read as A1
+      {"初動＝３＠下級モンスター", nullptr},  // full-width signs too
+      {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二=1@traps", nullptr},  // 32
+      {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三=1@traps",
+       "invalid group name '一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三'"},
+      {"１A=1@spells", "invalid group name '１A' in --group: a letter, then letters, digits or "
+                       "'_', at most 32 in all: '１' at column 1"},
+      {"初-動=1@spells", "invalid group name '初-動' in --group: a letter, then letters, "
+                        "digits or '_', at most 32 in all: '-' at column 2"},
+      {"初😀=1@spells", "invalid group name '初😀' in --group: a letter, then letters, digits or "
+                        "'_', at most 32 in all: '😀' at column 2"},
+      {"罠=1@spells", "the group name '罠' is a word of the conditions"},
+      {"モンスター=1@spells", "the group name 'モンスター' is a word of the conditions"},
+      {"かつ=1@spells", "the group name 'かつ' is a word of the conditions"},
+      {"または=1@spells", "the group name 'または' is a word of the conditions"},
+      {"A=1@モンスター", "unknown kind 'モンスター' in --group"},
+      {"A=1@マジック", "unknown kind 'マジック' in --group"},
+  };
+  for (const Case& c : cases) {
+    const Options options = parse({"--deck", "20,12,14,14", "--group", c.group, "--when", "罠>=1"});
+    if (c.fault == nullptr) {
+      EXPECT_EQ(options.action, Options::Action::table) << c.group << ": " << options.error.line.english;
+      continue;
+    }
+    EXPECT_EQ(options.action, Options::Action::refuse) << c.group;
+    EXPECT_TRUE(options.error.line.english.starts_with(c.fault)) << options.error.line.english;
+  }
+  // Ａ and A are one name.
+  EXPECT_TRUE(parse({"--deck", "20,12,14,14", "--group", "Ａ=1@spells", "--group", "A=1@traps",
+                     "--when", "A>=1"})
+                  .error.line.english.starts_with("the group name 'A' given twice"));
+}
+
+// Each full-width form, and each of ≧ ≦ ≠, reads as its ASCII twin, and the condition is kept
+// as given.
+TEST(PlayersWords, FullWidthFormsReadAsTheirAsciiTwins) {
+  struct Case {
+    const char* given;
+    const char* ascii;
+  };
+  const Case cases[] = {
+      {"Ａ＞＝１", "A>=1"},           {"A≧1", "A>=1"},       {"A≦1", "A<=1"},
+      {"A≠1", "A!=1"},               {"Ａ＜２　｜　罠＝０", "A<2 | traps=0"},
+      {"！（A＝0）", "!(A=0)"},       {"A＋罠＞２", "A+traps>2"},
+      {"初動>=1 または 罠>=1", "B>=1 or traps>=1"},
+      {"初動>=1 かつ 下級モンスター<4", "B>=1 and low_level<4"},
+      {"\u3000A>=1\u3000", "A>=1"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> groups = {"--group", "A=2@spells", "--group", "初動=3@low_level"};
+    const std::vector<std::string> asciiGroups = {"--group", "A=2@spells", "--group", "B=3@low_level"};
+    std::vector<std::string> given = {"--deck", "4,12,14,10"};
+    given.insert(given.end(), groups.begin(), groups.end());
+    given.insert(given.end(), {"--when", c.given});
+    std::vector<std::string> ascii = {"--deck", "4,12,14,10"};
+    ascii.insert(ascii.end(), asciiGroups.begin(), asciiGroups.end());
+    ascii.insert(ascii.end(), {"--when", c.ascii});
+    const Options a = parse(given);
+    const Options b = parse(ascii);
+    ASSERT_EQ(a.action, Options::Action::table) << c.given << ": " << a.error.line.english;
+    ASSERT_EQ(b.action, Options::Action::table) << c.ascii;
+    const std::vector<int> parts = deckParts(a.table.decks[0], cardGroups(a.table.groups));
+    for (const int hand : {1, 5, 20}) {
+      EXPECT_EQ(countHands(parts, a.table.conditions[0].condition, hand).hands,
+                countHands(parts, b.table.conditions[0].condition, hand).hands)
+          << c.given;
+    }
+    EXPECT_EQ(a.table.conditions[0].text, std::string_view(c.given) == "\u3000A>=1\u3000"
+                                              ? "A>=1"
+                                              : std::string(c.given));
+  }
+  // The deck, the hands and a group's count in full-width forms.
+  const Options wide = parse({"--deck", "４，１２，１４，１０", "--hand", "５，６－７"});
+  ASSERT_EQ(wide.action, Options::Action::table) << wide.error.line.english;
+  EXPECT_EQ(wide.table.decks[0].spells, 14);
+  EXPECT_EQ(wide.table.handSizes, (std::vector<int>{5, 6, 7}));
+  // A column counts the characters of the condition as given.
+  const Options fault = parse({"--deck", "4,12,14,10", "--when", "罠≧１｜"});
+  EXPECT_EQ(fault.error.line.english, "in --when '罠≧１｜': a comparison expected at column 5");
+  EXPECT_EQ(fault.error.column, 5u);
+}
+
+// Every fault of the command line names its option, which of its values, the value and the
+// column where each has one, and the fault alone, in both languages.
+TEST(PlayersWords, FaultsThatAFormCanPlace) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* option;  // nullptr: none
+    std::size_t index;
+    std::optional<std::size_t> column;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {{"--deck", "4,12,14,10", "--group", "A=3@low_level", "--when", "A>=1", "--when", "A>=1 |"},
+       "--when", 2, 7, "a comparison expected"},
+      {{"--deck", "4,12,14,9"}, "--deck", 1, std::nullopt, "a deck holds 40 to 60 cards (this one 39)"},
+      {{"--deck", "4,12,14,10", "--deck", "4,12,x,10"}, "--deck", 2, 6,
+       "each count is a whole number from 0 to 60"},
+      {{"--deck", "4,12,14,10", "--group", "A=3@low_level", "--group", "初-動=1@spells", "--when",
+        "A>=1"},
+       "--group", 2, 2, "a letter, then letters, digits or '_', at most 32: '-' at column 2"},
+      {{"--deck", "4,12,14,10", "--hand", "21"}, "--hand", 1, std::nullopt,
+       "a whole number from 1 to 20, or a list of them and rising ranges, such as 5,7-9"},
+      {{"--deck", "4,12,14,10", "--format", "xml"}, "--format", 1, 1, "text, csv or json"},
+      {{"--deck", "4,12,14,10", "--group", "A=13@low_level", "--when", "A>=1"}, "--deck", 1,
+       std::nullopt, "the groups of low_level hold 13 cards, more than the deck's 12"},
+      {{"--when", "A>=1"}, nullptr, 0, std::nullopt, "a condition needs a deck (--deck)"},
+      {{"--color"}, nullptr, 0, std::nullopt, "an unknown option"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const Options options = parse(c.arguments);
+    ASSERT_EQ(options.action, Options::Action::refuse);
+    const CommandLineFault& fault = options.error;
+    EXPECT_EQ(fault.option.value_or(""), c.option == nullptr ? "" : c.option);
+    if (c.option != nullptr) {
+      EXPECT_EQ(fault.index, c.index);
+      EXPECT_TRUE(fault.value.has_value());
+    }
+    EXPECT_EQ(fault.column, c.column);
+    EXPECT_EQ(fault.problem.english, c.problem);
+    EXPECT_FALSE(fault.problem.japanese.empty());
+  }
+  EXPECT_FALSE(parse({"--deck", "4,12,14,9", "--format", "json"}).jsonFaults == false);
+}
+
+// The arguments read in CP932, as under a Shift_JIS locale, and bytes that are no character
+// in each encoding.
+TEST(PlayersWords, ArgumentsInTheLocalesEncoding) {
+  const std::string cp932Name = "\x8F\x89\x93\xAE=3@\x89\xBA\x8B\x89\x83\x82\x83\x93\x83X\x83^\x81[";
+  const char* words[] = {"--group", cp932Name.c_str(), "--when", "\xE3\xA9>=1"};  // 罠>=1
+  const CommandLineWords read = wordsInEncoding(words, text::Encoding::cp932);
+  ASSERT_FALSE(read.bad);
+  EXPECT_EQ(read.words[1], "初動=3@下級モンスター");
+  EXPECT_EQ(read.words[3], "罠>=1");
+  const char* badCp932[] = {"--when", "A>=1 \x81"};  // a lead byte at the end
+  const CommandLineWords cut = wordsInEncoding(badCp932, text::Encoding::cp932);
+  ASSERT_TRUE(cut.bad);
+  EXPECT_EQ(cut.bad->word, 1u);
+  EXPECT_EQ(cut.bad->byte, 5u);
+  const char* badUtf8[] = {"--deck", "4,12,14,10", "--when", "\xE7>=1"};
+  const CommandLineWords raw = wordsInEncoding(badUtf8, text::Encoding::utf8);
+  ASSERT_TRUE(raw.bad);
+  EXPECT_EQ(raw.bad->word, 3u);
+  EXPECT_EQ(raw.bad->byte, 0u);
 }
 
 }  // namespace
