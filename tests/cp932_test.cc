@@ -104,6 +104,7 @@ TEST(Cp932, EveryCharacterHasTheConvertersCode) {
     std::optional<std::string> expected = toCp932(utf8(c));
     if (expected && toUtf8(*expected) != utf8(c)) expected.reset();
     EXPECT_EQ(cp932Of(c), expected) << "U+" << std::hex << static_cast<unsigned>(c);
+    EXPECT_EQ(cp932Writes(c), expected.has_value()) << "U+" << std::hex << static_cast<unsigned>(c);
     codes += expected.has_value();
   }
   EXPECT_GT(codes, 9000);

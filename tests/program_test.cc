@@ -192,7 +192,7 @@ TEST(CommandLine, UsageNamesEveryOptionAndLimit) {
                             "      --group NAME=COUNT@KIND",
                             "      --when CONDITION",
                             "at most 8 groups",
-                            "32; at most 8 groups",
+                            "most 32; at most 8 groups",
                             "at most 256 characters and 16 comparisons",
                             "--group A=3@low_level --group B=2@spells",
                             "with --format json, the kinds"}) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes code page 932 both ways, from Python's own cp932 codec, into two headers of src/text/:
-cp932_table.h, every code, for the conversions of the running program (cp932.cc), and
+"""Writes code page 932 both ways, from Python's own cp932 codec, into three headers of
+src/text/: cp932_table.h, every code, for the conversions of the running program
+(encodings.cc); cp932_writable.h, which characters CP932 writes, as bits; and
 cp932_source_codes.h, the codes of the sources' own characters, for the texts' conversion at
 compile time.
 
@@ -21,6 +22,7 @@ import pathlib
 root = pathlib.Path(__file__).resolve().parent.parent
 target = root / "src" / "text" / "cp932_table.h"
 small = root / "src" / "text" / "cp932_source_codes.h"
+writable = root / "src" / "text" / "cp932_writable.h"
 
 LEADS = list(range(0x81, 0xA0)) + list(range(0xE0, 0xFD))
 TRAILS = list(range(0x40, 0x7F)) + list(range(0x80, 0xFD))
@@ -49,7 +51,7 @@ for lead in LEADS:
 sources = [
     path.read_text(encoding="utf-8")
     for path in sorted((root / "src").rglob("*"))
-    if path.suffix in (".h", ".cc") and path not in (target, small)
+    if path.suffix in (".h", ".cc") and path not in (target, small, writable)
 ]
 used = sorted({ord(c) for source in sources for c in source if ord(c) > 0x7F})
 missing = [chr(c) for c in used if c not in encode]
@@ -112,4 +114,13 @@ struct Cp932Code {
   std::uint16_t code;
 };
 """, body=sources_body), encoding="utf-8")
+words = [0] * 1024
+for c in list(encode) + list(range(0x80)) + list(range(0xFF61, 0xFFA0)):
+    words[c >> 6] |= 1 << (c & 63)
+writable.write_text(HEADER.format(
+    what="The characters that CP932 writes", guard="ZANBERG_TEXT_CP932_WRITABLE_H_",
+    includes="#include <cstdint>", preamble="",
+    body="// Bit c % 64 of word c / 64: whether CP932 has a code for the character c of the BMP.\n"
+         "inline constexpr std::uint64_t kCp932Writable[1024] = {\n"
+         + rows([f"0x{w:016X}," for w in words], 4) + "\n};"), encoding="utf-8")
 print(f"{sum(1 for c in decode if c)} codes, {len(encode)} characters, {len(used)} of the sources")

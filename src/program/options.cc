@@ -152,8 +152,9 @@ std::string usage() {
          "      --group NAME=COUNT@KIND\n"
          "                     COUNT cards of the kind KIND (high_level, low_level,\n"
          "                     spells or traps) are the group NAME, counted apart;\n"
-         "                     NAME is a letter, then letters, digits or _, at most\n"
-         "                     " + n(static_cast<int>(kMaxNameLength)) + "; at most " +
+         "                     NAME is a letter of any script that Shift_JIS writes\n"
+         "                     (kana and kanji too), then letters, digits or _, at\n"
+         "                     most " + n(static_cast<int>(kMaxNameLength)) + "; at most " +
              n(kMaxGroups) + " groups\n"
          "      --when CONDITION\n"
          "                     a row of the hands that meet the condition, in place\n"
@@ -165,6 +166,10 @@ std::string usage() {
          "groups included) or monsters (high_level and low_level); no sum counts a\n"
          "card twice. A condition holds at most " + n(static_cast<int>(kMaxConditionLength)) +
              " characters and " + n(kMaxComparisons) + " comparisons.\n"
+         "The kinds have Japanese names too, and and and or Japanese words; full-width\n"
+         "forms read as their ASCII twins (see the manual page). The arguments are read\n"
+         "in the locale's character set, Shift_JIS or UTF-8. With --format json a fault\n"
+         "is one line of JSON on standard error.\n"
          "\n"
          "Example, going first and second with 4,12,14,10, as one CSV:\n"
          "  zanberg --deck 4,12,14,10 --hand 5,6 --format csv\n"

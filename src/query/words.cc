@@ -59,7 +59,7 @@ bool isNameStart(char32_t c) {
                       (c >= 0xFF66 && c <= 0xFF9F) ||  // half-width katakana
                       c == 0x3005 ||                   // 々
                       (c >= 0x4E00 && c <= 0x9FFF);    // kanji
-  return letter && text::cp932Of(c).has_value();
+  return letter && text::cp932Writes(c);
 }
 
 bool isNameCharacter(char32_t c) { return isNameStart(c) || (c >= U'0' && c <= U'9') || c == U'_'; }

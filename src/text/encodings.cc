@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "text/cp932.h"
+#include "text/cp932_writable.h"
 #include "text/utf8.h"
 #if !defined(__wasi__)
 #include "text/cp932_table.h"
@@ -58,6 +59,10 @@ std::optional<std::string> cp932Of(char32_t character) {
       [](const Cp932Code& code, char32_t wanted) { return code.character < wanted; });
   if (row == kCodesEnd || row->character != character) return std::nullopt;
   return std::string{static_cast<char>(row->code >> 8), static_cast<char>(row->code & 0xFF)};
+}
+
+bool cp932Writes(char32_t character) {
+  return character < 0x10000 && (kCp932Writable[character >> 6] >> (character & 63) & 1) != 0;
 }
 
 FromCp932 utf8FromCp932(std::string_view cp932) {

@@ -16,6 +16,9 @@ namespace zanberg::text {
 // the program's own characters only: its page asks for UTF-8.)
 std::optional<std::string> cp932Of(char32_t character);
 
+// Whether CP932 has a code for a character (in every build).
+bool cp932Writes(char32_t character);
+
 // Text in CP932 bytes as UTF-8, or the offset of the first byte where no character of CP932
 // begins or ends.
 struct FromCp932 {

@@ -396,6 +396,17 @@ function showConditionTables(tables) {
   $("conditions-table").hidden = false;
 }
 
+// The line of a fault as the program wrote it: with --format json, one line of JSON whose
+// message is the plain line.
+function faultLine(errors) {
+  const text = decoder.decode(errors).trim();
+  try {
+    return JSON.parse(text).error.message;
+  } catch {
+    return text;
+  }
+}
+
 // Runs the program for a request of results; returns its answer, or shows its fault (or the
 // stop) in errorLine; returns null too when a later request has come meanwhile, which shows
 // nothing.
@@ -404,7 +415,7 @@ async function runOrShow(request, args, errorLine) {
     const run = await tableWorker.run(args);
     if (request !== state.results.request) return null;
     if (run.status === 0) return run;
-    errorLine.textContent = decoder.decode(run.errors).trim();
+    errorLine.textContent = faultLine(run.errors);
   } catch (error) {
     if (request === state.results.request && !(error instanceof RunCancelled)) {
       errorLine.textContent = failureText(error);
