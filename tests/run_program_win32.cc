@@ -68,15 +68,21 @@ ProgramRun runProgram(const ProgramSetup& setup) {
     output = unwritable = openInherited(path, GENERIC_READ, OPEN_EXISTING);
   }
 
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input;
   startup.hStdOutput = output;
   startup.hStdError = errorsWrite;
   PROCESS_INFORMATION process{};
-  std::string line = commandLine(setup);
-  const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+  // The command line in UTF-16, as a shell gives it: its arguments are UTF-8 here.
+  const std::string line = commandLine(setup);
+  std::wstring wide(line.size() + 1, L'\0');
+  const int length = MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()),
+                                         wide.data(), static_cast<int>(wide.size()));
+  wide.resize(static_cast<std::size_t>(length));
+  wide.push_back(L'\0');
+  const BOOL started = CreateProcessW(nullptr, wide.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                       nullptr, &startup, &process);
   const DWORD startError = GetLastError();
   CloseHandle(outputWrite);

@@ -387,6 +387,20 @@ TEST(TableProgram, TextTablesOneAfterAnother) {
   EXPECT_TRUE(two == testing::withPlatformLineEnds(table + "\n" + table)) << two;
 }
 
+// Japanese names and words, as a shell passes them to the program (on Windows in UTF-16).
+TEST(TableProgram, JapaneseNamesAndWords) {
+  const std::string csv =
+      runTables({"-u", "--deck", "4,12,14,10", "--group", "初動=3@下級モンスター", "--when",
+                 "初動>=1 または 罠≧１", "--hand", "5", "--format", "csv"})
+          .output;
+  EXPECT_EQ(csv,
+            testing::withPlatformLineEnds(
+                "high_level,low_level,spells,traps,groups,hand,condition,hands,all_hands,"
+                "percent,once_in\n"
+                "4,12,14,10,初動=3@下級モンスター,5,初動>=1 または 罠≧１,577278,658008,87.7312,"
+                "1.1\n"));
+}
+
 TEST(TableProgram, JsonIsOneArrayOfTables) {
   const std::string one =
       runTables({"--deck", "4,12,14,10", "--hand", "1", "--format", "json"}).output;
