@@ -357,21 +357,24 @@ TEST(PlayersWords, GroupNamesOfEveryScriptThatCp932Writes) {
   const Case cases[] = {
       {"初動=3@low_level", nullptr},
       {"サーチ=2@魔法", nullptr},
-      {"ﾊﾝﾄﾞ=2@罠", nullptr},              // half-width katakana
+      {"ﾊﾝﾄﾞ=2@罠", nullptr},  // half-width katakana
       {"ひきがね=1@上級モンスター", nullptr},
       {"Ωβ=1@spells", nullptr},
       {"Жук=1@spells", nullptr},
-      {"Ａ１=1@spells", nullptr},          // full-width Latin and digits, read as A1
+      {"Ａ１=1@spells", nullptr},             // full-width Latin and digits, read as A1
       {"初動＝３＠下級モンスター", nullptr},  // full-width signs too
       {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二=1@traps", nullptr},  // 32
       {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三=1@traps",
        "invalid group name '一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三'"},
-      {"１A=1@spells", "invalid group name '１A' in --group: a letter, then letters, digits or "
-                       "'_', at most 32 in all: '１' at column 1"},
-      {"初-動=1@spells", "invalid group name '初-動' in --group: a letter, then letters, "
-                        "digits or '_', at most 32 in all: '-' at column 2"},
-      {"初😀=1@spells", "invalid group name '初😀' in --group: a letter, then letters, digits or "
-                        "'_', at most 32 in all: '😀' at column 2"},
+      {"１A=1@spells",
+       "invalid group name '１A' in --group: a letter, then letters, digits or "
+       "'_', at most 32 in all: '１' at column 1"},
+      {"初-動=1@spells",
+       "invalid group name '初-動' in --group: a letter, then letters, "
+       "digits or '_', at most 32 in all: '-' at column 2"},
+      {"初😀=1@spells",
+       "invalid group name '初😀' in --group: a letter, then letters, digits or "
+       "'_', at most 32 in all: '😀' at column 2"},
       {"罠=1@spells", "the group name '罠' is a word of the conditions"},
       {"モンスター=1@spells", "the group name 'モンスター' is a word of the conditions"},
       {"かつ=1@spells", "the group name 'かつ' is a word of the conditions"},
@@ -382,7 +385,8 @@ TEST(PlayersWords, GroupNamesOfEveryScriptThatCp932Writes) {
   for (const Case& c : cases) {
     const Options options = parse({"--deck", "20,12,14,14", "--group", c.group, "--when", "罠>=1"});
     if (c.fault == nullptr) {
-      EXPECT_EQ(options.action, Options::Action::table) << c.group << ": " << options.error.line.english;
+      EXPECT_EQ(options.action, Options::Action::table)
+          << c.group << ": " << options.error.line.english;
       continue;
     }
     EXPECT_EQ(options.action, Options::Action::refuse) << c.group;
@@ -402,16 +406,22 @@ TEST(PlayersWords, FullWidthFormsReadAsTheirAsciiTwins) {
     const char* ascii;
   };
   const Case cases[] = {
-      {"Ａ＞＝１", "A>=1"},           {"A≧1", "A>=1"},       {"A≦1", "A<=1"},
-      {"A≠1", "A!=1"},               {"Ａ＜２　｜　罠＝０", "A<2 | traps=0"},
-      {"！（A＝0）", "!(A=0)"},       {"A＋罠＞２", "A+traps>2"},
+      {"Ａ＞＝１", "A>=1"},
+      {"A≧1", "A>=1"},
+      {"A≦1", "A<=1"},
+      {"A≠1", "A!=1"},
+      {"Ａ＜２　｜　罠＝０", "A<2 | traps=0"},
+      {"！（A＝0）", "!(A=0)"},
+      {"A＋罠＞２", "A+traps>2"},
       {"初動>=1 または 罠>=1", "B>=1 or traps>=1"},
       {"初動>=1 かつ 下級モンスター<4", "B>=1 and low_level<4"},
       {"\u3000A>=1\u3000", "A>=1"},
   };
   for (const Case& c : cases) {
-    const std::vector<std::string> groups = {"--group", "A=2@spells", "--group", "初動=3@low_level"};
-    const std::vector<std::string> asciiGroups = {"--group", "A=2@spells", "--group", "B=3@low_level"};
+    const std::vector<std::string> groups = {"--group", "A=2@spells", "--group",
+                                             "初動=3@low_level"};
+    const std::vector<std::string> asciiGroups = {"--group", "A=2@spells", "--group",
+                                                  "B=3@low_level"};
     std::vector<std::string> given = {"--deck", "4,12,14,10"};
     given.insert(given.end(), groups.begin(), groups.end());
     given.insert(given.end(), {"--when", c.given});
@@ -428,9 +438,8 @@ TEST(PlayersWords, FullWidthFormsReadAsTheirAsciiTwins) {
                 countHands(parts, b.table.conditions[0].condition, hand).hands)
           << c.given;
     }
-    EXPECT_EQ(a.table.conditions[0].text, std::string_view(c.given) == "\u3000A>=1\u3000"
-                                              ? "A>=1"
-                                              : std::string(c.given));
+    EXPECT_EQ(a.table.conditions[0].text,
+              std::string_view(c.given) == "\u3000A>=1\u3000" ? "A>=1" : std::string(c.given));
   }
   // The deck, the hands and a group's count in full-width forms.
   const Options wide = parse({"--deck", "４，１２，１４，１０", "--hand", "５，６－７"});
@@ -455,18 +464,37 @@ TEST(PlayersWords, FaultsThatAFormCanPlace) {
   };
   const Case cases[] = {
       {{"--deck", "4,12,14,10", "--group", "A=3@low_level", "--when", "A>=1", "--when", "A>=1 |"},
-       "--when", 2, 7, "a comparison expected"},
-      {{"--deck", "4,12,14,9"}, "--deck", 1, std::nullopt, "a deck holds 40 to 60 cards (this one 39)"},
-      {{"--deck", "4,12,14,10", "--deck", "4,12,x,10"}, "--deck", 2, 6,
+       "--when",
+       2,
+       7,
+       "a comparison expected"},
+      {{"--deck", "4,12,14,9"},
+       "--deck",
+       1,
+       std::nullopt,
+       "a deck holds 40 to 60 cards (this one 39)"},
+      {{"--deck", "4,12,14,10", "--deck", "4,12,x,10"},
+       "--deck",
+       2,
+       6,
        "each count is a whole number from 0 to 60"},
       {{"--deck", "4,12,14,10", "--group", "A=3@low_level", "--group", "初-動=1@spells", "--when",
         "A>=1"},
-       "--group", 2, 2, "a letter, then letters, digits or '_', at most 32: '-' at column 2"},
-      {{"--deck", "4,12,14,10", "--hand", "21"}, "--hand", 1, std::nullopt,
+       "--group",
+       2,
+       2,
+       "a letter, then letters, digits or '_', at most 32: '-' at column 2"},
+      {{"--deck", "4,12,14,10", "--hand", "21"},
+       "--hand",
+       1,
+       std::nullopt,
        "a whole number from 1 to 20, or a list of them and rising ranges, such as 5,7-9"},
       {{"--deck", "4,12,14,10", "--format", "xml"}, "--format", 1, 1, "text, csv or json"},
-      {{"--deck", "4,12,14,10", "--group", "A=13@low_level", "--when", "A>=1"}, "--deck", 1,
-       std::nullopt, "the groups of low_level hold 13 cards, more than the deck's 12"},
+      {{"--deck", "4,12,14,10", "--group", "A=13@low_level", "--when", "A>=1"},
+       "--deck",
+       1,
+       std::nullopt,
+       "the groups of low_level hold 13 cards, more than the deck's 12"},
       {{"--when", "A>=1"}, nullptr, 0, std::nullopt, "a condition needs a deck (--deck)"},
       {{"--color"}, nullptr, 0, std::nullopt, "an unknown option"},
   };
@@ -490,7 +518,8 @@ TEST(PlayersWords, FaultsThatAFormCanPlace) {
 // The arguments read in CP932, as under a Shift_JIS locale, and bytes that are no character
 // in each encoding.
 TEST(PlayersWords, ArgumentsInTheLocalesEncoding) {
-  const std::string cp932Name = "\x8F\x89\x93\xAE=3@\x89\xBA\x8B\x89\x83\x82\x83\x93\x83X\x83^\x81[";
+  const std::string cp932Name =
+      "\x8F\x89\x93\xAE=3@\x89\xBA\x8B\x89\x83\x82\x83\x93\x83X\x83^\x81[";
   const char* words[] = {"--group", cp932Name.c_str(), "--when", "\xE3\xA9>=1"};  // 罠>=1
   const CommandLineWords read = wordsInEncoding(words, text::Encoding::cp932);
   ASSERT_FALSE(read.bad);

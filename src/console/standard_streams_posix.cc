@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -105,12 +106,19 @@ text::Encoding standardErrorEncoding(std::optional<text::Encoding> chosen) {
 
 CommandLineWords readCommandLine(int argc, const char* const* argv) {
   const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
+  const std::span<const char* const> words = arguments.empty() ? arguments : arguments.subspan(1);
 #if defined(__wasi__)
   const text::Encoding encoding = text::Encoding::utf8;
 #else
-  const text::Encoding encoding = encodingForCharset(localeCharset());
+  // ASCII reads the same in every encoding: the locale is looked at only for what is not.
+  const bool ascii = std::all_of(words.begin(), words.end(), [](const char* word) {
+    return std::all_of(word, word + std::strlen(word),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  });
+  const text::Encoding encoding =
+      ascii ? text::Encoding::utf8 : encodingForCharset(localeCharset());
 #endif
-  return wordsInEncoding(arguments.empty() ? arguments : arguments.subspan(1), encoding);
+  return wordsInEncoding(words, encoding);
 }
 
 void writeStandardError(std::string_view line) {

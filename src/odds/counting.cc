@@ -364,7 +364,7 @@ class HandCounter {
  private:
   void expand(const State& state, const Piece& piece, const Remaining& after, std::uint64_t& hands,
               StateTable& into) const;
-  Remaining remainingWithout(std::uint32_t pieces) const;
+  Remaining remainingWithout(std::uint32_t taken) const;
   std::size_t probe(std::span<const State> from, std::uint32_t taken, std::size_t piece, int depth);
 
   int handSize_;

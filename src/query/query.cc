@@ -238,8 +238,11 @@ class Parser {
       const std::optional<PartSet> parts = partsOf(token_.text);
       const std::string quoted = quote(asGiven(token_));
       if (!parts) return fail({"unknown name " + quoted, "知らない名前 " + quoted});
-      for (const auto& [earlier, earlierParts] : names) {
-        if ((earlierParts & *parts) == 0) continue;
+      const auto twice = std::find_if(names.begin(), names.end(), [&](const auto& name) {
+        return (name.second & *parts) != 0;
+      });
+      if (twice != names.end()) {
+        const std::string& earlier = twice->first;
         return fail({quoted + " counts cards that " + earlier + " counts already",
                      quoted + " は " + earlier + " が数えるカードをまた数えます"});
       }
@@ -445,25 +448,28 @@ std::optional<ValueFault> parseCondition(std::string_view value, std::span<const
 
 std::optional<ValueFault> checkGroupsFit(const WholeDeck& deck,
                                          std::span<const NamedGroup> groups) {
-  for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
-    int cards = 0;
+  // The first kind whose groups hold more than it.
+  std::size_t kind = 0;
+  int cards = 0;
+  for (; kind < kCardKinds; ++kind) {
+    cards = 0;
     for (const NamedGroup& group : groups) {
       if (static_cast<std::size_t>(group.group.kind) == kind) cards += group.group.count;
     }
-    if (cards <= deck.count(kind)) continue;
-    const std::string id(kKindNames[kind].id);
-    const std::string counts = countsText(deck);
-    const std::string japaneseKind(kKindNames[kind].japanese.utf8);
-    return faultOf({"the groups of " + id + " hold " + n(cards) + " cards, more than the " +
-                        n(deck.count(kind)) + " of the deck " + counts,
-                    id + " のグループは" + n(cards) + "枚で、デッキ " + counts + " の" +
-                        n(deck.count(kind)) + "枚を超えています"},
-                   {"the groups of " + id + " hold " + n(cards) + " cards, more than the deck's " +
-                        n(deck.count(kind)),
-                    japaneseKind + "のグループは" + n(cards) + "枚で、デッキの" +
-                        n(deck.count(kind)) + "枚を超えています"});
+    if (cards > deck.count(kind)) break;
   }
-  return std::nullopt;
+  if (kind == kCardKinds) return std::nullopt;
+  const std::string id(kKindNames[kind].id);
+  const std::string counts = countsText(deck);
+  const std::string japaneseKind(kKindNames[kind].japanese.utf8);
+  return faultOf({"the groups of " + id + " hold " + n(cards) + " cards, more than the " +
+                      n(deck.count(kind)) + " of the deck " + counts,
+                  id + " のグループは" + n(cards) + "枚で、デッキ " + counts + " の" +
+                      n(deck.count(kind)) + "枚を超えています"},
+                 {"the groups of " + id + " hold " + n(cards) + " cards, more than the deck's " +
+                      n(deck.count(kind)),
+                  japaneseKind + "のグループは" + n(cards) + "枚で、デッキの" +
+                      n(deck.count(kind)) + "枚を超えています"});
 }
 
 }  // namespace zanberg

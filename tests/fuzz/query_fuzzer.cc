@@ -1,7 +1,8 @@
 // Fuzzes the reading and the counting of conditions: any bytes as the text of --when, over a
 // deck with four groups, at a hand size taken from the first byte. The run fails when a refusal
-// is not one line that quotes the condition and names a column inside it, or when a condition
-// that is taken and its negation do not share every hand between them.
+// is not one line (no line end, carriage return or escape of the condition reaching it) that
+// quotes the condition and names a column inside it, or when a condition that is taken and its
+// negation do not share every hand between them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -42,13 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       {"d", {1, zanberg::CardKind::highLevel}},
   };
   zanberg::NamedCondition condition;
-  const std::optional<zanberg::text::Message> message =
+  const std::optional<zanberg::ValueFault> message =
       zanberg::parseCondition(text, groups, condition);
   if (message) {
-    const std::string* fault = &message->english;
-    for (const std::string* line : {&message->english, &message->japanese}) {
-      if (line->empty() ||
-          (line->find('\n') != std::string::npos && text.find('\n') == std::string::npos)) {
+    const std::string* fault = &message->line.english;
+    for (const std::string* line : {&message->line.english, &message->line.japanese}) {
+      // What the condition holds is quoted with its control characters escaped.
+      if (line->empty() || line->find_first_of("\n\r\x1B") != std::string::npos) {
         fail("a refusal that is not one line in both languages", text);
       }
     }
