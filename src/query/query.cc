@@ -242,9 +242,10 @@ class Parser {
         return (name.second & *parts) != 0;
       });
       if (twice != names.end()) {
-        const std::string& earlier = twice->first;
-        return fail({quoted + " counts cards that " + earlier + " counts already",
-                     quoted + " は " + earlier + " が数えるカードをまた数えます"});
+        Message fault{quoted, quoted};
+        fault.english.append(" counts cards that ").append(twice->first).append(" counts already");
+        fault.japanese.append(" は ").append(twice->first).append(" が数えるカードをまた数えます");
+        return fail(fault);
       }
       names.emplace_back(quoted, *parts);
       sum |= *parts;
