@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The bash completion of zanberg, sourced as bash-completion sources it: what each word being
 # typed completes to.
-# Usage: tests/script/completion_test.sh [SOURCE_DIR]
+# Usage: tests/script/completion_test.sh [SOURCE_DIR [PROGRAM_DIR]]
 set -u
 source_dir="${1:-$(cd "$(dirname "$0")/../.." && pwd)}"
+# The program, which names the kinds, as the installed one would be found.
+[[ -n "${2:-}" ]] && PATH="$2:$PATH"
 # shellcheck source=/dev/null
 source "$source_dir/doc/zanberg.bash-completion"
 
@@ -33,6 +35,12 @@ expect "zanberg --deck 4,12,14,10 --format " "text csv json"
 expect "zanberg --deck 4,12,14,10 --format c" "csv"
 expect "zanberg --deck 4,12,14,10 --hand " "5 6 5,6 1-20"
 expect "zanberg --deck " ""
+if command -v zanberg >/dev/null; then
+  expect "zanberg --deck 4,12,14,10 --group A=3@" \
+    "A=3@high_level A=3@上級モンスター A=3@low_level A=3@下級モンスター A=3@spells A=3@魔法 A=3@traps A=3@罠"
+  expect "zanberg --deck 4,12,14,10 --group 初動=3@s" "初動=3@spells"
+  expect "zanberg --deck 4,12,14,10 --group 初動=3@下" "初動=3@下級モンスター"
+fi
 [[ "$(complete -p zanberg)" == "complete -F _zanberg zanberg" ]] || {
   echo "FAIL zanberg is not completed by _zanberg"
   failures=$((failures + 1))
