@@ -291,6 +291,9 @@ TEST(Options, NameEachFaultInBothLanguages) {
         << "Japanese: " << japanese;
     EXPECT_EQ(english.find('\n'), std::string::npos);
     EXPECT_EQ(japanese.find('\n'), std::string::npos);
+    // The fault alone, for a form, in both languages too.
+    EXPECT_FALSE(options.error.problem.english.empty()) << english;
+    EXPECT_FALSE(options.error.problem.japanese.empty()) << english;
     if (c.japanese != nullptr) {
       EXPECT_EQ(japanese, c.japanese);
     }
