@@ -208,6 +208,10 @@ def check_faults():
         (japanese, ["-u", "--deck", "4,12,14,10", "--when", "\t罠>=\x1b"],
          "zanberg: --when '罠>=\\x1B'：4文字目：使えないバイト 0x1B\n".encode("utf-8")),
     ]
+    if not MODULE:  # bytes that are no UTF-8 among the arguments (node's WASI would mend them)
+        cases.append((english, [b"--deck", b"4,12,14,10", b"--when", b"A>=1", b"--when", b"A\xe9"],
+                      b"zanberg: the value of --when 'A\\xE9' is no UTF-8 at byte 2 (0xE9): the "
+                      b"arguments are read as UTF-8, the character set of the locale\n"))
     for environment, arguments, expected in cases:
         done = subprocess.run([*PROGRAM, *arguments], capture_output=True, timeout=60,
                               check=False, env=environment)

@@ -71,6 +71,11 @@ void reportAsJson(const CommandLineFault& fault) {
       ", \"problem\": " + jsonString(fault.problem.in(language, text::Encoding::utf8)) + "}}");
 }
 
+bool takesValue(std::string_view word) {
+  return word == "--deck" || word == "--hand" || word == "--format" || word == "--group" ||
+         word == "--when";
+}
+
 // The fault of an argument that is not valid in the encoding it was read in: it names the
 // option whose value it is (or the argument), and the byte.
 CommandLineFault badArgument(const CommandLineWords& read) {
@@ -78,11 +83,11 @@ CommandLineFault badArgument(const CommandLineWords& read) {
   const std::string& word = read.words[index];
   std::optional<std::string> option;
   std::string value = word;
-  if (word.starts_with("--") && word.find('=') != std::string::npos) {
+  if (word.starts_with("--") && word.find('=') != std::string::npos &&
+      read.bad->byte > word.find('=')) {
     option = word.substr(0, word.find('='));
     value = word.substr(word.find('=') + 1);
-  } else if (index > 0 && read.words[index - 1].starts_with("--") &&
-             read.words[index - 1].find('=') == std::string::npos) {
+  } else if (index > 0 && takesValue(read.words[index - 1])) {
     option = read.words[index - 1];
   }
   const std::size_t byte = read.bad->byte - (word.size() - value.size()) + 1;
@@ -103,7 +108,12 @@ CommandLineFault badArgument(const CommandLineWords& read) {
       "byte " + std::to_string(byte) + " (" + code + ") is no " + encoding,
       std::to_string(byte) + "バイト目（" + code + "）は " + encoding + " の文字ではありません"};
   fault.option = option;
+  // Which of the option's values it is: the values before it, after "=" or as the next word.
   fault.index = 1;
+  for (std::size_t i = 0; option && i < index; ++i) {
+    const std::string& earlier = read.words[i];
+    if (earlier.starts_with(*option + "=") || (earlier == *option && i + 1 < index)) ++fault.index;
+  }
   fault.value = value;
   return fault;
 }
