@@ -377,12 +377,9 @@ class HandCounter {
   std::size_t sumCount_ = 0;
   std::array<Piece, kMaxParts> pieces_;
   std::size_t pieceCount_ = 0;
-  std::array<int, kMaxParts> order_{};
-  // After t pieces of the order: the cards left in each sum, and in all.
-  std::array<std::array<int, kMaxSums>, kMaxParts + 1> leftInSum_{};
-  std::array<int, kMaxParts + 1> leftInAll_{};
-  int rest_ = 0;  // the cards of no piece
-  double bound_ = 0;
+  std::array<int, kMaxParts> order_{};  // orderPieces'
+  double bound_ = 0;                    // orderPieces' bound of the states in that order
+  int rest_ = 0;                        // the cards of no piece
   std::uint64_t hands_ = 0;
   StateTable next_;                        // the states after the next piece
   std::array<StateTable, 2> probeTables_;  // for probe
@@ -455,17 +452,7 @@ HandCounter::HandCounter(std::span<const int> partSizes, const Condition& condit
     }
   }
   bound_ = orderPieces(pieces, sums, handSize, std::span<int>(order_.data(), pieceCount_));
-
-  leftInAll_[pieceCount_] = rest;
   rest_ = rest;
-  for (std::size_t t = pieceCount_; t-- > 0;) {
-    const Piece& piece = pieces_[static_cast<std::size_t>(order_[t])];
-    leftInSum_[t] = leftInSum_[t + 1];
-    leftInAll_[t] = leftInAll_[t + 1] + piece.size;
-    for (std::size_t s = 0; s < sums.size(); ++s) {
-      if (piece.sums >> s & 1) leftInSum_[t][s] += piece.size;
-    }
-  }
 }
 
 // Takes 0 to all cards of piece into state, and settles each state that this makes as one

@@ -303,11 +303,6 @@ std::string_view trimmed(std::string_view value) {
   }
 }
 
-// The kinds of cards as --group's faults list them: their ids.
-std::string kindList(std::string_view between, std::string_view beforeLast) {
-  return kindIds(between, beforeLast);
-}
-
 }  // namespace
 
 std::string countsText(const WholeDeck& deck) {
@@ -405,9 +400,9 @@ std::optional<ValueFault> parseGroup(std::string_view value, std::span<const Nam
   if (kind == nullptr || std::popcount(kind->kinds) != 1) {
     const std::string quotedKind = quote(given(at + 1, text.size()));
     return faultOf(
-        {"unknown kind " + quotedKind + " in --group: " + kindList(", ", " or "),
-         "--group の知らない種類 " + quotedKind + "：" + kindList("、", "、") + " のどれかです"},
-        {"a kind: " + kindList(", ", " or "), kindList("、", "、") + " のどれかです"},
+        {"unknown kind " + quotedKind + " in --group: " + kindIds(", ", " or "),
+         "--group の知らない種類 " + quotedKind + "：" + kindIds("、", "、") + " のどれかです"},
+        {"a kind: " + kindIds(", ", " or "), kindIds("、", "、") + " のどれかです"},
         folded.column[at + 1]);
   }
   group = {std::string(name),
