@@ -30,45 +30,24 @@ void report(const text::Message& fault, std::optional<text::Encoding> encoding) 
   writeStandardError("zanberg: " + fault.in(localeLanguage(), standardErrorEncoding(encoding)));
 }
 
-// A JSON string of UTF-8 text: in double quotes, with a double quote, a backslash and the
-// control characters escaped.
-std::string jsonString(std::string_view value) {
-  std::string out = "\"";
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      constexpr char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 // Writes a fault of the command line as one line of JSON, in UTF-8, for a form to place it.
 void reportAsJson(const CommandLineFault& fault) {
   const text::Language language = localeLanguage();
   // The value as given; bytes that are no UTF-8 escaped as quote() writes them.
   const auto optional = [](const std::optional<std::string>& value) {
     if (!value) return std::string("null");
-    if (!text::firstBadUtf8(*value)) return jsonString(*value);
+    if (!text::firstBadUtf8(*value)) return text::jsonString(*value);
     const std::string quoted = text::quote(*value);
-    return jsonString(std::string_view(quoted).substr(1, quoted.size() - 2));
+    return text::jsonString(std::string_view(quoted).substr(1, quoted.size() - 2));
   };
   const std::string line = "zanberg: " + fault.line.in(language, text::Encoding::utf8);
   writeStandardError(
-      "{\"error\": {\"option\": " + (fault.option ? jsonString(*fault.option) : "null") +
+      "{\"error\": {\"option\": " + (fault.option ? text::jsonString(*fault.option) : "null") +
       ", \"index\": " + (fault.option ? std::to_string(fault.index) : "null") +
       ", \"value\": " + optional(fault.value) +
       ", \"column\": " + (fault.column ? std::to_string(*fault.column) : "null") +
-      ", \"message\": " + jsonString(line) +
-      ", \"problem\": " + jsonString(fault.problem.in(language, text::Encoding::utf8)) + "}}");
+      ", \"message\": " + text::jsonString(line) + ", \"problem\": " +
+      text::jsonString(fault.problem.in(language, text::Encoding::utf8)) + "}}");
 }
 
 bool takesValue(std::string_view word) {

@@ -10,6 +10,7 @@
 
 #include "format/quotient.h"
 #include "query/kinds.h"
+#include "text/encodings.h"
 #include "text/texts.h"
 
 namespace zanberg {
@@ -141,27 +142,6 @@ Cell rowName(const Row& row) {
   return name;
 }
 
-// A JSON string: in double quotes, with a double quote, a backslash and the control characters
-// escaped.
-std::string jsonString(std::string_view value) {
-  std::string out = "\"";
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      constexpr char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 // The groups as the CSV's groups field writes them: NAME=COUNT@KIND, a blank between, the name
 // and the kind as the player wrote them.
 std::string groupsField(const std::vector<NamedGroup>& groups) {
@@ -213,9 +193,9 @@ std::string jsonGroups(const std::vector<NamedGroup>& groups) {
   std::string out = "\"groups\": [";
   for (std::size_t i = 0; i < groups.size(); ++i) {
     if (i > 0) out += ", ";
-    out += "{\"name\": " + jsonString(groups[i].name) +
+    out += "{\"name\": " + text::jsonString(groups[i].name) +
            ", \"count\": " + std::to_string(groups[i].group.count) +
-           ", \"kind\": " + jsonString(kindName(groups[i].group.kind).id) + "}";
+           ", \"kind\": " + text::jsonString(kindName(groups[i].group.kind).id) + "}";
   }
   return out + "], ";
 }
@@ -240,8 +220,8 @@ void appendJson(const TableRequest& request, const Table& table, std::string& ou
   for (const Row& row : rowsOf(request, table)) {
     out += first ? "\n" : ",\n";
     first = false;
-    out += "  {\"" + key + "\": " + jsonString(row.id) +
-           (byConditions ? "" : ", \"name\": " + jsonString(rowName(row).utf8)) +
+    out += "  {\"" + key + "\": " + text::jsonString(row.id) +
+           (byConditions ? "" : ", \"name\": " + text::jsonString(rowName(row).utf8)) +
            ", \"hands\": " + number(row.hands) + ", \"percent\": " + row.percent +
            ", \"once_in\": " + (row.onceIn.empty() ? std::string("null") : row.onceIn) + "}";
   }
@@ -330,7 +310,8 @@ std::string describeTables() {
   std::string out = "{\"kinds\": [";
   for (const KindName& kind : kKindNames) {
     if (&kind != kKindNames) out += ", ";
-    out += "{\"id\": " + jsonString(kind.id) + ", \"name\": " + jsonString(kind.japanese.utf8) +
+    out += "{\"id\": " + text::jsonString(kind.id) +
+           ", \"name\": " + text::jsonString(kind.japanese.utf8) +
            ", \"group\": " + (std::popcount(kind.kinds) == 1 ? "true" : "false") + "}";
   }
   const auto n = [](std::size_t value) { return std::to_string(value); };

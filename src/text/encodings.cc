@@ -100,6 +100,25 @@ FromCp932 utf8FromCp932(std::string_view cp932) {
   return result;
 }
 
+std::string jsonString(std::string_view utf8) {
+  std::string out = "\"";
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
 std::optional<std::size_t> firstBadUtf8(std::string_view utf8) {
   for (std::size_t at = 0; at < utf8.size();) {
     const Utf8Character decoded = decodeUtf8(utf8.data() + at, utf8.size() - at);

@@ -30,6 +30,10 @@ FromCp932 utf8FromCp932(std::string_view cp932);
 // The offset of the first byte of utf8 that is no UTF-8, or nothing when all of it is.
 std::optional<std::size_t> firstBadUtf8(std::string_view utf8);
 
+// UTF-8 text as a JSON string: in double quotes, with a double quote, a backslash and the
+// control characters escaped.
+std::string jsonString(std::string_view utf8);
+
 // UTF-8 text as CP932: each character that CP932 holds as its code, each other one given to
 // unwritable (its UTF-8 bytes, and the character) to write instead.
 template <typename Unwritable>
