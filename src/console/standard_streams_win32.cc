@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -217,11 +218,16 @@ void writeStandardError(std::string_view line) {
   static_cast<void>(ConsoleOutput(std::move(calls), text::Encoding::cp932).write(withEnd));
 }
 
-CommandLineWords readCommandLine(int, const char* const*) {
+CommandLineWords readCommandLine(int argc, const char* const* argv) {
   CommandLineWords read;
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide == nullptr) return read;
+  if (wide == nullptr) {
+    // Out of memory: the arguments as the C runtime gives them, taken as UTF-8.
+    const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
+    return wordsInEncoding(arguments.empty() ? arguments : arguments.subspan(1),
+                           text::Encoding::utf8);
+  }
   for (int i = 1; i < count; ++i) {
     const int length = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
     std::string word(static_cast<std::size_t>(std::max(length, 1)), '\0');

@@ -192,6 +192,13 @@ std::string usage() {
 
 std::string versionLine() { return std::string("zanberg ") + std::string(kVersion) + "\n"; }
 
+namespace {}  // namespace
+
+bool takesValue(std::string_view option) {
+  return option == "--deck" || option == "--hand" || option == "--format" || option == "--group" ||
+         option == "--when";
+}
+
 namespace {
 
 // One option as the command line gives it: its name ("--deck", "-u"), and the value of an
@@ -200,11 +207,6 @@ struct GivenOption {
   std::string name;
   std::string_view value;
 };
-
-bool takesValue(std::string_view name) {
-  return name == "--deck" || name == "--hand" || name == "--format" || name == "--group" ||
-         name == "--when";
-}
 
 // A fault of the command line with no option of its own.
 CommandLineFault lineFault(const text::Message& fault, const text::Message& problem) {
@@ -273,33 +275,27 @@ std::optional<CommandLineFault> readOption(const GivenOption& option, Reading& r
   const std::string_view value = option.value;
   TableRequest& table = reading.options.table;
   // A fault of this option's value, the index-th given.
-  const auto valueFault = [&](std::size_t index, const ValueFault& fault, bool pointToHelp) {
-    return CommandLineFault{pointToHelp ? seeHelp(fault.line) : fault.line,
-                            fault.problem,
-                            name,
-                            index,
-                            std::string(value),
-                            fault.column};
+  const auto valueFault = [&](std::size_t index, const ValueFault& fault) {
+    return CommandLineFault{seeHelp(fault.line), fault.problem, name, index,
+                            std::string(value),  fault.column};
   };
   if (name == "--deck") {
     WholeDeck deck;
-    if (const auto fault = parseDeck(value, deck)) return valueFault(++reading.decks, *fault, true);
+    if (const auto fault = parseDeck(value, deck)) return valueFault(++reading.decks, *fault);
     ++reading.decks;
     table.decks.push_back(deck);
   } else if (name == "--group") {
     ++reading.groups;
     if (table.groups.size() == kMaxGroups) {
-      return valueFault(
-          reading.groups,
-          {{"more than " + n(kMaxGroups) + " groups",
-            "グループが" + n(kMaxGroups) + "個を超えています"},
-           {"at most " + n(kMaxGroups) + " groups", "グループは" + n(kMaxGroups) + "個までです"},
-           std::nullopt},
-          true);
+      return valueFault(reading.groups, {{"more than " + n(kMaxGroups) + " groups",
+                                          "グループが" + n(kMaxGroups) + "個を超えています"},
+                                         {"at most " + n(kMaxGroups) + " groups",
+                                          "グループは" + n(kMaxGroups) + "個までです"},
+                                         std::nullopt});
     }
     NamedGroup group;
     if (const auto fault = parseGroup(value, table.groups, group)) {
-      return valueFault(reading.groups, *fault, true);
+      return valueFault(reading.groups, *fault);
     }
     table.groups.push_back(group);
   } else if (name == "--when") {
@@ -307,12 +303,10 @@ std::optional<CommandLineFault> readOption(const GivenOption& option, Reading& r
   } else if (name == "--hand" || name == "--format") {
     std::size_t& given = name == "--hand" ? reading.hands : reading.formats;
     if (++given > 1) {
-      return valueFault(given,
-                        {{"option " + quote(name) + " given twice",
-                          "オプション " + quote(name) + " が2回あります"},
-                         {"given twice", "2回あります"},
-                         std::nullopt},
-                        true);
+      return valueFault(given, {{"option " + quote(name) + " given twice",
+                                 "オプション " + quote(name) + " が2回あります"},
+                                {"given twice", "2回あります"},
+                                std::nullopt});
     }
     if (name == "--hand") {
       const std::optional<std::vector<int>> sizes = parseHandSizes(value);
@@ -322,12 +316,10 @@ std::optional<CommandLineFault> readOption(const GivenOption& option, Reading& r
         const std::string japaneseList =
             "1から" + n(kLargestHand) +
             "までの整数か、5,7-9 のようにその並びと上りの範囲を書きます";
-        return valueFault(1,
-                          {{"invalid hand size " + quote(value) + ": " + list,
-                            "手札の枚数 " + quote(value) + " は使えません：" + japaneseList},
-                           {list, japaneseList},
-                           std::nullopt},
-                          true);
+        return valueFault(1, {{"invalid hand size " + quote(value) + ": " + list,
+                               "手札の枚数 " + quote(value) + " は使えません：" + japaneseList},
+                              {list, japaneseList},
+                              std::nullopt});
       }
       table.handSizes = *sizes;
     } else if (value == "text" || value == "csv" || value == "json") {
@@ -335,12 +327,10 @@ std::optional<CommandLineFault> readOption(const GivenOption& option, Reading& r
                      : value == "csv" ? TableFormat::csv
                                       : TableFormat::json;
     } else {
-      return valueFault(1,
-                        {{"unknown format " + quote(value) + ": text, csv or json",
-                          "知らない形式 " + quote(value) + "：text、csv、json のどれかです"},
-                         {"text, csv or json", "text、csv、json のどれかです"},
-                         1},
-                        true);
+      return valueFault(1, {{"unknown format " + quote(value) + ": text, csv or json",
+                             "知らない形式 " + quote(value) + "：text、csv、json のどれかです"},
+                            {"text, csv or json", "text、csv、json のどれかです"},
+                            1});
     }
   } else if (name == "--utf-8" || name == "-u") {
     reading.options.encoding = text::Encoding::utf8;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "table/odds_table.h"
 #include "text/message.h"
@@ -68,6 +69,9 @@ struct Options {
 // what the tables take (describeTables) instead of the usage.
 Options parseOptions(std::span<const std::string> arguments);
 Options parseOptions(std::span<const char* const> arguments);
+
+// Whether an option takes a value ("--deck", "--when", ...).
+bool takesValue(std::string_view option);
 
 // The usage that --help writes, and the line that --version writes.
 std::string usage();

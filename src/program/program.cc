@@ -50,11 +50,6 @@ void reportAsJson(const CommandLineFault& fault) {
       text::jsonString(fault.problem.in(language, text::Encoding::utf8)) + "}}");
 }
 
-bool takesValue(std::string_view word) {
-  return word == "--deck" || word == "--hand" || word == "--format" || word == "--group" ||
-         word == "--when";
-}
-
 // The fault of an argument that is not valid in the encoding it was read in: it names the
 // option whose value it is (or the argument), and the byte.
 CommandLineFault badArgument(const CommandLineWords& read) {

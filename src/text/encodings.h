@@ -34,41 +34,6 @@ std::optional<std::size_t> firstBadUtf8(std::string_view utf8);
 // control characters escaped.
 std::string jsonString(std::string_view utf8);
 
-// UTF-8 text as CP932: each character that CP932 holds as its code, each other one given to
-// unwritable (its UTF-8 bytes, and the character) to write instead.
-template <typename Unwritable>
-std::string toCp932(std::string_view utf8, Unwritable unwritable);
-
-}  // namespace zanberg::text
-
-#include "text/utf8.h"
-
-namespace zanberg::text {
-
-template <typename Unwritable>
-std::string toCp932(std::string_view utf8, Unwritable unwritable) {
-  std::string out;
-  out.reserve(utf8.size());
-  while (!utf8.empty()) {
-    if (static_cast<unsigned char>(utf8.front()) < 0x80) {  // ASCII is its own code
-      out += utf8.front();
-      utf8.remove_prefix(1);
-      continue;
-    }
-    const Utf8Character decoded = decodeUtf8(utf8.data(), utf8.size());
-    const std::size_t length = decoded.length == 0 ? 1 : decoded.length;
-    const std::optional<std::string> code =
-        decoded.length == 0 ? std::nullopt : cp932Of(decoded.character);
-    if (code) {
-      out += *code;
-    } else {
-      out += unwritable(utf8.substr(0, length), decoded.length == 0 ? U'\0' : decoded.character);
-    }
-    utf8.remove_prefix(length);
-  }
-  return out;
-}
-
 }  // namespace zanberg::text
 
 #endif  // ZANBERG_TEXT_ENCODINGS_H_

@@ -51,11 +51,26 @@ std::string inEncoding(std::string_view utf8, Encoding encoding) {
   const bool ascii = std::all_of(utf8.begin(), utf8.end(),
                                  [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (encoding == Encoding::utf8 || ascii) return std::string(utf8);
-  return toCp932(utf8, [](std::string_view, char32_t character) {
-    char escape[16];
-    std::snprintf(escape, sizeof escape, "\\u{%X}", static_cast<unsigned>(character));
-    return std::string(escape);
-  });
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    const auto byte = static_cast<unsigned char>(utf8.front());
+    const Utf8Character decoded = decodeUtf8(utf8.data(), utf8.size());
+    if (decoded.length == 0) {  // no UTF-8: the byte, escaped as quote() writes it
+      out += hexEscape(byte);
+      utf8.remove_prefix(1);
+      continue;
+    }
+    if (const std::optional<std::string> code = cp932Of(decoded.character)) {
+      out += *code;
+    } else {
+      char escape[16];
+      std::snprintf(escape, sizeof escape, "\\u{%X}", static_cast<unsigned>(decoded.character));
+      out += escape;
+    }
+    utf8.remove_prefix(decoded.length);
+  }
+  return out;
 }
 
 std::string Message::in(Language language, Encoding encoding) const {

@@ -23,7 +23,8 @@ struct Message {
   std::string in(Language language, Encoding encoding) const;
 };
 
-// UTF-8 text in encoding: in CP932, a character that CP932 cannot write as \u{1F600}.
+// UTF-8 text in encoding: in CP932, a character that CP932 cannot write as \u{1F600}, and a
+// byte that is no UTF-8 as \xE7.
 std::string inEncoding(std::string_view utf8, Encoding encoding);
 
 // A word in single quotes, as the messages name what the user wrote: a line end, a carriage
