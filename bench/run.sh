@@ -137,6 +137,27 @@ table_row "8 groups of 6 and 7 cards, 20 cards: the slowest taken before" "0.6 t
   --group H=7@traps --format csv \
   --when 'A+F+E=4|A+B+C=5&A+E+C!=5|H+E+F+A!=9&A+F=3|low_level+E+A+C+B=16|B+E+H+A!=9&C+A+E=7|A+E+F+G+H=14|C+D+A+F!=10&A+D+E+C+F=12|D+B+A+E=8|A+D+E+F+H=13|A+H+F!=6&A+B+C+D+H=11|E+G+A+C+H=11'
 
+# Count ranges: a sweep of 1 to 3 copies against the three runs that it stands for, and the
+# most combinations that one run takes.
+sweep_query=(--deck 4,12,14,10 --group B=2@spells --when 'A>=1 | B>=1' --when 'A>=1 & traps>=1'
+  --hand 5,6 --format csv)
+sweep=$(table_instructions --group A=1-3@low_level "${sweep_query[@]}")
+one=$(table_instructions --group A=2@low_level "${sweep_query[@]}")
+echo
+echo "| count ranges | instructions | seconds | target |"
+echo "|---|---|---|---|"
+echo "| a sweep of 1 to 3 copies, hands 5 and 6, two conditions | $(group "$sweep") ($(awk -v a="$sweep" -v b="$one" 'BEGIN {printf "%.2f", a / b}') runs) | $(seconds --group A=1-3@low_level "${sweep_query[@]}") s | at most 3 runs (one run: $(group "$one")) |"
+table_row_ranges() {  # NAME TARGET ARGUMENTS...
+  local name=$1 target=$2
+  shift 2
+  echo "| $name | $(group "$(table_instructions "$@")") | $(seconds "$@") s | $target |"
+}
+table_row_ranges "10,000 combinations, hand 5, one condition, as text" "within 1 s" \
+  --deck 10,15,15,15 --group A=0-9@high_level --group B=0-9@low_level --group C=0-9@spells \
+  --group D=0-9@traps --when 'A+B>=1 & C+D>=1' --hand 5
+table_row_ranges "10,000 decks of 31 to 67 cards, the standard results, as text" "within 1 s" \
+  --deck 1-10,10-19,10-19,10-19 --hand 5
+
 # The tables stream: the peak memory of 1 and of 1,000 decks at every hand size, as CSV.
 thousand=()
 for ((i = 0; i < 1000; i++)); do thousand+=(--deck 4,12,14,10); done

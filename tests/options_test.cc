@@ -435,7 +435,7 @@ TEST(PlayersWords, FullWidthFormsReadAsTheirAsciiTwins) {
     const Options b = parse(ascii);
     ASSERT_EQ(a.action, Options::Action::table) << c.given << ": " << a.error.line.english;
     ASSERT_EQ(b.action, Options::Action::table) << c.ascii;
-    const std::vector<int> parts = deckParts(a.table.decks[0], cardGroups(a.table.groups));
+    const std::vector<int> parts = deckParts(a.table.decks[0].lowest(), cardGroups(a.table.groups));
     for (const int hand : {1, 5, 20}) {
       EXPECT_EQ(countHands(parts, a.table.conditions[0].condition, hand).hands,
                 countHands(parts, b.table.conditions[0].condition, hand).hands)
@@ -447,7 +447,7 @@ TEST(PlayersWords, FullWidthFormsReadAsTheirAsciiTwins) {
   // The deck, the hands and a group's count in full-width forms.
   const Options wide = parse({"--deck", "４，１２，１４，１０", "--hand", "５，６－７"});
   ASSERT_EQ(wide.action, Options::Action::table) << wide.error.line.english;
-  EXPECT_EQ(wide.table.decks[0].spells, 14);
+  EXPECT_EQ(wide.table.decks[0].lowest().spells, 14);
   EXPECT_EQ(wide.table.handSizes, (std::vector<int>{5, 6, 7}));
   // A column counts the characters of the condition as given.
   const Options fault = parse({"--deck", "4,12,14,10", "--when", "罠≧１｜"});

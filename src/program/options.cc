@@ -9,6 +9,7 @@
 #include "odds/hands.h"
 #include "query/query.h"
 #include "query/words.h"
+#include "table/combinations.h"
 #include "version.h"
 
 namespace zanberg {
@@ -50,17 +51,21 @@ std::vector<std::string_view> deckWords(std::string_view value) {
   return words;
 }
 
-// The deck of value (full-width forms read as ASCII), or the fault that it has.
-std::optional<ValueFault> parseDeck(std::string_view value, WholeDeck& deck) {
+// The deck of value (full-width forms read as ASCII), or the fault that it has. A deck with a
+// range is any size here: each of its combinations is measured on its own.
+std::optional<ValueFault> parseDeck(std::string_view value, DeckRanges& deck) {
   const Folded folded = foldWidth(value);
-  std::vector<int> counts;
+  std::vector<CountRange> counts;
   for (const std::string_view word : deckWords(folded.text)) {
-    const std::optional<int> count = parseWhole(word, 0, kMaxCount);
+    const std::optional<CountRange> count = parseCount(word, kMaxCount);
     if (!count) {
       const auto from = static_cast<std::size_t>(word.data() - folded.text.data());
       const std::size_t start = folded.origin[from];
       const std::string quoted =
           quote(value.substr(start, folded.origin[from + word.size()] - start));
+      if (meantAsRange(word)) {
+        return rangeFault("--deck", quoted, folded.column[from]);
+      }
       return ValueFault{{"invalid card count " + quoted +
                              " in --deck: each count is a whole number from 0 to " + n(kMaxCount),
                          "--deck の枚数 " + quoted + " は使えません：枚数は0から" + n(kMaxCount) +
@@ -80,16 +85,17 @@ std::optional<ValueFault> parseDeck(std::string_view value, WholeDeck& deck) {
                        "上級モンスター、下級モンスター、魔法、罠の4つの枚数を書きます"},
                       std::nullopt};
   }
-  deck = {counts[0], counts[1], counts[2], counts[3]};
-  if (deck.size() < kMinDeckCards || deck.size() > kMaxDeckCards) {
-    return ValueFault{{"a deck of " + n(deck.size()) + " cards: a deck holds " + n(kMinDeckCards) +
+  std::copy(counts.begin(), counts.end(), deck.counts.begin());
+  const int size = counts[0].low + counts[1].low + counts[2].low + counts[3].low;
+  if (!deck.hasRange() && (size < kMinDeckCards || size > kMaxDeckCards)) {
+    return ValueFault{{"a deck of " + n(size) + " cards: a deck holds " + n(kMinDeckCards) +
                            " to " + n(kMaxDeckCards),
-                       n(deck.size()) + "枚のデッキ：デッキは" + n(kMinDeckCards) + "枚から" +
+                       n(size) + "枚のデッキ：デッキは" + n(kMinDeckCards) + "枚から" +
                            n(kMaxDeckCards) + "枚です"},
                       {"a deck holds " + n(kMinDeckCards) + " to " + n(kMaxDeckCards) +
-                           " cards (this one " + n(deck.size()) + ")",
+                           " cards (this one " + n(size) + ")",
                        "デッキは" + n(kMinDeckCards) + "枚から" + n(kMaxDeckCards) +
-                           "枚です（今は" + n(deck.size()) + "枚）"},
+                           "枚です（今は" + n(size) + "枚）"},
                       std::nullopt};
   }
   return std::nullopt;
@@ -280,9 +286,10 @@ std::optional<CommandLineFault> readOption(const GivenOption& option, Reading& r
                             std::string(value),  fault.column};
   };
   if (name == "--deck") {
-    WholeDeck deck;
+    DeckRanges deck;
     if (const auto fault = parseDeck(value, deck)) return valueFault(++reading.decks, *fault);
     ++reading.decks;
+    deck.groupsBefore = table.groups.size();
     table.decks.push_back(deck);
   } else if (name == "--group") {
     ++reading.groups;
@@ -367,13 +374,53 @@ std::optional<CommandLineFault> checkTogether(const Reading& reading) {
     return lineFault({"--when needs --deck", "--when には --deck が要ります"},
                      {"a condition needs a deck (--deck)", "条件にはデッキ（--deck）が要ります"});
   }
-  for (std::size_t i = 0; i < table.decks.size(); ++i) {
-    if (const auto fault = checkGroupsFit(table.decks[i], table.groups)) {
-      return CommandLineFault{seeHelp(fault->line),       fault->problem, "--deck", i + 1,
-                              countsText(table.decks[i]), std::nullopt};
+  // Without ranges each deck is one deck, which its groups must fit; with them, a combination
+  // that is no deck is left out, but some combination must remain.
+  if (!table.hasRanges()) {
+    for (std::size_t i = 0; i < table.decks.size(); ++i) {
+      const WholeDeck deck = table.decks[i].lowest();
+      if (const auto fault = checkGroupsFit(deck, table.groups)) {
+        return CommandLineFault{seeHelp(fault->line), fault->problem, "--deck", i + 1,
+                                countsText(deck),     std::nullopt};
+      }
     }
+    return std::nullopt;
   }
-  return std::nullopt;
+  if (countCombinations(table.decks, table.groups) > kMaxCombinations) {
+    const std::string most = n(static_cast<int>(kMaxCombinations));
+    return lineFault({"the ranges make more than " + most + " combinations of counts: at most " +
+                          most + " in one run",
+                      "範囲の組み合わせが" + most + "通りを超えています：1回に" + most +
+                          "通りまでです"},
+                     {"at most " + most + " combinations of counts in one run",
+                      "範囲の組み合わせは1回に" + most + "通りまでです"});
+  }
+  const auto isNoDeck = [](const Combination& combination) {
+    return leftOut(combination) != LeftOut::none;
+  };
+  for (const DeckRanges& deck : table.decks) {
+    if (!forEachCombination(deck, table.groups, isNoDeck)) return std::nullopt;
+  }
+  // Every combination is no deck: named by the decks and the groups with ranges.
+  std::string ranges;
+  for (const DeckRanges& deck : table.decks) ranges += " --deck " + rangesText(deck);
+  for (const NamedGroup& group : table.groups) {
+    if (group.counts.range) ranges += " --group " + groupText(group);
+  }
+  const std::string sizes = n(kMinDeckCards) + " to " + n(kMaxDeckCards);
+  const std::string japaneseSizes = n(kMinDeckCards) + "枚から" + n(kMaxDeckCards) + "枚";
+  const text::Message problem{
+      "no combination of the counts is a deck of " + sizes + " cards that its groups fit",
+      "どの組み合わせも、グループの収まる" + japaneseSizes + "のデッキになりません"};
+  CommandLineFault fault =
+      lineFault({problem.english + ":" + ranges, problem.japanese + "：" + ranges.substr(1)},
+                problem);
+  if (table.decks.size() == 1) {
+    fault.option = "--deck";
+    fault.index = 1;
+    fault.value = rangesText(table.decks[0]);
+  }
+  return fault;
 }
 
 // Whether the arguments ask for --format json, wherever it stands: faults are then JSON.

@@ -62,6 +62,34 @@ ValueFault faultOf(Message line, Message problem, std::optional<std::size_t> col
   return {std::move(line), std::move(problem), column};
 }
 
+}  // namespace
+
+std::string groupText(const NamedGroup& group) {
+  return group.name + "=" + countText(group.countRange()) + "@" +
+         (group.kind.empty() ? std::string(kindName(group.group.kind).id) : group.kind);
+}
+
+int groupCards(std::span<const NamedGroup> groups, std::size_t kind) {
+  int cards = 0;
+  for (const NamedGroup& group : groups) {
+    if (static_cast<std::size_t>(group.group.kind) == kind) cards += group.group.count;
+  }
+  return cards;
+}
+
+ValueFault rangeFault(std::string_view option, const std::string& quoted, std::size_t column) {
+  const std::string rule = "two counts from 0 to " + n(kMaxCount) +
+                           " joined by '-', the first at most the second, such as 1-3";
+  const std::string japaneseRule =
+      "1-3 のように0から" + n(kMaxCount) + "までの2つの枚数を小さい順に '-' でつなぎます";
+  const std::string name(option);
+  return faultOf({"invalid range " + quoted + " in " + name + ": a range is " + rule,
+                  name + " の範囲 " + quoted + " は使えません：範囲は" + japaneseRule},
+                 {"a range is " + rule, "範囲は" + japaneseRule}, column);
+}
+
+namespace {
+
 // One token of a condition: a word (a name, an operator's word), a run of name characters that
 // begins with a digit (a count, when it is digits only), or one of the signs; the end has an
 // empty text. Its bytes run from start to end of the folded condition.
@@ -385,16 +413,18 @@ std::optional<ValueFault> parseGroup(std::string_view value, std::span<const Nam
                      {"the name given twice", "同じ名前が2回あります"}, 1);
     }
   }
-  const std::optional<int> count = parseWhole(countWord, 0, kMaxCount);
+  const std::optional<CountRange> count = parseCount(countWord, kMaxCount);
   if (!count) {
     const std::string quotedCount = quote(given(equals + 1, at));
+    const std::size_t column = folded.column[equals + 1];
+    if (meantAsRange(countWord)) return rangeFault("--group", quotedCount, column);
     return faultOf({"invalid card count " + quotedCount + " in --group: a whole number from 0 to " +
                         n(kMaxCount),
                     "--group の枚数 " + quotedCount + " は使えません：0から" + n(kMaxCount) +
                         "までの整数です"},
                    {"a whole number from 0 to " + n(kMaxCount),
                     "枚数は0から" + n(kMaxCount) + "までの整数です"},
-                   folded.column[equals + 1]);
+                   column);
   }
   const KindName* kind = findKind(kindWord);
   if (kind == nullptr || std::popcount(kind->kinds) != 1) {
@@ -406,9 +436,10 @@ std::optional<ValueFault> parseGroup(std::string_view value, std::span<const Nam
         folded.column[at + 1]);
   }
   group = {std::string(name),
-           {*count, static_cast<CardKind>(std::countr_zero(kind->kinds))},
+           {count->low, static_cast<CardKind>(std::countr_zero(kind->kinds))},
            key == name ? std::string() : std::string(key),
-           kindWord == kind->id ? std::string() : std::string(kindWord)};
+           kindWord == kind->id ? std::string() : std::string(kindWord),
+           count->range ? *count : CountRange{}};
   return std::nullopt;
 }
 
@@ -442,19 +473,20 @@ std::optional<ValueFault> parseCondition(std::string_view value, std::span<const
   return std::nullopt;
 }
 
+std::optional<std::size_t> overfullKind(const WholeDeck& deck,
+                                        std::span<const NamedGroup> groups) {
+  for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
+    if (groupCards(groups, kind) > deck.count(kind)) return kind;
+  }
+  return std::nullopt;
+}
+
 std::optional<ValueFault> checkGroupsFit(const WholeDeck& deck,
                                          std::span<const NamedGroup> groups) {
-  // The first kind whose groups hold more than it.
-  std::size_t kind = 0;
-  int cards = 0;
-  for (; kind < kCardKinds; ++kind) {
-    cards = 0;
-    for (const NamedGroup& group : groups) {
-      if (static_cast<std::size_t>(group.group.kind) == kind) cards += group.group.count;
-    }
-    if (cards > deck.count(kind)) break;
-  }
-  if (kind == kCardKinds) return std::nullopt;
+  const std::optional<std::size_t> overfull = overfullKind(deck, groups);
+  if (!overfull) return std::nullopt;
+  const std::size_t kind = *overfull;
+  const int cards = groupCards(groups, kind);
   const std::string id(kKindNames[kind].id);
   const std::string counts = countsText(deck);
   const std::string japaneseKind(kKindNames[kind].japanese.utf8);

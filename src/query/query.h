@@ -11,6 +11,7 @@
 
 #include "odds/counting.h"
 #include "odds/deck.h"
+#include "query/words.h"
 #include "text/message.h"
 
 namespace zanberg {
@@ -27,7 +28,12 @@ struct NamedGroup {
   CardGroup group;
   std::string key = {};   // empty: the name itself
   std::string kind = {};  // the word that named the kind (an id or a Japanese name); empty: the id
+  CountRange counts = {};  // when counts.range, the counts that the group takes in turn
   const std::string& compared() const { return key.empty() ? name : key; }
+  // The group's count or range, as the player wrote it.
+  CountRange countRange() const {
+    return counts.range ? counts : CountRange{group.count, group.count, false};
+  }
 };
 
 // A condition as the player wrote it, without blanks at its start and end, and what it means.
@@ -47,11 +53,20 @@ struct ValueFault {
 // The deck's counts as --deck takes them: "4,12,14,10".
 std::string countsText(const WholeDeck& deck);
 
+// A group as --group takes it, the name and the kind as the player wrote them:
+// "初動=1-3@下級モンスター".
+std::string groupText(const NamedGroup& group);
+
+// The fault of a count of option written as a range that is none (quoted as given), whose
+// first character is at column.
+ValueFault rangeFault(std::string_view option, const std::string& quoted, std::size_t column);
+
 // Reads a group written NAME=COUNT@KIND (full-width forms read as ASCII, words.h): NAME a
 // letter of any script that CP932 writes, then such letters, digits or "_" (isNameCharacter),
 // at most kMaxNameLength characters, none of earlier's names and no word of the conditions (a
 // kind's id or Japanese name, "and", "or", "not" in any case, "かつ", "または"); COUNT a run
-// of digits worth 0 to kMaxDeckCards; KIND a kind of card's id or Japanese name (query/kinds.h).
+// of digits worth 0 to kMaxDeckCards, or a rising range of them (parseCount), the group then
+// holding its lowest count; KIND a kind of card's id or Japanese name (query/kinds.h).
 // Returns the fault, leaving group as it was, or nothing.
 std::optional<ValueFault> parseGroup(std::string_view value, std::span<const NamedGroup> earlier,
                                      NamedGroup& group);
@@ -71,6 +86,12 @@ std::optional<ValueFault> parseGroup(std::string_view value, std::span<const Nam
 // nothing.
 std::optional<ValueFault> parseCondition(std::string_view value, std::span<const NamedGroup> groups,
                                          NamedCondition& condition);
+
+// The cards of the kind k (in the order of CardKind) that the groups hold together.
+int groupCards(std::span<const NamedGroup> groups, std::size_t kind);
+
+// The first kind whose groups hold more cards than the deck holds of it, or nothing.
+std::optional<std::size_t> overfullKind(const WholeDeck& deck, std::span<const NamedGroup> groups);
 
 // Whether the groups of each kind hold together at most the deck's count of the kind; returns
 // the fault, or nothing.

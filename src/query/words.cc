@@ -75,4 +75,22 @@ std::optional<int> parseWhole(std::string_view word, int low, int high) {
   return value;
 }
 
+std::optional<CountRange> parseCount(std::string_view word, int high) {
+  const std::size_t dash = word.find('-');
+  const std::optional<int> low = parseWhole(word.substr(0, dash), 0, high);
+  if (dash == std::string_view::npos) {
+    if (!low) return std::nullopt;
+    return CountRange{*low, *low, false};
+  }
+  const std::optional<int> last = parseWhole(word.substr(dash + 1), 0, high);
+  if (!low || !last || *last < *low) return std::nullopt;
+  return CountRange{*low, *last, true};
+}
+
+std::string countText(const CountRange& count) {
+  std::string text = std::to_string(count.low);
+  if (count.range) text += "-" + std::to_string(count.high);
+  return text;
+}
+
 }  // namespace zanberg

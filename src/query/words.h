@@ -44,6 +44,31 @@ bool isNameStart(char32_t character);
 // empty word, any other character, or a value outside.
 std::optional<int> parseWhole(std::string_view word, int low, int high);
 
+// A count as the player may write it: one value, or a rising range "LOW-HIGH" of values, both
+// included ("3-3" is the one value 3).
+struct CountRange {
+  int low = 0;
+  int high = 0;
+  bool range = false;  // written as a range
+
+  int values() const { return high - low + 1; }
+};
+
+// The count or range of word (folded): a whole number from 0 to high (parseWhole), or two of
+// them joined by "-", the first at most the second; nothing for anything else ("", "3-1",
+// "1-", "1-2-3").
+std::optional<CountRange> parseCount(std::string_view word, int high);
+
+// Whether word is meant as a range: a "-" after its first character ("1-", "3-1"), not a minus
+// sign ("-1").
+constexpr bool meantAsRange(std::string_view word) {
+  const std::size_t dash = word.find('-');
+  return dash != std::string_view::npos && dash > 0;
+}
+
+// A count or range as parseCount reads it: "3", "1-3".
+std::string countText(const CountRange& count);
+
 }  // namespace zanberg
 
 #endif  // ZANBERG_QUERY_WORDS_H_

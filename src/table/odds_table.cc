@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -67,19 +68,21 @@ struct Cell {
 // the request's conditions', in their order.
 struct Table {
   WholeDeck deck;
+  const std::vector<NamedGroup>& groups;
   int handSize = 0;
   std::uint64_t allHands = 0;
   std::vector<ExactResult> standard;      // without conditions
   std::vector<std::uint64_t> conditions;  // with them
 };
 
-Table countTable(const TableRequest& request, const WholeDeck& deck, int handSize) {
-  Table table{deck, handSize, exactChoose(deck.size(), handSize), {}, {}};
+Table countTable(const TableRequest& request, const Combination& combination, int handSize) {
+  const WholeDeck& deck = combination.deck;
+  Table table{deck, combination.groups, handSize, exactChoose(deck.size(), handSize), {}, {}};
   if (request.conditions.empty()) {
     table.standard = exactResults(deck, handSize);
     return table;
   }
-  const std::vector<int> parts = deckParts(deck, cardGroups(request.groups));
+  const std::vector<int> parts = deckParts(deck, cardGroups(combination.groups));
   for (const NamedCondition& condition : request.conditions) {
     table.conditions.push_back(countHands(parts, condition.condition, handSize).hands);
   }
@@ -142,14 +145,34 @@ Cell rowName(const Row& row) {
   return name;
 }
 
+// Lines of cells as columns, two blanks between, each as wide as its widest cell: the first
+// left columns aligned left, the others right.
+void appendColumns(const std::vector<std::vector<Cell>>& lines, std::size_t left,
+                   text::Encoding encoding, std::string& out) {
+  std::vector<std::size_t> widths;
+  for (const std::vector<Cell>& cells : lines) {
+    widths.resize(std::max(widths.size(), cells.size()));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      widths[i] = std::max(widths[i], width(cells[i].cp932));
+    }
+  }
+  for (const std::vector<Cell>& cells : lines) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const std::string padding(widths[i] - width(cells[i].cp932), ' ');
+      if (i > 0) out += "  ";
+      out += i < left ? cells[i].in(encoding) + padding : padding + cells[i].in(encoding);
+    }
+    out += "\n";
+  }
+}
+
 // The groups as the CSV's groups field writes them: NAME=COUNT@KIND, a blank between, the name
 // and the kind as the player wrote them.
 std::string groupsField(const std::vector<NamedGroup>& groups) {
   std::string out;
   for (const NamedGroup& group : groups) {
     if (!out.empty()) out += " ";
-    out += group.name + "=" + std::to_string(group.group.count) + "@" +
-           (group.kind.empty() ? std::string(kindName(group.group.kind).id) : group.kind);
+    out += groupText(group);
   }
   return out;
 }
@@ -172,7 +195,7 @@ void appendCsv(const TableRequest& request, const Table& table, text::Encoding e
                std::string& out) {
   std::string start = countsText(table.deck) + ",";
   if (!request.conditions.empty()) {
-    start += text::inEncoding(groupsField(request.groups), encoding) + ",";
+    start += text::inEncoding(groupsField(table.groups), encoding) + ",";
   }
   start += std::to_string(table.handSize) + ",";
   const std::string allHands = "," + number(table.allHands) + ",";
@@ -212,7 +235,7 @@ void appendJson(const TableRequest& request, const Table& table, std::string& ou
     out += ", ";
   }
   out += "\"size\": " + std::to_string(deck.size()) + "}, " +
-         (byConditions ? jsonGroups(request.groups) : "") +
+         (byConditions ? jsonGroups(table.groups) : "") +
          "\"hand\": " + std::to_string(table.handSize) +
          ", \"all_hands\": " + number(table.allHands) + ", \"results\": [";
   const std::string key = byConditions ? "condition" : "result";
@@ -226,6 +249,17 @@ void appendJson(const TableRequest& request, const Table& table, std::string& ou
            ", \"once_in\": " + (row.onceIn.empty() ? std::string("null") : row.onceIn) + "}";
   }
   out += "\n]}";
+}
+
+// The deck's heading, without its line end.
+Cell deckHeading(const WholeDeck& deck) {
+  Cell heading;
+  const int deckNumbers[] = {deck.highLevel, deck.lowLevel, deck.spells, deck.traps, deck.size()};
+  for (std::size_t i = 0; i < std::size(text::kTableDeckParts); ++i) {
+    heading.append(text::kTableDeckParts[i]);
+    if (i < std::size(deckNumbers)) heading.append(std::to_string(deckNumbers[i]));
+  }
+  return heading;
 }
 
 // The line of a table of conditions that names the player's groups.
@@ -248,35 +282,29 @@ Cell groupsLine(const std::vector<NamedGroup>& groups) {
 void appendText(const TableRequest& request, const Table& table, text::Encoding encoding,
                 std::string& out) {
   const bool byConditions = !request.conditions.empty();
-  const WholeDeck& deck = table.deck;
-  Cell heading;
-  const int deckNumbers[] = {deck.highLevel, deck.lowLevel, deck.spells, deck.traps, deck.size()};
-  for (std::size_t i = 0; i < std::size(text::kTableDeckParts); ++i) {
-    heading.append(text::kTableDeckParts[i]);
-    if (i < std::size(deckNumbers)) heading.append(std::to_string(deckNumbers[i]));
-  }
+  Cell heading = deckHeading(table.deck);
+  heading.append(text::kLineBreak);
   heading.append(text::kTableHandParts[0]);
   heading.append(std::to_string(table.handSize));
   heading.append(text::kTableHandParts[1]);
   heading.append(number(table.allHands));
   heading.append(text::kTableHandParts[2]);
   if (byConditions) {
-    const Cell groups = groupsLine(request.groups);
+    const Cell groups = groupsLine(table.groups);
     heading.cp932 += groups.cp932;
     heading.utf8 += groups.utf8;
   }
   heading.append(text::kLineBreak);
 
   // The cells of every line, the column names first; the name is aligned left, the numbers
-  // right, two blanks between columns.
-  std::vector<std::array<Cell, 4>> lines;
-  std::array<Cell, 4> names;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    names[i].append(i == 0 && byConditions ? text::kTableConditionColumn : text::kTableColumns[i]);
+  // right.
+  std::vector<std::vector<Cell>> lines(1, std::vector<Cell>(4));
+  for (std::size_t i = 0; i < lines[0].size(); ++i) {
+    lines[0][i].append(i == 0 && byConditions ? text::kTableConditionColumn
+                                              : text::kTableColumns[i]);
   }
-  lines.push_back(names);
   for (const Row& row : rowsOf(request, table)) {
-    std::array<Cell, 4> cells;
+    std::vector<Cell>& cells = lines.emplace_back(4);
     cells[0] = rowName(row);
     cells[1].append(number(row.hands));
     cells[2].append(row.percent);
@@ -285,24 +313,123 @@ void appendText(const TableRequest& request, const Table& table, text::Encoding 
     } else {
       cells[3].append(row.onceIn);
     }
-    lines.push_back(cells);
-  }
-  std::array<std::size_t, 4> widths{};
-  for (const auto& cells : lines) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      widths[i] = std::max(widths[i], width(cells[i].cp932));
-    }
   }
   out += heading.in(encoding);
-  for (const auto& cells : lines) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      const std::string padding(widths[i] - width(cells[i].cp932), ' ');
-      if (i > 0) out += "  ";
-      out += i == 0 ? cells[i].in(encoding) + padding : padding + cells[i].in(encoding);
-    }
-    out += "\n";
-  }
+  appendColumns(lines, 1, encoding, out);
 }
+
+// The line of a combination that is no deck, in place of its tables.
+void appendLeftOut(const Combination& combination, LeftOut why, text::Encoding encoding,
+                   std::string& out) {
+  Cell line = deckHeading(combination.deck);
+  if (!combination.groups.empty()) {
+    line.append(text::kTableLeftOutGroups);
+    Cell groups = groupsLine(combination.groups);
+    line.cp932 += groups.cp932;
+    line.utf8 += groups.utf8;
+    line.cp932.pop_back();  // the line end
+    line.utf8.pop_back();
+  }
+  if (why == LeftOut::size) {
+    const int sizes[] = {kMinDeckCards, kMaxDeckCards};
+    for (std::size_t i = 0; i < std::size(text::kTableLeftOutSize); ++i) {
+      line.append(text::kTableLeftOutSize[i]);
+      if (i < std::size(sizes)) line.append(std::to_string(sizes[i]));
+    }
+  } else {
+    const std::size_t kind = overfullKind(combination.deck, combination.groups).value_or(0);
+    line.append(text::kTableLeftOutKind[0]);
+    line.append(kKindNames[kind].japanese);
+    line.append(text::kTableLeftOutKind[1]);
+    line.append(std::to_string(combination.deck.count(kind)));
+    line.append(text::kTableLeftOutKind[2]);
+  }
+  out += line.in(encoding);
+}
+
+// The figures of a run with ranges, gathered for its summary: for each combination that is a
+// deck, its deck and its groups' counts, and for each hand size the hands of each row of the
+// summary (the conditions, or the summary results) and the hands in all.
+class ChoiceSummary {
+ public:
+  explicit ChoiceSummary(const TableRequest& request) : request_(request) {
+    for (const NamedGroup& group : request.groups) {
+      if (group.counts.range) rangedGroups_.push_back(&group - request.groups.data());
+    }
+    deckColumn_ = rangedGroups_.empty() || request.decks.size() > 1 ||
+                  std::any_of(request.decks.begin(), request.decks.end(),
+                              [](const DeckRanges& deck) { return deck.hasRange(); });
+  }
+
+  void addCombination(const Combination& combination) {
+    decks_.push_back(combination.deck);
+    for (const std::size_t group : rangedGroups_) {
+      groupCounts_.push_back(combination.groups[group].group.count);
+    }
+  }
+
+  void addTable(const Table& table) {
+    allHands_.push_back(table.allHands);
+    for (const std::uint64_t hands : table.conditions) hands_.push_back(hands);
+    for (const ExactResult& result : table.standard) {
+      if (result.summary) hands_.push_back(result.hands);
+    }
+  }
+
+  // One table for each row, a blank line before each.
+  void append(text::Encoding encoding, std::string& out) const {
+    const std::size_t rows =
+        request_.conditions.empty() ? std::size(kSummaryNames) : request_.conditions.size();
+    const std::size_t hands = request_.handSizes.size();
+    for (std::size_t row = 0; row < rows; ++row) {
+      Cell title;
+      if (request_.conditions.empty()) {
+        title.append(text::kChoiceResult);
+        title.append(kSummaryNames[row].name);
+      } else {
+        title.append(text::kChoiceCondition);
+        title.append(request_.conditions[row].text);
+      }
+      title.append(text::kChoiceUnit);
+      out += "\n" + title.in(encoding);
+
+      std::vector<std::vector<Cell>> lines(1);
+      if (deckColumn_) lines[0].emplace_back().append(text::kChoiceDeckColumn);
+      for (const std::size_t group : rangedGroups_) {
+        lines[0].emplace_back().append(request_.groups[group].name);
+      }
+      for (const int size : request_.handSizes) {
+        Cell& cell = lines[0].emplace_back();
+        cell.append(text::kChoiceHandColumn[0]);
+        cell.append(std::to_string(size));
+        cell.append(text::kChoiceHandColumn[1]);
+      }
+      for (std::size_t combination = 0; combination < decks_.size(); ++combination) {
+        std::vector<Cell>& cells = lines.emplace_back();
+        if (deckColumn_) cells.emplace_back().append(countsText(decks_[combination]));
+        for (std::size_t i = 0; i < rangedGroups_.size(); ++i) {
+          cells.emplace_back().append(
+              std::to_string(groupCounts_[combination * rangedGroups_.size() + i]));
+        }
+        for (std::size_t hand = 0; hand < hands; ++hand) {
+          const std::size_t table = combination * hands + hand;
+          cells.emplace_back().append(
+              formatQuotient(hands_[table * rows + row] * 100, allHands_[table], 4));
+        }
+      }
+      appendColumns(lines, deckColumn_ ? 1 : 0, encoding, out);
+    }
+  }
+
+ private:
+  const TableRequest& request_;
+  std::vector<std::size_t> rangedGroups_;  // the groups with a range, each a column
+  bool deckColumn_ = true;                 // whether the deck has a column
+  std::vector<WholeDeck> decks_;
+  std::vector<int> groupCounts_;  // for each combination, the ranged groups' counts
+  std::vector<std::uint64_t> allHands_;  // for each combination and hand size
+  std::vector<std::uint64_t> hands_;     // for each combination, hand size and row
+};
 
 }  // namespace
 
@@ -322,6 +449,12 @@ std::string describeTables() {
   return out;
 }
 
+bool TableRequest::hasRanges() const {
+  return std::any_of(decks.begin(), decks.end(), [](const DeckRanges& d) { return d.hasRange(); }) ||
+         std::any_of(groups.begin(), groups.end(),
+                     [](const NamedGroup& group) { return group.counts.range; });
+}
+
 bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
                      const std::function<bool(std::string_view)>& write) {
   // The tables go out in pieces of about this size, each table whole in one.
@@ -337,10 +470,26 @@ bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
     case TableFormat::text:
       break;
   }
-  bool first = true;
-  for (const WholeDeck& deck : request.decks) {
+  const bool text = request.format == TableFormat::text;
+  std::optional<ChoiceSummary> summary;
+  if (text && request.hasRanges()) summary.emplace(request);
+  bool first = true;          // nothing written yet
+  bool afterLeftOut = false;  // the last thing written is a combination left out
+  const auto writeCombination = [&](const Combination& combination) {
+    const LeftOut why = leftOut(combination);
+    if (why != LeftOut::none) {
+      if (text) {
+        if (!first && !afterLeftOut) out += "\n";
+        appendLeftOut(combination, why, encoding, out);
+        first = false;
+        afterLeftOut = true;
+      }
+      return true;
+    }
+    if (summary) summary->addCombination(combination);
     for (const int handSize : request.handSizes) {
-      const Table table = countTable(request, deck, handSize);
+      const Table table = countTable(request, combination, handSize);
+      if (summary) summary->addTable(table);
       switch (request.format) {
         case TableFormat::csv:
           appendCsv(request, table, encoding, out);
@@ -355,12 +504,18 @@ bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
           break;
       }
       first = false;
+      afterLeftOut = false;
       if (out.size() >= kPiece) {
         if (!write(out)) return false;
         out.clear();
       }
     }
+    return true;
+  };
+  for (const DeckRanges& deck : request.decks) {
+    if (!forEachCombination(deck, request.groups, writeCombination)) return false;
   }
+  if (summary) summary->append(encoding, out);
   if (request.format == TableFormat::json) out += "]\n";
   return out.empty() || write(out);
 }

@@ -12,6 +12,7 @@
 #include "odds/deck.h"
 #include "odds/results.h"
 #include "query/query.h"
+#include "table/combinations.h"
 #include "text/message.h"
 #include "text/text.h"
 
@@ -20,22 +21,29 @@ namespace zanberg {
 enum class TableFormat { text, csv, json };
 
 // What the command line asks for: zanberg --deck H,L,S,T [--deck ...] [--hand LIST]
-// [--format F] [--group G ... --when C ...]; a table for every deck and, for each deck, every
-// hand size, in that order. A table holds a row for each condition, or when there is none the
-// standard results. The groups fit in every deck (checkGroupsFit).
+// [--format F] [--group G ... --when C ...]; a table for every deck, for each deck every
+// combination of its ranges and the groups' (forEachCombination), and for each combination
+// every hand size, in that order. A table holds a row for each condition, or when there is none
+// the standard results. Without ranges, the groups fit in every deck (checkGroupsFit).
 struct TableRequest {
-  std::vector<WholeDeck> decks;
+  std::vector<DeckRanges> decks;
   std::vector<int> handSizes{kHandSize};
   TableFormat format = TableFormat::text;
   std::vector<NamedGroup> groups;
   std::vector<NamedCondition> conditions;
+
+  // Whether a deck or a group has a range.
+  bool hasRanges() const;
 };
 
 // Writes the tables of request through write, "\n" ending each line, in pieces of whole tables
-// as they are made, so that memory does not grow with the number of tables; stops at the first
-// write that fails (returns false) and returns false, or true when all is written. Text: the
-// tables one after another, a blank line between, in encoding, each standard table fitting in
-// 80 columns, a full-width character taking two. CSV: one header line, then the rows of every
+// as they are made, so that memory does not grow with the number of tables (but for the
+// figures of the summary of ranges); stops at the first write that fails (returns false) and
+// returns false, or true when all is written. A combination that is no deck (leftOut) has no
+// table. Text: the tables one after another, a blank line between, in encoding, each standard
+// table fitting in 80 columns, a full-width character taking two; with ranges, a line for each
+// combination left out in its place, and after the tables a summary: for each condition, or
+// each summary result, a table of its percentage for each combination and hand size. CSV: one header line, then the rows of every
 // table, each naming its deck, its groups and its hand size. JSON: an array of one object per
 // table, each standard result with its Japanese name. CSV is ASCII, and JSON UTF-8, as JSON
 // always is, in any encoding.

@@ -186,7 +186,7 @@ inline constexpr ResultLine kDetailLines[] = {
 // number of cards.
 inline constexpr Text kTableDeckParts[] = {
     fixedText<u8"デッキ：上級モンスター">, fixedText<u8"枚、下級モンスター">, fixedText<u8"枚、魔法">,
-    fixedText<u8"枚、罠">, fixedText<u8"枚（計">, fixedText<u8"枚）\n">,
+    fixedText<u8"枚、罠">, fixedText<u8"枚（計">, fixedText<u8"枚）">,
 };
 inline constexpr Text kTableHandParts[] = {
     fixedText<u8"手札：">, fixedText<u8"枚（組み合わせは全部で">, fixedText<u8"通り）\n">,
@@ -221,6 +221,24 @@ inline constexpr Text kTableSplitParts[] = {
 };
 // The "once in" column of a result that cannot occur.
 inline constexpr Text kTableNever = fixedText<u8"なし">;
+// A combination of ranges that is no deck, left out: the deck's heading (kTableDeckParts) and
+// with groups kTableLeftOutGroups then the groups' line, then why: its size, outside the
+// smallest and the largest deck (a number after each part but the last), or the kind whose
+// groups hold more than the deck's count of it (its name and the count).
+inline constexpr Text kTableLeftOutSize[] = {
+    fixedText<u8"：">, fixedText<u8"枚から">, fixedText<u8"枚ではないので省きました\n">,
+};
+inline constexpr Text kTableLeftOutGroups = fixedText<u8"、">;
+inline constexpr Text kTableLeftOutKind[] = {
+    fixedText<u8"：">, fixedText<u8"のグループがデッキの">, fixedText<u8"枚を超えるので省きました\n">,
+};
+// The summary of ranges: a title for each condition or summary result, the columns of the
+// deck, of each group with a range (its name) and of each hand size (a number between).
+inline constexpr Text kChoiceCondition = fixedText<u8"条件：">;
+inline constexpr Text kChoiceResult = fixedText<u8"結果：">;
+inline constexpr Text kChoiceUnit = fixedText<u8"（確率％）\n">;
+inline constexpr Text kChoiceDeckColumn = fixedText<u8"デッキ">;
+inline constexpr Text kChoiceHandColumn[] = {fixedText<u8"手札">, fixedText<u8"枚">};
 
 // clang-format on
 

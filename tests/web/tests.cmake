@@ -12,8 +12,12 @@ add_test(NAME Web.JsonAndCsvHoldTheExactCounts
 add_test(NAME Web.ConditionsAgreeWithCountsMadeApart
          COMMAND ${PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/conditions_formats_test.py
                  ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:zanberg>)
+add_test(NAME Web.RangesAreTheRunsOfTheirCombinations
+         COMMAND ${PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/ranges_test.py
+                 ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:zanberg>)
 set_tests_properties(Web.TranscriptsAndTables Web.JsonAndCsvHoldTheExactCounts
-                     Web.ConditionsAgreeWithCountsMadeApart PROPERTIES TIMEOUT 600)
+                     Web.ConditionsAgreeWithCountsMadeApart Web.RangesAreTheRunsOfTheirCombinations
+                     PROPERTIES TIMEOUT 600)
 # The page in headless Chromium against the native program (make web-test names it): Debian's
 # python3, which has python3-selenium, with chromium and chromium-driver.
 set(ZANBERG_NATIVE_PROGRAM "" CACHE FILEPATH "The native zanberg that the page is checked against")

@@ -81,6 +81,11 @@ expect("table of conditions in UTF-8", run([...conditions, "-u"]).output.equals(
 expect("table of conditions in CP932", run(conditions).output.equals(
   readFileSync(join(outputs, "table_conditions_going_second.out"))));
 
+const ranges = ["--deck", "4,12,14,9-10", "--group", "初動=2-3@下級モンスター", "--when",
+  "初動>=1", "--when", "罠>=1", "--hand", "5,6", "-u"];
+expect("tables of ranges in UTF-8", run(ranges).output.equals(
+  readFileSync(join(tables, "ranges.out"))));
+
 // A refusal, as the module writes it (the in-process tests have every fault).
 for (const [args, line] of [
   [["--deck", "4,12,14,10", "--group", "A=3@low_level", "--when", "A>=1 |"],

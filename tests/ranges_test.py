@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Counts as ranges on the command line: one run stands for the runs of its combinations.
+
+Usage: ranges_test.py [EMULATOR...] ZANBERG. Random decks, groups, ranges and conditions (a fixed
+seed): the CSV and the JSON of one run with ranges must be exactly the rows of the separate runs
+of its combinations, in their order (the range that comes first on the command line varying
+slowest), less the combinations that are no deck. Then the faults of ranges, each one line with
+status 2.
+"""
+import csv
+import io
+import itertools
+import json
+import os
+import random
+import subprocess
+import sys
+
+PROGRAM = sys.argv[1:]
+KINDS = ["high_level", "low_level", "spells", "traps"]
+ENGLISH = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_MESSAGES", "LANG")}
+
+
+def run(arguments, status=0):
+    done = subprocess.run([*PROGRAM, *arguments], capture_output=True, timeout=120, check=False,
+                          env=ENGLISH)
+    assert done.returncode == status, (arguments, done.returncode, done.stderr)
+    if status == 0:
+        assert done.stderr == b"", done.stderr
+    return done
+
+
+def random_case(rng):
+    """A command line with ranges: its options in order, each a deck's four (low, high, as a
+    range) counts or a group's (name, (low, high, as a range), kind); and its conditions."""
+    def count(around, spread):
+        low = max(0, around + rng.randint(-spread, spread))
+        if rng.random() < 0.5:
+            return (low, low, False)
+        return (low, low + rng.randint(0, 2), True)
+
+    options = [("deck", [count(c, 2) for c in (5, 12, 14, 11)]) for _ in range(rng.randint(1, 2))]
+    names = rng.sample(["A", "B", "Starter", "C"], rng.randint(0, 3))
+    for name in names:
+        at = rng.randint(0, len(options))
+        options.insert(at, ("group", (name, count(2, 2), rng.choice(KINDS))))
+    conditions = []
+    if names or rng.random() < 0.5:
+        terms = [f"{name}>={rng.randint(0, 2)}" for name in names] + ["traps>=1", "monsters<=3"]
+        for _ in range(rng.randint(1, 2)):
+            chosen = rng.sample(terms, rng.randint(1, min(3, len(terms))))
+            conditions.append(rng.choice([" | ", " & "]).join(chosen))
+    hands = rng.sample([1, 5, 6, 9], rng.randint(1, 2))
+    return options, conditions, hands
+
+
+def arguments_of(options, conditions, hands, form):
+    words = []
+    for option, value in options:
+        if option == "deck":
+            words += ["--deck", ",".join(f"{lo}-{hi}" if r else str(lo) for lo, hi, r in value)]
+        else:
+            name, (lo, hi, r), kind = value
+            words += ["--group", f"{name}={lo}-{hi}@{kind}" if r else f"{name}={lo}@{kind}"]
+    for condition in conditions:
+        words += ["--when", condition]
+    return words + ["--hand", ",".join(map(str, hands)), "--format", form]
+
+
+def combinations(options):
+    """Every deck, in order, with its groups, each count one value: (deck, groups)."""
+    groups = [value for option, value in options if option == "group"]
+    for at, (option, deck) in enumerate(options):
+        if option != "deck":
+            continue
+        # The ranges in the order of the command line: the groups before, the deck, the others.
+        before = sum(1 for o, _ in options[:at] if o == "group")
+        digits = ([g[1] for g in groups[:before]] + deck + [g[1] for g in groups[before:]])
+        for values in itertools.product(*(range(lo, hi + 1) for lo, hi, _ in digits)):
+            group_counts = list(values[:before]) + list(values[before + 4:])
+            yield (list(values[before:before + 4]),
+                   [(g[0], n, g[2]) for g, n in zip(groups, group_counts)])
+
+
+def is_deck(deck, groups):
+    if not 40 <= sum(deck) <= 60:
+        return False
+    return all(sum(n for _, n, k in groups if k == kind) <= deck[i] for i, kind in enumerate(KINDS))
+
+
+def check_sweeps():
+    rng = random.Random(35)
+    checked = 0
+    for _ in range(24):
+        options, conditions, hands = random_case(rng)
+        kept = [(deck, groups) for deck, groups in combinations(options) if is_deck(deck, groups)]
+        # A deck without a range is one deck: outside 40 to 60 cards it is refused.
+        wrong = [sum(lo for lo, _, _ in deck) for option, deck in options
+                 if option == "deck" and not any(r for _, _, r in deck)]
+        wrong = [size for size in wrong if not 40 <= size <= 60]
+        for form in ("csv", "json"):
+            words = arguments_of(options, conditions, hands, form)
+            if wrong:
+                done = run(words, status=2)
+                assert f"a deck of {wrong[0]} cards".encode() in done.stderr, done.stderr
+                continue
+            if not kept:
+                done = run(words, status=2)
+                assert b"no combination of the counts is a deck" in done.stderr, done.stderr
+                continue
+            apart = []
+            for deck, groups in kept:
+                single = [("deck", [(c, c, False) for c in deck])]
+                single += [("group", (name, (n, n, False), kind)) for name, n, kind in groups]
+                out = run(arguments_of(single, conditions, hands, form)).stdout.decode()
+                apart += list(csv.reader(io.StringIO(out)))[1:] if form == "csv" else json.loads(out)
+            out = run(words).stdout.decode()
+            together = list(csv.reader(io.StringIO(out)))[1:] if form == "csv" else json.loads(out)
+            assert together == apart, (words, len(together), len(apart))
+            checked += len(kept)
+    return checked
+
+
+def check_faults():
+    """Each fault one line on standard error, nothing on standard output, status 2."""
+    rule = ("a range is two counts from 0 to 60 joined by '-', the first at most the second, "
+            "such as 1-3 (see 'zanberg --help')")
+    cases = [
+        (["--deck", "4,12,14,12-10"], f"invalid range '12-10' in --deck: {rule}"),
+        (["--deck", "4,12,14,10-61"], f"invalid range '10-61' in --deck: {rule}"),
+        (["--deck", "4,12,14,10-"], f"invalid range '10-' in --deck: {rule}"),
+        (["--deck", "4,12,14,1-2-3"], f"invalid range '1-2-3' in --deck: {rule}"),
+        (["--deck", "4,12,14,10", "--group", "A=3-1@spells", "--when", "A>=1"],
+         f"invalid range '3-1' in --group: {rule}"),
+        (["--deck", "4,12,14,10", "--group", "A=1-2-3@spells", "--when", "A>=1"],
+         f"invalid range '1-2-3' in --group: {rule}"),
+        (["--deck", "4,12,14,10", "--group", "A=２－７０@spells", "--when", "A>=1"],
+         f"invalid range '２－７０' in --group: {rule}"),
+        # 10,000 combinations are taken, 10,001 refused, counted before any is left out.
+        (["--deck", "0-9,10-19,10-19,10-19", "--deck", "4,12,14,10-10", "--hand", "1"],
+         "the ranges make more than 10000 combinations of counts: at most 10000 in one run "
+         "(see 'zanberg --help')"),
+        (["--deck", "0-60,0-60,0-60,0-60", "--group", "A=0-60@traps", "--when", "A>=1"],
+         "the ranges make more than 10000 combinations of counts: at most 10000 in one run "
+         "(see 'zanberg --help')"),
+        (["--deck", "4,12,1-2,10"],
+         "no combination of the counts is a deck of 40 to 60 cards that its groups fit: "
+         "--deck 4,12,1-2,10 (see 'zanberg --help')"),
+        (["--deck", "4,2,14,20", "--group", "A=3-4@low_level", "--when", "A>=1"],
+         "no combination of the counts is a deck of 40 to 60 cards that its groups fit: "
+         "--deck 4,2,14,20 --group A=3-4@low_level (see 'zanberg --help')"),
+    ]
+    for arguments, line in cases:
+        done = run(arguments, status=2)
+        assert done.stdout == b"" and done.stderr == f"zanberg: {line}\n".encode("cp932"), (
+            arguments, done.stderr)
+    # Exactly 10,000 combinations, some left out, are one run.
+    done = run(["--deck", "0-9,10-19,10-19,10-19", "--hand", "1", "--format", "csv"])
+    rows = done.stdout.decode().splitlines()[1:]  # 9 rows for each deck of 40 to 60 cards
+    assert len(rows) == 9 * sum(1 for d in itertools.product(range(10), *[range(10, 20)] * 3)
+                                if 40 <= sum(d) <= 60), len(rows)
+    return len(cases) + 1
+
+
+def main():
+    sweeps = check_sweeps()
+    faults = check_faults()
+    print(f"{sweeps} combinations checked against their own runs, {faults} faults")
+
+
+if __name__ == "__main__":
+    main()
