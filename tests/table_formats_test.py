@@ -109,7 +109,7 @@ def check_description():
         {"id": "monsters", "name": "モンスター", "group": False},
     ], described
     assert described["limits"] == {"deck": [40, 60], "hand": [1, 20], "groups": 8, "name": 32,
-                                   "condition": 256, "comparisons": 16}, described
+                                   "condition": 256, "comparisons": 16, "combinations": 10000}, described
 
 
 if __name__ == "__main__":

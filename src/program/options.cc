@@ -149,6 +149,7 @@ std::string usage() {
          "                     whole numbers from 0 to " + n(kMaxCount) + ", " +
              n(kMinDeckCards) + " to " + n(kMaxDeckCards) + " cards in all,\n"
          "                     separated by commas or blanks; again for another deck\n"
+         "                     (a count may be a range, see below)\n"
          "      --hand LIST    cards in the hand, 1 to " + n(kLargestHand) + " (default " +
              n(kHandSize) + "; 6 going second),\n"
          "                     or a list of them and of ranges, such as 5,6 or 1-" +
@@ -157,7 +158,8 @@ std::string usage() {
          "      --format F     text (a table in Japanese, the default), csv or json\n"
          "      --group NAME=COUNT@KIND\n"
          "                     COUNT cards of the kind KIND (high_level, low_level,\n"
-         "                     spells or traps) are the group NAME, counted apart;\n"
+         "                     spells or traps) are the group NAME, counted apart\n"
+         "                     (COUNT may be a range, see below);\n"
          "                     NAME is a letter of any script that Shift_JIS writes\n"
          "                     (kana and kanji too), then letters, digits or _, at\n"
          "                     most " + n(static_cast<int>(kMaxNameLength)) + "; at most " +
@@ -177,6 +179,17 @@ std::string usage() {
          "in the locale's character set, Shift_JIS or UTF-8. With --format json a fault\n"
          "is one line of JSON on standard error.\n"
          "\n"
+         "A count of --deck or --group may be a rising range LOW-HIGH, such as 1-3: the\n"
+         "tables are then written for every combination of the ranges' values, the range\n"
+         "given first varying slowest, at most " + n(static_cast<int>(kMaxCombinations)) +
+             " combinations in one run. A group's\n"
+         "range takes its cards from the rest of its kind, so the deck stays the same.\n"
+         "A combination that is no deck (not " + n(kMinDeckCards) + " to " + n(kMaxDeckCards) +
+             " cards, or groups that do not fit)\n"
+         "is left out, in the text with a line saying so; the text ends with a summary\n"
+         "of each condition (or summary result): its percentage for each combination\n"
+         "and hand size.\n"
+         "\n"
          "Example, going first and second with 4,12,14,10, as one CSV:\n"
          "  zanberg --deck 4,12,14,10 --hand 5,6 --format csv\n"
          "and with 3 starters A among the low-level monsters and 2 searchers B among\n"
@@ -184,6 +197,9 @@ std::string usage() {
          "  zanberg --deck 4,12,14,10 --group A=3@low_level --group B=2@spells \\\n"
          "    --when 'A>=1 | B>=1' --when '(A>=1 | B>=1) & traps>=1' \\\n"
          "    --hand 5,6 --format csv\n"
+         "and the same with 1, 2 or 3 starters:\n"
+         "  zanberg --deck 4,12,14,10 --group A=1-3@low_level --group B=2@spells \\\n"
+         "    --when 'A>=1 | B>=1' --hand 5,6\n"
          "\n"
          "A terminal is given UTF-8, or Shift_JIS (CP932) when the character set of its\n"
          "locale is Shift_JIS; files and pipes are given CP932. A Windows console shows\n"

@@ -445,7 +445,8 @@ std::string describeTables() {
   out += "], \"limits\": {\"deck\": [" + n(kMinDeckCards) + ", " + n(kMaxDeckCards) +
          "], \"hand\": [1, " + n(kMaxHandCards) + "], \"groups\": " + n(kMaxGroups) +
          ", \"name\": " + n(kMaxNameLength) + ", \"condition\": " + n(kMaxConditionLength) +
-         ", \"comparisons\": " + n(kMaxComparisons) + "}}\n";
+         ", \"comparisons\": " + n(kMaxComparisons) +
+         ", \"combinations\": " + n(kMaxCombinations) + "}}\n";
   return out;
 }
 
