@@ -137,8 +137,8 @@ TEST(TableRows, FiveCardsGiveTheDialoguesFigures) {
                                std::to_string(deck.lowLevel) + " " + std::to_string(deck.spells) +
                                " " + std::to_string(deck.traps);
     SCOPED_TRACE(counts);
-    const std::vector<std::string> csv = testing::splitLines(
-        makeOddsTables({{DeckRanges::of(deck)}, {5}, TableFormat::csv, {}, {}}, text::Encoding::cp932));
+    const std::vector<std::string> csv = testing::splitLines(makeOddsTables(
+        {{DeckRanges::of(deck)}, {5}, TableFormat::csv, {}, {}}, text::Encoding::cp932));
     std::vector<std::string> figures;
     std::vector<bool> tie;
     for (std::size_t i = 1; i < csv.size(); ++i) {
@@ -255,7 +255,8 @@ TEST(TableRows, TheDialoguesFiguresAreExactOnEveryDeck) {
 
 // The text table as it is kept in tests/tables, readable, and as CP932.
 TEST(TableText, IsTheTableAsKeptInBothEncodings) {
-  const TableRequest secondPlayer{{DeckRanges::of({4, 12, 14, 10})}, {6}, TableFormat::text, {}, {}};
+  const TableRequest secondPlayer{
+      {DeckRanges::of({4, 12, 14, 10})}, {6}, TableFormat::text, {}, {}};
   EXPECT_EQ(makeOddsTables(secondPlayer, text::Encoding::utf8),
             testing::readFile(ZANBERG_SOURCE_DIR "/tests/tables/going_second.out"));
   EXPECT_EQ(makeOddsTables(secondPlayer, text::Encoding::cp932),
@@ -288,8 +289,8 @@ TEST(TableText, ConditionsAsKeptInBothEncodings) {
 // Every line fits in 80 columns, a CP932 byte being a column, with the longest numbers there
 // are: 20 cards out of 60, and a split of one hand.
 TEST(TableText, FitsInEightyColumns) {
-  const std::string table =
-      makeOddsTables({{DeckRanges::of({20, 0, 20, 20})}, {20}, TableFormat::text, {}, {}}, text::Encoding::cp932);
+  const std::string table = makeOddsTables(
+      {{DeckRanges::of({20, 0, 20, 20})}, {20}, TableFormat::text, {}, {}}, text::Encoding::cp932);
   ASSERT_NE(table.find("4191844505805495.0"), std::string::npos);
   for (const std::string& line : testing::splitLines(table)) {
     EXPECT_LE(line.size(), 80u) << line;
@@ -390,9 +391,9 @@ TEST(TableProgram, TextTablesOneAfterAnother) {
 // A run with ranges as kept in tests/tables, in UTF-8 and in CP932: the combinations that are
 // no deck named in their place, the tables of the others, then the summary of each condition.
 TEST(TableProgram, RangesAsKeptInBothEncodings) {
-  const std::vector<std::string> ranges = {"--deck", "4,12,14,9-10", "--group",
-                                           "初動=2-3@下級モンスター", "--when", "初動>=1",
-                                           "--when", "罠>=1", "--hand", "5,6"};
+  const std::vector<std::string> ranges = {
+      "--deck", "4,12,14,9-10", "--group", "初動=2-3@下級モンスター", "--when", "初動>=1", "--when",
+      "罠>=1",  "--hand",       "5,6"};
   std::vector<std::string> utf8 = ranges;
   utf8.push_back("-u");
   EXPECT_TRUE(runTables(utf8).output == testing::withPlatformLineEnds(testing::readFile(
@@ -405,12 +406,13 @@ TEST(TableProgram, RangesAsKeptInBothEncodings) {
 // The summary of ranges fits in 80 columns with 4 hand sizes, a deck and a group that vary,
 // and the widest figures (100.0000).
 TEST(TableProgram, SummaryOfRangesFitsInEightyColumns) {
-  const std::string text =
-      runTables({"--deck", "0,20,20,10-20", "--group", "初動カード=1-20@魔法", "--when",
-                 "初動カード>=0", "--hand", "5,6,19,20"})
-          .output;
+  const std::string text = runTables({"--deck", "0,20,20,10-20", "--group", "初動カード=1-20@魔法",
+                                      "--when", "初動カード>=0", "--hand", "5,6,19,20"})
+                               .output;
   // The summary's title, "条件：" in CP932.
-  const std::size_t summary = text.find("\x8F\xF0\x8C\x8F\x81" "F");
+  const std::size_t summary = text.find(
+      "\x8F\xF0\x8C\x8F\x81"
+      "F");
   ASSERT_NE(summary, std::string::npos) << text;
   const std::vector<std::string> lines = testing::splitLines(text.substr(summary));
   ASSERT_EQ(lines.size(), 2u + 11u * 20u);

@@ -404,12 +404,12 @@ std::optional<CommandLineFault> checkTogether(const Reading& reading) {
   }
   if (countCombinations(table.decks, table.groups) > kMaxCombinations) {
     const std::string most = n(static_cast<int>(kMaxCombinations));
-    return lineFault({"the ranges make more than " + most + " combinations of counts: at most " +
-                          most + " in one run",
-                      "範囲の組み合わせが" + most + "通りを超えています：1回に" + most +
-                          "通りまでです"},
-                     {"at most " + most + " combinations of counts in one run",
-                      "範囲の組み合わせは1回に" + most + "通りまでです"});
+    return lineFault(
+        {"the ranges make more than " + most + " combinations of counts: at most " + most +
+             " in one run",
+         "範囲の組み合わせが" + most + "通りを超えています：1回に" + most + "通りまでです"},
+        {"at most " + most + " combinations of counts in one run",
+         "範囲の組み合わせは1回に" + most + "通りまでです"});
   }
   const auto isNoDeck = [](const Combination& combination) {
     return leftOut(combination) != LeftOut::none;
@@ -428,9 +428,8 @@ std::optional<CommandLineFault> checkTogether(const Reading& reading) {
   const text::Message problem{
       "no combination of the counts is a deck of " + sizes + " cards that its groups fit",
       "どの組み合わせも、グループの収まる" + japaneseSizes + "のデッキになりません"};
-  CommandLineFault fault =
-      lineFault({problem.english + ":" + ranges, problem.japanese + "：" + ranges.substr(1)},
-                problem);
+  CommandLineFault fault = lineFault(
+      {problem.english + ":" + ranges, problem.japanese + "：" + ranges.substr(1)}, problem);
   if (table.decks.size() == 1) {
     fault.option = "--deck";
     fault.index = 1;

@@ -473,8 +473,7 @@ std::optional<ValueFault> parseCondition(std::string_view value, std::span<const
   return std::nullopt;
 }
 
-std::optional<std::size_t> overfullKind(const WholeDeck& deck,
-                                        std::span<const NamedGroup> groups) {
+std::optional<std::size_t> overfullKind(const WholeDeck& deck, std::span<const NamedGroup> groups) {
   for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
     if (groupCards(groups, kind) > deck.count(kind)) return kind;
   }

@@ -26,8 +26,8 @@ inline constexpr std::size_t kMaxConditionLength = 256;  // blanks included
 struct NamedGroup {
   std::string name;
   CardGroup group;
-  std::string key = {};   // empty: the name itself
-  std::string kind = {};  // the word that named the kind (an id or a Japanese name); empty: the id
+  std::string key = {};    // empty: the name itself
+  std::string kind = {};   // the word that named the kind (an id or a Japanese name); empty: the id
   CountRange counts = {};  // when counts.range, the counts that the group takes in turn
   const std::string& compared() const { return key.empty() ? name : key; }
   // The group's count or range, as the player wrote it.

@@ -426,7 +426,7 @@ class ChoiceSummary {
   std::vector<std::size_t> rangedGroups_;  // the groups with a range, each a column
   bool deckColumn_ = true;                 // whether the deck has a column
   std::vector<WholeDeck> decks_;
-  std::vector<int> groupCounts_;  // for each combination, the ranged groups' counts
+  std::vector<int> groupCounts_;         // for each combination, the ranged groups' counts
   std::vector<std::uint64_t> allHands_;  // for each combination and hand size
   std::vector<std::uint64_t> hands_;     // for each combination, hand size and row
 };
@@ -445,13 +445,14 @@ std::string describeTables() {
   out += "], \"limits\": {\"deck\": [" + n(kMinDeckCards) + ", " + n(kMaxDeckCards) +
          "], \"hand\": [1, " + n(kMaxHandCards) + "], \"groups\": " + n(kMaxGroups) +
          ", \"name\": " + n(kMaxNameLength) + ", \"condition\": " + n(kMaxConditionLength) +
-         ", \"comparisons\": " + n(kMaxComparisons) +
-         ", \"combinations\": " + n(kMaxCombinations) + "}}\n";
+         ", \"comparisons\": " + n(kMaxComparisons) + ", \"combinations\": " + n(kMaxCombinations) +
+         "}}\n";
   return out;
 }
 
 bool TableRequest::hasRanges() const {
-  return std::any_of(decks.begin(), decks.end(), [](const DeckRanges& d) { return d.hasRange(); }) ||
+  return std::any_of(decks.begin(), decks.end(),
+                     [](const DeckRanges& d) { return d.hasRange(); }) ||
          std::any_of(groups.begin(), groups.end(),
                      [](const NamedGroup& group) { return group.counts.range; });
 }

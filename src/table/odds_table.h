@@ -43,10 +43,10 @@ struct TableRequest {
 // table. Text: the tables one after another, a blank line between, in encoding, each standard
 // table fitting in 80 columns, a full-width character taking two; with ranges, a line for each
 // combination left out in its place, and after the tables a summary: for each condition, or
-// each summary result, a table of its percentage for each combination and hand size. CSV: one header line, then the rows of every
-// table, each naming its deck, its groups and its hand size. JSON: an array of one object per
-// table, each standard result with its Japanese name. CSV is ASCII, and JSON UTF-8, as JSON
-// always is, in any encoding.
+// each summary result, a table of its percentage for each combination and hand size. CSV: one
+// header line, then the rows of every table, each naming its deck, its groups and its hand size.
+// JSON: an array of one object per table, each standard result with its Japanese name. CSV is
+// ASCII, and JSON UTF-8, as JSON always is, in any encoding.
 bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
                      const std::function<bool(std::string_view)>& write);
 
