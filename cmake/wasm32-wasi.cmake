@@ -16,11 +16,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # wasm32's libc++ has no exceptions. The console's buffers are on the stack: 1 MiB of it,
-# where wasm-ld gives 64 KiB. Small (optimized for size, across the libraries too), and
-# stripped of names, for a page to carry.
+# where wasm-ld gives 64 KiB. Small (optimized for size, across the libraries too), for a page
+# to carry; the names, which Asyncify's list needs, are dropped after it (CMakeLists.txt).
 set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions")
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG" CACHE STRING "Flags of the Release build")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-flto -Wl,-z,stack-size=1048576 -Wl,--strip-all")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-flto -Wl,-z,stack-size=1048576")
 
 find_program(NODE_PROGRAM node)
 if(NODE_PROGRAM)

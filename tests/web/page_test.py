@@ -47,7 +47,7 @@ NATIVE = sys.argv[2]
 SCREENSHOTS = Path(sys.argv[3])
 DOWNLOADS = Path(tempfile.mkdtemp())
 
-MAX_PAGE_BYTES = 168 * 1024
+MAX_PAGE_BYTES = 160 * 1024
 # Targets of the timings, which are reported against them, not checked.
 FIRST_SCREEN_MS = 150
 ANSWER_MEDIAN_MS = 5
