@@ -8,7 +8,8 @@
 const MODULE_BASE64 = "@MODULE@";
 const WORKER_SOURCE = "@WORKER@";
 
-// A run that takes longer than this is stopped: its Worker is ended and started anew.
+// A request that takes longer than this, all of its runs together, is stopped: its Worker is
+// ended and started anew.
 const RUN_LIMIT_MS = 2000;
 // The program's command-line faults in Japanese, in UTF-8, as the page shows them.
 const ENVIRONMENT = { LANG: "ja_JP.UTF-8" };
@@ -24,12 +25,13 @@ const state = {
   dialogue: "busy",
   typedLines: [],
   answering: false,
-  // The results: each request (a submit, an address, a step in the history) has a number, and
-  // only the latest one's answers are shown; its status is "busy", then "done".
-  results: { request: 0, status: "idle" },
-  files: { standard: null, conditions: null },  // the CSV files to save
-  chartDeck: null,
+  // The results: each request (a submit, an address, a step in the history, a saved deck) has a
+  // number, and only the latest one's answers are shown; its status is "busy", then "done".
+  // Its command line, its turn (for the names of the hand sizes) and what is shown of it.
+  results: { request: 0, status: "idle", args: null, turn: 0, shown: {} },
+  check: 0,  // the latest check of the form as it is typed
   kinds: [],  // the kinds as the program names them: { id, name, group }
+  nextId: 1,  // the rows' own numbers, which a term keeps through a rename
 };
 const decoder = new TextDecoder();
 
@@ -68,9 +70,10 @@ class ProgramWorker {
     }
   }
 
-  // Sends message; resolves with the answer, or rejects with RunStopped after RUN_LIMIT_MS, or
-  // with RunCancelled when cancel() comes first.
-  request(message) {
+  // Sends message; resolves with the answer, or rejects with RunStopped at the deadline (a
+  // performance.now() time; RUN_LIMIT_MS from the start when none), or with RunCancelled when
+  // cancel() comes first.
+  request(message, deadline) {
     const generation = this.generation;
     const sent = this.queue.then(() => new Promise((resolve, reject) => {
       if (generation !== this.generation) {
@@ -82,7 +85,7 @@ class ProgramWorker {
         this.worker.terminate();
         this.begin();
         reject(new RunStopped());
-      }, RUN_LIMIT_MS);
+      }, deadline === undefined ? RUN_LIMIT_MS : Math.max(0, deadline - performance.now()));
       this.pending = { resolve, reject, timer };
       this.worker.postMessage(message);
     }));
@@ -90,8 +93,8 @@ class ProgramWorker {
     return sent;
   }
 
-  run(args) {
-    return this.request({ type: "run", args: ["--utf-8", ...args], env: ENVIRONMENT });
+  run(args, deadline, keep) {
+    return this.request({ type: "run", args: ["--utf-8", ...args], env: ENVIRONMENT, keep }, deadline);
   }
 
   // Ends every request sent so far: the one running, whose Worker is ended and started anew, and
@@ -116,7 +119,7 @@ async function loadModule() {
   return WebAssembly.compile(await new Response(stream).arrayBuffer());
 }
 
-const STOPPED = `計算が${RUN_LIMIT_MS / 1000}秒を超えたので止めました。デッキ、手札の枚数や条件を減らしてください。`;
+const STOPPED = `計算が${RUN_LIMIT_MS / 1000}秒を超えたので止めました。手札の枚数、条件や範囲を減らしてください。`;
 
 function failureText(error) {
   return error instanceof RunStopped ? STOPPED : `プログラムが止まりました：${error.message}`;
@@ -229,21 +232,25 @@ newSession.addEventListener("click", async () => {
   answer.focus();
 });
 
-// ---- The deck form: the standard tables, their chart, and the player's own conditions.
+// ---- The deck form: the deck, the hand sizes, the player's groups and conditions, each fault
+// of the program placed under the field it names as the player types.
 
 const deckForm = $("deck");
 const COUNTS = ["high_level", "low_level", "spells", "traps"];
+const DEFAULT_HANDS = "5,6";
+const MOST_TURNS = 15;  // going second on turn 15 draws 20 cards, the most a hand holds
 let tableWorker = null;
-
-// The numbers of JSON as the program wrote them ("40.0000", not 40), where the browser tells
-// them (JSON.parse's source text); as JavaScript writes them elsewhere.
-function parseJson(bytes) {
-  return JSON.parse(decoder.decode(bytes), (key, value, context) =>
-    typeof value === "number" && context?.source !== undefined ? context.source : value);
-}
+let checkWorker = null;  // the form's checks as it is typed, beside the results
 
 function figure(value) {
-  return value === null ? "" : String(value);
+  return value === null || value === undefined ? "" : String(value);
+}
+
+function element(tag, className, text) {
+  const made = document.createElement(tag);
+  if (className) made.className = className;
+  if (text !== undefined) made.textContent = text;
+  return made;
 }
 
 function deckValue() {
@@ -254,101 +261,380 @@ function handValue() {
   return deckForm.elements.hand.value.trim();
 }
 
-function handArguments(hand) {
-  return hand === "" ? [] : ["--hand", hand];
+const groupRows = () => [...document.querySelectorAll("#groups .group")];
+const conditionBoxes = () => [...document.querySelectorAll("#conditions .condition")];
+const kindName = (id) => state.kinds.find((kind) => kind.id === id)?.name ?? id;
+
+// The groups as the command line writes them (NAME=COUNT@KIND), each with its row; a row left
+// empty is no group.
+function groupsOfForm() {
+  return groupRows().map((row) => ({
+    row,
+    text: `${row.querySelector(".name").value.trim()}=${row.querySelector(".count").value.trim()}@${row.querySelector(".kind").value}`,
+    empty: row.querySelector(".name").value.trim() === "" && row.querySelector(".count").value.trim() === "",
+  })).filter((group) => !group.empty);
 }
 
-// The groups as the command line writes them: NAME=COUNT@KIND.
-function groupValues() {
-  return [...document.querySelectorAll("#groups .group")].map((row) =>
-    `${row.querySelector(".name").value.trim()}=${row.querySelector(".count").value.trim()}@${row.querySelector(".kind").value}`);
+// What a term counts, as the condition names it and as the page says it.
+function termName(value) {
+  if (value.startsWith("group:")) {
+    const row = document.getElementById(value.slice(6));
+    return row === null ? "" : row.querySelector(".name").value.trim();
+  }
+  return kindName(value.slice(5));
 }
 
-// The conditions: the rows of terms as one condition (the terms of a row joined by "&", the
-// rows by "|"), then each typed line.
-function conditionValues() {
-  const alternatives = [...document.querySelectorAll("#conditions .alternative")]
-    .map((row) => [...row.querySelectorAll(".term")].map((term) =>
-      `${term.querySelector(".name").value} ${term.querySelector(".relation").value} ${term.querySelector(".count").value.trim()}`))
-    .filter((terms) => terms.length > 0)
-    .map((terms) => terms.join(" & "));
-  const typed = $("typed-conditions").value.split("\n").map((line) => line.trim()).filter((line) => line !== "");
-  return [...(alternatives.length > 0 ? [alternatives.join(" | ")] : []), ...typed];
+// The conditions of the form, each its own --when: its terms joined by かつ or または, in the
+// kinds' Japanese names; with the page's words for each, and where each one came from (a box of
+// the form, or a line of the typed field).
+function conditionsOfForm() {
+  const conditions = [];
+  for (const box of conditionBoxes()) {
+    const terms = [...box.querySelectorAll(".term")].map((term) => ({
+      name: termName(term.querySelector(".name").value),
+      relation: term.querySelector(".relation"),
+      count: term.querySelector(".count").value.trim(),
+    }));
+    if (terms.length === 0) continue;
+    const join = box.querySelector(".join").value;
+    conditions.push({
+      text: terms.map((t) => `${t.name}${t.relation.value}${t.count}`).join(` ${join} `),
+      words: terms.map((t) => `${t.name} ${t.count}${t.relation.selectedOptions[0].text}`).join(` ${join} `),
+      box,
+    });
+  }
+  $("typed-conditions").value.split("\n").forEach((line, i) => {
+    if (line.trim() !== "") conditions.push({ text: line.trim(), words: line.trim(), line: i + 1 });
+  });
+  return conditions;
+}
+
+// The command line of the form, and where each of its values came from.
+function formRequest() {
+  const groups = groupsOfForm();
+  const conditions = conditionsOfForm();
+  return {
+    deck: deckValue(),
+    hand: handValue(),
+    groups: groups.map((g) => g.text),
+    conditions: conditions.map((c) => c.text),
+    words: Object.fromEntries(conditions.map((c) => [c.text, c.words])),
+    sources: { groups, conditions },
+    turn: Number($("turn").value),
+  };
+}
+
+function argumentsOf(request) {
+  return ["--deck", request.deck, ...(request.hand === "" ? [] : ["--hand", request.hand]),
+    ...request.groups.flatMap((g) => ["--group", g]),
+    ...request.conditions.flatMap((c) => ["--when", c])];
+}
+
+// ---- The hand sizes by turn: going first draws 4 + N cards by turn N, going second 5 + N.
+
+function turnOfHands(hand) {
+  for (let turn = 1; turn <= MOST_TURNS; ++turn) {
+    if (hand.replaceAll(" ", "") === `${4 + turn},${5 + turn}`) return turn;
+  }
+  return 0;
+}
+
+// The name of a hand size: going first or second on the turn asked, or its cards.
+function handName(hand, turn) {
+  const cards = Number(hand);
+  const on = turn > 1 ? `${turn}ターン目` : "";
+  if (cards === 4 + Math.max(turn, 1) && (turn > 0 || cards === 5)) return `先攻${on}（${cards}枚）`;
+  if (cards === 5 + Math.max(turn, 1) && (turn > 0 || cards === 6)) return `後攻${on}（${cards}枚）`;
+  return `手札${cards}枚`;
+}
+
+function fillTurns() {
+  const turn = $("turn");
+  turn.append(new Option("枚数を書く", "0"));
+  for (let n = 1; n <= MOST_TURNS; ++n) {
+    turn.append(new Option(`${n}ターン目（先攻${4 + n}枚・後攻${5 + n}枚）`, String(n)));
+  }
+}
+
+$("turn").addEventListener("change", () => {
+  const turn = Number($("turn").value);
+  if (turn > 0) deckForm.elements.hand.value = `${4 + turn},${5 + turn}`;
+  showHandWords();
+});
+
+function showHandWords() {
+  const turn = turnOfHands(handValue());
+  $("turn").value = String(turn);
+  $("hand-words").textContent = turn > 0 ? `${handName(4 + turn, turn)}と${handName(5 + turn, turn)}` : "";
+}
+
+// The deck's total as it is typed: 計40枚, or its range; nothing while a count is no number.
+function showDeckTotal() {
+  let low = 0;
+  let high = 0;
+  for (const name of COUNTS) {
+    const parts = /^(\d+)(?:-(\d+))?$/.exec(deckForm.elements[name].value.normalize("NFKC").trim());
+    if (parts === null) {
+      $("deck-total").textContent = "";
+      return;
+    }
+    low += Number(parts[1]);
+    high += Number(parts[2] ?? parts[1]);
+  }
+  $("deck-total").textContent = low === high ? `計${low}枚` : `計${low}〜${high}枚`;
+}
+
+// ---- Groups and conditions: rows that the player adds, each field named for what it is for.
+
+function newId(prefix) {
+  return `${prefix}${state.nextId++}`;
 }
 
 function addGroup(name = "", count = "", kind = "low_level") {
   const row = $("group-row").content.firstElementChild.cloneNode(true);
+  row.id = newId("group");
+  row.querySelector(".fault").id = `${row.id}-fault`;
   row.querySelector(".name").value = name;
   row.querySelector(".count").value = count;
   row.querySelector(".kind").value = kind;
   row.querySelector(".name").addEventListener("input", updateNames);
-  row.querySelector(".remove").addEventListener("click", () => {
-    row.remove();
-    updateNames();
-  });
+  row.querySelector(".remove").addEventListener("click", () => removeGroup(row));
   document.querySelector("#groups .rows").append(row);
   updateNames();
   return row;
 }
 
-// The names that a term can count: the kinds and each group.
-function updateNames() {
-  const groups = [...document.querySelectorAll("#groups .group .name")].map((input) => input.value.trim())
-    .filter((name) => name !== "");
-  for (const select of document.querySelectorAll("#conditions .term .name")) {
-    const chosen = select.value;
-    select.textContent = "";
-    select.append($("kinds").content.cloneNode(true));
-    for (const name of groups) select.append(new Option(name, name));
-    if ([...select.options].some((option) => option.value === chosen)) select.value = chosen;
+// A group removed, and with it the terms that count it, which the note names: a term never
+// comes to count something else.
+function removeGroup(row) {
+  const name = row.querySelector(".name").value.trim() || "名前のないグループ";
+  const removed = [];
+  conditionBoxes().forEach((box, i) => {
+    [...box.querySelectorAll(".term")].forEach((term, k) => {
+      if (term.querySelector(".name").value === `group:${row.id}`) removed.push({ box, term, at: `条件${i + 1}の項目${k + 1}` });
+    });
+  });
+  for (const { box, term } of removed) {
+    term.remove();
+    if (box.querySelector(".term") === null) box.remove();
   }
+  row.remove();
+  $("conditions-note").textContent = removed.length === 0 ? ""
+    : `グループ「${name}」を削除したので、それを数える${removed.map((r) => r.at).join("、")}も削除しました。`;
+  updateNames();
+  formChanged();
 }
 
-function addTerm(alternative) {
+// The names that a term can count, the kinds and each group, and every field's name, as the
+// rows now stand; a term keeps what it counts.
+function updateNames() {
+  const groups = groupRows();
+  groups.forEach((row, i) => {
+    const n = i + 1;
+    row.querySelector(".name").setAttribute("aria-label", `グループ${n}の名前`);
+    row.querySelector(".count").setAttribute("aria-label", `グループ${n}の枚数`);
+    row.querySelector(".kind").setAttribute("aria-label", `グループ${n}の種類`);
+    row.querySelector(".remove").setAttribute("aria-label", `グループ${n}を削除`);
+  });
+  conditionBoxes().forEach((box, i) => {
+    const n = i + 1;
+    box.querySelector(".number").textContent = `条件${n}`;
+    box.querySelector(".join").setAttribute("aria-label", `条件${n}のつなぎ方`);
+    box.querySelector(".add-term").setAttribute("aria-label", `条件${n}に項目を足す`);
+    box.querySelector(".remove").setAttribute("aria-label", `条件${n}を削除`);
+    [...box.querySelectorAll(".term")].forEach((term, k) => {
+      const at = `条件${n}・項目${k + 1}`;
+      term.querySelector(".name").setAttribute("aria-label", `${at}のカード`);
+      term.querySelector(".count").setAttribute("aria-label", `${at}の枚数`);
+      term.querySelector(".relation").setAttribute("aria-label", `${at}の比べ方`);
+      term.querySelector(".remove").setAttribute("aria-label", `${at}を削除`);
+      const select = term.querySelector(".name");
+      const chosen = select.value;
+      select.textContent = "";
+      for (const kind of state.kinds) select.append(new Option(kind.name, `kind:${kind.id}`));
+      groups.forEach((row, g) => {
+        select.append(new Option(row.querySelector(".name").value.trim() || `グループ${g + 1}`, `group:${row.id}`));
+      });
+      if (chosen !== "") select.value = chosen;
+    });
+    showWords(box);
+  });
+}
+
+function showWords(box) {
+  const condition = conditionsOfForm().find((c) => c.box === box);
+  box.querySelector(".words").textContent = condition === undefined ? "" : condition.words;
+}
+
+function addTerm(box, name = "kind:traps") {
   const term = $("term").content.firstElementChild.cloneNode(true);
   term.querySelector(".remove").addEventListener("click", () => {
-    const terms = term.parentElement;
     term.remove();
-    if (terms.children.length === 0) alternative.remove();
+    if (box.querySelector(".term") === null) box.remove();
+    updateNames();
+    formChanged();
   });
-  alternative.querySelector(".terms").append(term);
-  updateNames();
+  box.querySelector(".terms").append(term);
   term.querySelector(".count").value = "1";
+  updateNames();
+  term.querySelector(".name").value = name;
+  showWords(box);
   return term;
 }
 
-function addAlternative() {
-  const alternative = $("alternative").content.firstElementChild.cloneNode(true);
-  alternative.querySelector(".add-term").addEventListener("click", () => addTerm(alternative));
-  document.querySelector("#conditions .rows").append(alternative);
-  addTerm(alternative);
-  return alternative;
+function addCondition() {
+  const box = $("condition").content.firstElementChild.cloneNode(true);
+  box.id = newId("condition");
+  box.querySelector(".fault").id = `${box.id}-fault`;
+  box.querySelector(".add-term").addEventListener("click", () => addTerm(box).querySelector("select").focus());
+  box.querySelector(".remove").addEventListener("click", () => {
+    box.remove();
+    updateNames();
+    formChanged();
+  });
+  document.querySelector("#conditions .rows").append(box);
+  addTerm(box, groupRows().length > 0 ? `group:${groupRows()[0].id}` : "kind:traps");
+  return box;
 }
 
 $("add-group").addEventListener("click", () => addGroup().querySelector(".name").focus());
-$("add-alternative").addEventListener("click", () => addAlternative().querySelector("select").focus());
+$("add-condition").addEventListener("click", () => addCondition().querySelector("select").focus());
+
+// ---- Faults: the program's, from its JSON, under the field that they name.
+
+// Every field with its fault shown, marked invalid and described by it.
+function clearFaults() {
+  for (const field of deckForm.querySelectorAll("[aria-invalid]")) {
+    field.removeAttribute("aria-invalid");
+    field.removeAttribute("aria-describedby");
+  }
+  deckForm.elements.hand.setAttribute("aria-describedby", "hand-words");
+  $("typed-conditions").setAttribute("aria-describedby", "typed-fault");
+  for (const line of deckForm.querySelectorAll(".fault")) line.textContent = "";
+}
+
+function mark(fields, faultLine, text) {
+  faultLine.textContent = text;
+  for (const field of fields) {
+    field.setAttribute("aria-invalid", "true");
+    field.setAttribute("aria-describedby", faultLine.id);
+  }
+  return fields[0] ?? null;
+}
+
+// The field of a value that a fault's column points into: value is parts joined by one
+// character each, as the command line writes them; the part at column (from 1), or null.
+function partAt(parts, column) {
+  let end = 0;
+  for (let i = 0; i < parts.length; ++i) {
+    end += [...parts[i]].length + 1;
+    if (column < end) return i;
+  }
+  return null;
+}
+
+// Shows a fault ({option, index, column, problem}) under its field, for request's values;
+// returns the field, or null when the fault is of no single field.
+function placeFault(fault, request) {
+  clearFaults();
+  if (fault === null) return null;
+  const counts = COUNTS.map((name) => deckForm.elements[name]);
+  switch (fault.option) {
+    case "--deck": {
+      const at = fault.column === null ? null : partAt(counts.map((c) => c.value.trim()), fault.column);
+      return mark(at === null ? counts : [counts[at]], $("deck-fault"), fault.problem);
+    }
+    case "--hand":
+      return mark([deckForm.elements.hand], $("hand-fault"), fault.problem);
+    case "--group": {
+      const row = request.sources.groups[fault.index - 1]?.row;
+      if (row === undefined) break;
+      const fields = [".name", ".count", ".kind"].map((c) => row.querySelector(c));
+      const name = row.querySelector(".name").value.trim();
+      const at = fault.column === null ? null
+        : partAt([name, row.querySelector(".count").value.trim()], fault.column) ?? 2;
+      return mark(at === null ? fields : [fields[at]], row.querySelector(".fault"), fault.problem);
+    }
+    case "--when": {
+      const source = request.sources.conditions[fault.index - 1];
+      if (source === undefined) break;
+      if (source.box !== undefined) {
+        return mark([...source.box.querySelectorAll("select, input")], source.box.querySelector(".fault"), fault.problem);
+      }
+      return mark([$("typed-conditions")], $("typed-fault"), `${source.line}行目：${fault.problem}`);
+    }
+    default:
+      break;
+  }
+  $("form-fault").textContent = fault.problem;
+  return null;
+}
+
+// The fault of a run: the program's JSON fault, or its line when it is none.
+function faultOf(errors) {
+  const text = decoder.decode(errors).trim();
+  try {
+    const { error } = JSON.parse(text);
+    return { option: error.option, index: error.index, column: error.column, problem: error.problem, message: error.message };
+  } catch {
+    return { option: null, index: 0, column: null, problem: text, message: text };
+  }
+}
+
+// Checks the form as it stands, in a Worker of its own, a moment after the last key: the
+// program's first fault, with --help in place of the tables, which costs nothing.
+let checkTimer = null;
+
+function formChanged() {
+  showDeckTotal();
+  showHandWords();
+  for (const box of conditionBoxes()) showWords(box);
+  clearTimeout(checkTimer);
+  checkTimer = setTimeout(checkForm, 250);
+}
+
+async function checkForm() {
+  if (checkWorker === null) return;
+  const check = ++state.check;
+  checkWorker.cancel();
+  const request = formRequest();
+  try {
+    const run = await checkWorker.run([...argumentsOf(request), "--help", "--format", "json"]);
+    if (check === state.check) placeFault(run.status === 0 ? null : faultOf(run.errors), request);
+  } catch {
+    // A check ended or stopped: the next one, or the results, tell.
+  }
+}
+
+deckForm.addEventListener("input", formChanged);
+deckForm.addEventListener("change", formChanged);
+
+// ---- The results: the player's conditions first, each as a large figure for each hand size,
+// then the standard results, the splits folded; a long answer comes a few tables at a time.
+
+const CONDITION_TABLES = 40;  // hand sizes shown of each condition
+const FIGURES_AT_ONCE = 400;  // figures drawn in one task
+const STANDARD_TABLES = 4;    // standard tables drawn in one task
+const MOST_COMBINATIONS = 200;  // combinations of ranges drawn as a chart
 
 function clearResults() {
+  $("results").hidden = true;
   $("error").textContent = "";
-  $("table").hidden = true;
-  for (const body of [...$("table").tBodies]) body.remove();
-  $("chart").hidden = true;
-  $("save-csv").hidden = true;
   $("conditions-results").hidden = true;
-  $("conditions-error").textContent = "";
-  $("conditions-table").hidden = true;
-  $("conditions-table").tBodies[0].textContent = "";
-  $("save-conditions-csv").hidden = true;
-  state.files.standard = null;
-  state.files.conditions = null;
+  $("conditions-table").textContent = "";
+  $("ranges").textContent = "";
+  $("more-conditions").hidden = true;
+  $("standard-results").hidden = true;
+  $("table").textContent = "";
+  $("more-tables").hidden = true;
+  $("chart").hidden = true;
+  state.results.shown = {};
 }
 
 function cell(tag, text, className) {
-  const element = document.createElement(tag);
-  element.textContent = text;
-  if (tag === "th") element.scope = "row";
-  if (className) element.className = className;
-  return element;
+  const made = element(tag, className, text);
+  if (tag === "th") made.scope = "row";
+  return made;
 }
 
 // The figures of a result as the program gives them: percentage, "once in" (empty when the
@@ -360,115 +646,290 @@ function figureCells(row, result, allHands) {
     cell("td", `${figure(result.hands)} / ${figure(allHands)}`, "hands"));
 }
 
-function showStandardTables(tables) {
-  const table = $("table");
-  for (const each of tables) {
-    const body = table.createTBody();
-    body.dataset.hand = figure(each.hand);
-    const heading = body.insertRow();
-    heading.className = "hand-heading";
-    const th = cell("th", `手札${figure(each.hand)}枚`);
-    th.colSpan = 4;
-    th.scope = "rowgroup";
-    heading.append(th);
-    for (const result of each.results) {
-      const row = body.insertRow();
-      row.dataset.result = result.result;
-      row.dataset.hand = figure(each.hand);
-      row.append(cell("th", result.name, "name"));
-      figureCells(row, result, each.all_hands);
-    }
-  }
-  table.hidden = false;
-}
-
-function showConditionTables(tables) {
-  const body = $("conditions-table").tBodies[0];
-  for (const each of tables) {
-    for (const result of each.results) {
-      const row = body.insertRow();
-      row.dataset.hand = figure(each.hand);
-      row.dataset.condition = result.condition;
-      row.append(cell("th", result.condition, "condition"), cell("td", `${figure(each.hand)}枚`, "hand"));
-      figureCells(row, result, each.all_hands);
-    }
-  }
-  $("conditions-table").hidden = false;
-}
-
-// The line of a fault as the program wrote it: with --format json, one line of JSON whose
-// message is the plain line.
-function faultLine(errors) {
-  const text = decoder.decode(errors).trim();
-  try {
-    return JSON.parse(text).error.message;
-  } catch {
-    return text;
-  }
-}
-
-// Runs the program for a request of results; returns its answer, or shows its fault (or the
-// stop) in errorLine; returns null too when a later request has come meanwhile, which shows
-// nothing.
-async function runOrShow(request, args, errorLine) {
-  try {
-    const run = await tableWorker.run(args);
-    if (request !== state.results.request) return null;
-    if (run.status === 0) return run;
-    errorLine.textContent = faultLine(run.errors);
-  } catch (error) {
-    if (request === state.results.request && !(error instanceof RunCancelled)) {
-      errorLine.textContent = failureText(error);
-    }
-  }
-  return null;
-}
-
 function setResultsStatus(status) {
   state.results.status = status;
   document.body.dataset.results = status;
 }
 
-// Shows the results of the deck, the hand list, the groups and the conditions, in place of
-// those of any request before, whose runs are ended; the status is "busy" until they are all
-// shown, then "done", each set by this request only while it is the latest.
-async function showResults(deck, hand, groups, conditions) {
-  const request = ++state.results.request;
-  tableWorker.cancel();
-  setResultsStatus("busy");
+// The answer in view: the results' heading scrolled to the top and given the focus.
+function showAnswer() {
+  $("results").hidden = false;
+  const heading = $("results-heading");
+  heading.focus({ preventScroll: true });
+  heading.scrollIntoView({ block: "start" });
+}
+
+// Runs the program for request; returns its answer, or shows its fault under its field (the
+// stop and other failures in #error) and returns null; null too when a later request has come
+// meanwhile, which shows nothing.
+async function runOrShow(request, args, keep) {
   try {
-    await showEveryResult(request, deck, hand, groups, conditions);
-  } finally {
-    if (request === state.results.request) setResultsStatus("done");
+    const run = await tableWorker.run([...args, "--format", "json"], request.deadline, keep);
+    if (request.number !== state.results.request) return null;
+    if (run.status === 0) return run;
+    const field = placeFault(faultOf(run.errors), request);
+    if (field === null) {
+      showAnswer();
+      $("error").textContent = faultOf(run.errors).problem;
+    } else {
+      field.scrollIntoView({ block: "center" });
+      field.focus({ preventScroll: true });
+    }
+  } catch (error) {
+    if (request.number === state.results.request && !(error instanceof RunCancelled)) {
+      showAnswer();
+      $("error").textContent = failureText(error);
+    }
+  }
+  return null;
+}
+
+// Kept tables of the Worker, from to to, each with its results first to end.
+async function keptTables(request, keep, from, to, first, end) {
+  try {
+    const answer = await tableWorker.request({ type: "tables", keep, from, to, results: [first, end] }, request.deadline);
+    return request.number === state.results.request ? answer.tables : null;
+  } catch (error) {
+    if (request.number === state.results.request && !(error instanceof RunCancelled)) {
+      $("error").textContent = failureText(error);
+    }
+    return null;
   }
 }
 
-async function showEveryResult(request, deck, hand, groups, conditions) {
+// Waits for the page's thread to draw and answer what came meanwhile.
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+// Shows the results of request, in place of those of any request before, whose runs are
+// ended; the status is "busy" until they are all shown, then "done", each set by this request
+// only while it is the latest.
+async function showResults(request) {
+  request.number = ++state.results.request;
+  request.deadline = performance.now() + RUN_LIMIT_MS;
+  tableWorker.cancel();
   clearResults();
-  const deckArguments = ["--deck", deck, ...handArguments(hand)];
-  const standard = await runOrShow(request, [...deckArguments, "--format", "json"], $("error"));
-  if (standard === null) return;
-  const tables = parseJson(standard.output);
-  showStandardTables(tables);
-  const csv = await runOrShow(request, [...deckArguments, "--format", "csv"], $("error"));
-  if (csv !== null) {
-    state.files.standard = { bytes: csv.output, name: `zanberg-${deck.replaceAll(",", "-")}.csv` };
-    $("save-csv").hidden = false;
+  clearFaults();
+  state.results.args = argumentsOf(request);
+  state.results.current = request;
+  state.results.turn = turnOfHands(request.hand);
+  setResultsStatus("busy");
+  try {
+    if (request.groups.length > 0 || request.conditions.length > 0) {
+      if (!await showConditions(request)) return;
+    }
+    await showStandard(request);
+  } finally {
+    if (request.number === state.results.request) setResultsStatus("done");
   }
-  await showChart(request, deck, tables.map((each) => figure(each.hand)));
-  if (request !== state.results.request) return;
-  if (conditions.length === 0 && groups.length === 0) return;
+}
+
+// The groups' and the deck's counts of a table, which tell its combination of ranges.
+const combinationOf = (table) => JSON.stringify([table.deck, table.groups]);
+
+async function showConditions(request) {
+  const run = await runOrShow(request, state.results.args, "conditions");
+  if (run === null) return false;
+  const combinations = new Set();
+  const tables = Math.min(run.count, CONDITION_TABLES * (1 + MOST_COMBINATIONS));
+  const first = await keptTables(request, "conditions", 0, tables, 0, 0);
+  if (first === null) return false;
+  for (const table of first) combinations.add(combinationOf(table));
+  state.results.shown.conditions = { run, ranges: combinations.size > 1, tables, at: 0, request, total: run.results };
   $("conditions-results").hidden = false;
-  const conditionArguments = [...deckArguments, ...groups.flatMap((g) => ["--group", g]),
-    ...conditions.flatMap((c) => ["--when", c])];
-  const byConditions = await runOrShow(request, [...conditionArguments, "--format", "json"], $("conditions-error"));
-  if (byConditions === null) return;
-  showConditionTables(parseJson(byConditions.output));
-  const conditionsCsv = await runOrShow(request, [...conditionArguments, "--format", "csv"], $("conditions-error"));
-  if (conditionsCsv !== null) {
-    state.files.conditions = { bytes: conditionsCsv.output, name: `zanberg-${deck.replaceAll(",", "-")}-conditions.csv` };
-    $("save-conditions-csv").hidden = false;
+  showAnswer();
+  return moreConditions();
+}
+
+// The next conditions, as many as FIGURES_AT_ONCE figures allow.
+async function moreConditions() {
+  const shown = state.results.shown.conditions;
+  const { request } = shown;
+  const perTable = shown.ranges ? shown.tables : Math.min(shown.tables, CONDITION_TABLES);
+  const step = Math.max(1, Math.floor(FIGURES_AT_ONCE / Math.max(1, perTable)));
+  const tables = await keptTables(request, "conditions", 0, perTable, shown.at, shown.at + step);
+  if (tables === null || tables.length === 0) return tables !== null;
+  const count = tables[0].results.length;
+  for (let i = 0; i < count; ++i) {
+    if (shown.ranges) {
+      $("ranges").append(rangesChart(tables, i));
+    } else {
+      $("conditions-table").append(conditionFigures(tables, i));
+    }
   }
+  shown.at += count;
+  $("more-conditions").hidden = shown.at >= shown.total;
+  $("more-conditions").textContent = `さらに表示（残り${shown.total - shown.at}の条件）`;
+  return true;
+}
+
+$("more-conditions").addEventListener("click", () => moreConditions());
+
+// A condition as its figure for each hand size, going first and second side by side.
+function conditionFigures(tables, i) {
+  const condition = tables[0].results[i].condition;
+  const box = element("section", "condition-result");
+  box.append(element("h3", "", state.results.words?.[condition] ?? condition));
+  const figures = element("div", "figures");
+  for (const table of tables) {
+    const result = table.results[i];
+    const item = element("div", "figure");
+    item.dataset.hand = figure(table.hand);
+    item.dataset.condition = result.condition;
+    const onceIn = figure(result.once_in);
+    const percent = element("p", "big");
+    percent.append(element("span", "percent", figure(result.percent)), "％");
+    const times = element("p", "times");
+    times.append(onceIn === "" ? element("span", "once-in never", "") : element("span", "once-in", onceIn),
+      onceIn === "" ? "起こりません" : "回に一回");
+    item.append(element("p", "turn", handName(table.hand, state.results.turn)), percent, times,
+      element("p", "hands", `${figure(result.hands)} / ${figure(table.all_hands)}`));
+    figures.append(item);
+  }
+  box.append(figures);
+  return box;
+}
+
+// What tells the combinations of ranges apart: the counts that differ among tables, named.
+function combinationNames(tables) {
+  const differ = (values) => new Set(values).size > 1;
+  const kinds = COUNTS.filter((kind) => differ(tables.map((t) => figure(t.deck[kind]))));
+  const groups = (tables[0].groups ?? []).map((g, i) => i)
+    .filter((i) => differ(tables.map((t) => figure(t.groups[i].count))));
+  return (table) => [
+    ...kinds.map((kind) => `${kindName(kind)}${figure(table.deck[kind])}枚`),
+    ...groups.map((i) => `${table.groups[i].name}${figure(table.groups[i].count)}枚`),
+  ].join("・");
+}
+
+const svgNs = "http://www.w3.org/2000/svg";
+
+function svgElement(parent, name, attributes, text) {
+  const made = document.createElementNS(svgNs, name);
+  for (const [key, value] of Object.entries(attributes)) made.setAttribute(key, value);
+  if (text !== undefined) made.textContent = text;
+  parent.append(made);
+  return made;
+}
+
+// A condition over the combinations of ranges: its percentage against the counts, a line for
+// each hand size, and the figures in a table beneath, which is the chart's text.
+function rangesChart(tables, i) {
+  const condition = tables[0].results[i].condition;
+  const title = state.results.words?.[condition] ?? condition;
+  const name = combinationNames(tables);
+  const combinations = [...new Set(tables.map(combinationOf))];
+  const hands = [...new Set(tables.map((t) => figure(t.hand)))];
+  const box = element("section", "condition-result");
+  box.append(element("h3", "", title));
+  const id = newId("ranges-figures");
+  if (combinations.length <= MOST_COMBINATIONS) {
+    const [width, height, left, right, top, bottom] = [480, 220, 40, 12, 12, 48];
+    const svg = document.createElementNS(svgNs, "svg");
+    svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
+    svg.setAttribute("role", "img");
+    svg.setAttribute("aria-label", `${title}の確率のグラフ（数値は下の表）`);
+    svg.setAttribute("aria-describedby", id);
+    const x = (c) => left + (combinations.length === 1 ? 0 : ((width - left - right) * c) / (combinations.length - 1));
+    const y = (p) => top + (height - top - bottom) * (1 - p / 100);
+    for (const p of [0, 50, 100]) {
+      svgElement(svg, "line", { class: "grid", x1: left, x2: width - right, y1: y(p), y2: y(p) });
+      svgElement(svg, "text", { x: left - 4, y: y(p) + 4, "text-anchor": "end" }, `${p}%`);
+    }
+    hands.forEach((hand, h) => {
+      const points = tables.filter((t) => figure(t.hand) === hand).map((t) =>
+        `${x(combinations.indexOf(combinationOf(t)))},${y(Number(t.results[i].percent))}`);
+      svgElement(svg, "polyline", { class: `line line${h % 4}`, points: points.join(" ") });
+    });
+    const step = Math.ceil(combinations.length / 8);
+    combinations.forEach((c, k) => {
+      if (k % step !== 0) return;
+      const table = tables.find((t) => combinationOf(t) === c);
+      svgElement(svg, "text", { x: x(k), y: height - bottom + 16, "text-anchor": "middle" }, name(table));
+    });
+    const legend = element("p", "legend");
+    hands.forEach((hand, h) => legend.append(element("span", `key line${h % 4}`, handName(hand, state.results.turn))));
+    box.append(svg, legend);
+  }
+  const table = element("table", "ranges-figures");
+  table.id = id;
+  table.createCaption().textContent = `${title}：枚数ごとの確率％`;
+  const head = table.createTHead().insertRow();
+  head.append(cell("th", "枚数"));
+  for (const hand of hands) head.append(element("th", "", handName(hand, state.results.turn)));
+  head.firstElementChild.scope = "col";
+  const body = table.createTBody();
+  for (const c of combinations) {
+    const row = body.insertRow();
+    const ofCombination = tables.filter((t) => combinationOf(t) === c);
+    row.append(cell("th", name(ofCombination[0])));
+    for (const t of ofCombination) {
+      const td = cell("td", figure(t.results[i].percent), "percent");
+      td.dataset.hand = figure(t.hand);
+      td.dataset.condition = t.results[i].condition;
+      row.append(td);
+    }
+  }
+  box.append(table);
+  return box;
+}
+
+// The standard results, a few tables at a time, and the chart.
+async function showStandard(request) {
+  const deckArguments = ["--deck", request.deck, ...(request.hand === "" ? [] : ["--hand", request.hand])];
+  const run = await runOrShow(request, deckArguments, "standard");
+  if (run === null) return;
+  state.results.shown.standard = { run, at: 0, request };
+  $("standard-results").hidden = false;
+  if (state.results.shown.conditions === undefined) showAnswer();
+  if (!await moreTables()) return;
+  const hands = [...new Set(run.hands.map(figure))];
+  await showChart(request, hands.includes("5") ? "5" : hands[0], hands);
+}
+
+async function moreTables() {
+  const shown = state.results.shown.standard;
+  const tables = await keptTables(shown.request, "standard", shown.at, shown.at + STANDARD_TABLES, 0, 1 << 30);
+  if (tables === null) return false;
+  for (const table of tables) $("table").append(standardTable(table));
+  shown.at += tables.length;
+  $("more-tables").hidden = shown.at >= shown.run.count;
+  $("more-tables").textContent = `さらに表示（残り${shown.run.count - shown.at}表）`;
+  return true;
+}
+
+$("more-tables").addEventListener("click", () => moreTables());
+
+// One hand size's standard results: the six summary results, then the splits, folded.
+function standardTable(each) {
+  const hand = figure(each.hand);
+  const part = element("section", "hand");
+  part.dataset.hand = hand;
+  const name = handName(hand, state.results.turn);
+  part.append(element("h4", "hand-heading", name));
+  const summary = element("table", "results");
+  summary.createCaption().textContent = `${name}の6つの結果`;
+  const splits = element("table", "results");
+  splits.createCaption().textContent = `${name}のモンスター・魔法・罠の枚数ごとの結果`;
+  for (const table of [summary, splits]) {
+    const head = table.createTHead().insertRow();
+    for (const title of ["結果", "確率％", "何回に一回", "手札の数"]) {
+      const th = element("th", "", title);
+      th.scope = "col";
+      head.append(th);
+    }
+    table.createTBody();
+  }
+  for (const result of each.results) {
+    const row = (/^\d+-\d+-\d+$/.test(result.result) ? splits : summary).tBodies[0].insertRow();
+    row.dataset.result = result.result;
+    row.dataset.hand = hand;
+    row.append(cell("th", result.name, "name"));
+    figureCells(row, result, each.all_hands);
+  }
+  const folded = element("details");
+  folded.append(element("summary", "", "モンスター・魔法・罠の枚数ごと"), splits);
+  part.append(summary, folded);
+  return part;
 }
 
 // ---- The chart: the chance of each number of monsters in a hand, which the program counts
@@ -476,52 +937,44 @@ async function showEveryResult(request, deck, hand, groups, conditions) {
 
 const chartHand = $("chart-hand");
 
-async function showChart(request, deck, hands) {
-  state.chartDeck = deck;
+async function showChart(request, hand, hands) {
   chartHand.textContent = "";
-  for (const hand of hands) chartHand.append(new Option(`${hand}枚`, hand));
+  for (const each of hands) chartHand.append(new Option(handName(each, state.results.turn), each));
+  chartHand.value = hand;
   $("chart-hand-label").hidden = hands.length < 2;
-  await drawChart(request, hands[0]);
+  await drawChart(request, hand);
 }
 
-chartHand.addEventListener("change", () => drawChart(state.results.request, chartHand.value));
+chartHand.addEventListener("change", () => {
+  const shown = state.results.shown.standard;
+  if (shown !== undefined) drawChart({ ...shown.request, deadline: performance.now() + RUN_LIMIT_MS }, chartHand.value);
+});
 
 async function drawChart(request, hand) {
   const size = Number(hand);
   const conditions = Array.from({ length: size + 1 }, (_, monsters) => ["--when", `monsters = ${monsters}`]);
-  const run = await runOrShow(request, ["--deck", state.chartDeck, "--hand", hand, ...conditions.flat(), "--format", "json"], $("error"));
+  const run = await runOrShow(request, ["--deck", request.deck, "--hand", hand, ...conditions.flat()]);
   if (run === null) return;
-  const results = parseJson(run.output)[0].results;
+  const results = JSON.parse(decoder.decode(run.output), (key, value, context) =>
+    typeof value === "number" && context?.source !== undefined ? context.source : value)[0].results;
   const chances = results.map((result) => Number(result.percent));
-  const title = `手札${size}枚のモンスターの枚数ごとの確率`;
-  const svgNs = "http://www.w3.org/2000/svg";
-  const width = 480;
-  const height = 200;
-  const left = 10;
-  const bottom = 26;
-  const top = 20;
+  const title = `${handName(hand, state.results.turn)}のモンスターの枚数ごとの確率`;
+  const [width, height, left, bottom, top] = [480, 200, 10, 26, 20];
   const slot = (width - 2 * left) / chances.length;
   const highest = Math.max(...chances, 1e-9);
   const svg = document.createElementNS(svgNs, "svg");
   svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
   svg.setAttribute("role", "img");
-  svg.setAttribute("aria-labelledby", "chart-title");
-  const add = (name, attributes, text) => {
-    const element = document.createElementNS(svgNs, name);
-    for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
-    if (text !== undefined) element.textContent = text;
-    svg.append(element);
-    return element;
-  };
-  add("title", { id: "chart-title" }, `${title}（数値は下の表）`);
+  svg.setAttribute("aria-label", `${title}（数値は下の表）`);
+  svg.setAttribute("aria-describedby", "chart-figures");
   chances.forEach((chance, monsters) => {
     const barHeight = ((height - top - bottom) * chance) / highest;
     const x = left + slot * monsters;
-    add("rect", { class: "bar", x: x + slot * 0.15, y: height - bottom - barHeight, width: slot * 0.7, height: barHeight });
+    svgElement(svg, "rect", { class: "bar", x: x + slot * 0.15, y: height - bottom - barHeight, width: slot * 0.7, height: barHeight });
     if (chances.length <= 11) {
-      add("text", { x: x + slot / 2, y: height - bottom - barHeight - 4, "text-anchor": "middle" }, `${chance.toFixed(1)}%`);
+      svgElement(svg, "text", { x: x + slot / 2, y: height - bottom - barHeight - 4, "text-anchor": "middle" }, `${chance.toFixed(1)}%`);
     }
-    add("text", { x: x + slot / 2, y: height - bottom + 16, "text-anchor": "middle" }, `${monsters}`);
+    svgElement(svg, "text", { x: x + slot / 2, y: height - bottom + 16, "text-anchor": "middle" }, `${monsters}`);
   });
   const drawing = $("chart-drawing");
   drawing.textContent = "";
@@ -537,15 +990,44 @@ async function drawChart(request, hand) {
   $("chart").hidden = false;
 }
 
+// ---- CSV files: made when asked, as UTF-8 with a byte order mark, so that spreadsheets read
+// the Japanese names; named by the deck and the hand sizes.
+
+async function saveCsv(withConditions) {
+  const request = state.results.current;
+  if (request === undefined) return;
+  const args = withConditions ? argumentsOf(request) : argumentsOf({ ...request, groups: [], conditions: [] });
+  try {
+    const run = await tableWorker.run([...args, "--format", "csv"]);
+    if (run.status !== 0) {
+      $("error").textContent = faultOf(run.errors).problem;
+      return;
+    }
+    const name = `zanberg-${request.deck}-${request.hand}`.replace(/[^0-9A-Za-z]+/g, "-").replace(/-$/, "");
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([new Uint8Array([0xef, 0xbb, 0xbf]), run.output], { type: "text/csv" }));
+    link.download = `${name}${withConditions ? "-conditions" : ""}.csv`;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  } catch (error) {
+    if (!(error instanceof RunCancelled)) $("error").textContent = failureText(error);
+  }
+}
+
+$("save-csv").addEventListener("click", () => saveCsv(false));
+$("save-conditions-csv").addEventListener("click", () => saveCsv(true));
+
 // ---- The address: the deck, the groups, the conditions and the hand sizes, so that a link
 // shows the same results.
 
-function addressOf(deck, hand, groups, conditions) {
+function addressOf(request) {
   const params = new URLSearchParams();
-  params.set("deck", deck);
-  for (const group of groups) params.append("group", group);
-  for (const condition of conditions) params.append("when", condition);
-  if (hand !== "") params.set("hand", hand);
+  params.set("deck", request.deck);
+  for (const group of request.groups) params.append("group", group);
+  for (const condition of request.conditions) params.append("when", condition);
+  if (request.hand !== "") params.set("hand", request.hand);
   return `?${params}`;
 }
 
@@ -562,6 +1044,10 @@ function resetForm() {
   deckForm.reset();
   document.querySelector("#groups .rows").textContent = "";
   document.querySelector("#conditions .rows").textContent = "";
+  $("conditions-note").textContent = "";
+  clearFaults();
+  showDeckTotal();
+  showHandWords();
 }
 
 // Fills the form from the address and shows its results; the plain address resets the form.
@@ -573,7 +1059,7 @@ async function showAddress() {
   params.get("deck").split(",").forEach((count, i) => {
     if (i < COUNTS.length) deckForm.elements[COUNTS[i]].value = count;
   });
-  deckForm.elements.hand.value = params.get("hand") ?? "";
+  deckForm.elements.hand.value = params.get("hand") ?? DEFAULT_HANDS;
   for (const group of params.getAll("group")) {
     const parts = /^(.*?)=(.*)@(.*)$/s.exec(group);
     if (parts === null) {
@@ -583,49 +1069,95 @@ async function showAddress() {
     }
   }
   $("typed-conditions").value = params.getAll("when").join("\n");
-  await showResults(params.get("deck"), params.get("hand") ?? "", params.getAll("group"), params.getAll("when"));
+  showDeckTotal();
+  showHandWords();
+  const request = formRequest();
+  request.deck = params.get("deck");  // as the link has it, a count too many included
+  state.results.words = request.words;
+  await showResults(request);
 }
 
 deckForm.addEventListener("submit", (event) => {
   event.preventDefault();
   if (tableWorker === null) return;
-  const [deck, hand, groups, conditions] = [deckValue(), handValue(), groupValues(), conditionValues()];
-  putInAddress(addressOf(deck, hand, groups, conditions));
-  showResults(deck, hand, groups, conditions);
+  clearTimeout(checkTimer);
+  ++state.check;  // the results tell the faults now
+  const request = formRequest();
+  state.results.words = request.words;
+  putInAddress(addressOf(request));
+  showResults(request);
 });
-
-function save(file) {
-  if (file === null) return;
-  const link = document.createElement("a");
-  link.href = URL.createObjectURL(new Blob([file.bytes], { type: "text/csv" }));
-  link.download = file.name;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(link.href), 0);
-}
-
-$("save-csv").addEventListener("click", () => save(state.files.standard));
-$("save-conditions-csv").addEventListener("click", () => save(state.files.conditions));
 
 window.addEventListener("popstate", () => {
   if (tableWorker !== null) showAddress();
+});
+
+// ---- Saved decks: a deck with its groups and conditions, under a name, in the browser's
+// storage; a saved deck opens as its address does.
+
+const SAVED_KEY = "zanberg.saved";
+
+function savedDecks() {
+  try {
+    const saved = JSON.parse(localStorage.getItem(SAVED_KEY) ?? "[]");
+    return Array.isArray(saved) ? saved.filter((d) => typeof d?.name === "string" && typeof d?.search === "string") : [];
+  } catch {
+    return [];
+  }
+}
+
+function keepDecks(decks) {
+  try {
+    localStorage.setItem(SAVED_KEY, JSON.stringify(decks));
+  } catch {
+    // A browser that keeps nothing: the list stays as it was.
+  }
+  listSaved();
+}
+
+function listSaved() {
+  const list = $("saved");
+  list.textContent = "";
+  for (const deck of savedDecks()) {
+    const item = element("li");
+    const open = element("button", "open", deck.name);
+    open.type = "button";
+    open.setAttribute("aria-label", `「${deck.name}」を開く`);
+    open.addEventListener("click", () => {
+      putInAddress(deck.search);
+      showAddress();
+    });
+    const remove = element("button", "remove", "削除");
+    remove.type = "button";
+    remove.setAttribute("aria-label", `「${deck.name}」を削除`);
+    remove.addEventListener("click", () => keepDecks(savedDecks().filter((d) => d.name !== deck.name)));
+    item.append(open, remove);
+    list.append(item);
+  }
+}
+
+$("save").addEventListener("submit", (event) => {
+  event.preventDefault();
+  const name = $("save-name").value.trim() || `デッキ ${deckValue()}`;
+  const deck = { name, search: addressOf(formRequest()) };
+  keepDecks([...savedDecks().filter((d) => d.name !== name), deck]);
+  $("save-name").value = "";
 });
 
 // The kinds as the program names them, offered wherever a kind is chosen: a group's kind among
 // those that a group can be of, a term's name among all of them.
 async function takeKinds() {
   const described = await tableWorker.run(["--help", "--format", "json"]);
-  state.kinds = parseJson(described.output).kinds;
+  state.kinds = JSON.parse(decoder.decode(described.output)).kinds;
   const groupKinds = $("group-row").content.querySelector(".kind");
-  const termNames = $("kinds").content;
   groupKinds.textContent = "";
-  termNames.textContent = "";
   for (const kind of state.kinds) {
     if (kind.group) groupKinds.append(new Option(kind.name, kind.id));
-    termNames.append(new Option(kind.name, kind.id));
   }
 }
+
+fillTurns();
+listSaved();
 
 // ---- The start: the module compiled, the Workers started, the first screen shown.
 
@@ -635,6 +1167,7 @@ async function start() {
     const url = URL.createObjectURL(new Blob([WORKER_SOURCE], { type: "text/javascript" }));
     dialogueWorker = new ProgramWorker(module, url);
     tableWorker = new ProgramWorker(module, url);
+    checkWorker = new ProgramWorker(module, url);
   } catch (error) {
     const loadError = $("load-error");
     loadError.textContent = `このブラウザーではプログラムを動かせませんでした（${error.message}）。新しいブラウザーでお試しください。`;
@@ -649,6 +1182,7 @@ async function start() {
   answer.focus();
   await kindsTaken;
   await showAddress();
+  showDeckTotal();
   document.body.dataset.ready = "true";
 }
 

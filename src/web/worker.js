@@ -7,6 +7,13 @@
 // bytes}: input for it (empty bytes end the input). Each run and each step of the dialogue
 // answers with {status, output, errors}: the exit status (null while the dialogue waits for
 // input) and what the program wrote to standard output and error since the last answer.
+//
+// A run with keep: NAME whose output is JSON keeps its tables here under NAME, parsed, and
+// answers with {status, errors, count, hands, results} in place of its output: the number of
+// tables, the hand size of each and the number of results of the first. {type: "tables", keep:
+// NAME, from, to, results: [first, end]} then answers with {tables}: the kept tables from to
+// to, each with its results from first to end, so that the page's thread takes a few at a time
+// however large the output.
 "use strict";
 
 let programModule = null;
@@ -14,6 +21,15 @@ let dialogue = null;
 let output = [];
 let errors = [];
 let queue = Promise.resolve();
+const kept = {};  // by the name that each run kept its tables under
+const decoder = new TextDecoder();
+
+// The numbers of JSON as the program wrote them ("40.0000", not 40), where the browser tells
+// them (JSON.parse's source text); as JavaScript writes them elsewhere.
+function parseJson(bytes) {
+  return JSON.parse(decoder.decode(bytes), (key, value, context) =>
+    typeof value === "number" && context?.source !== undefined ? context.source : value);
+}
 
 function concatenate(pieces) {
   const all = new Uint8Array(pieces.reduce((sum, p) => sum + p.length, 0));
@@ -45,7 +61,23 @@ async function handle(message) {
     case "run": {
       const run = await ProgramRun.start(programModule, { args: message.args, env: message.env, write });
       run.give(new Uint8Array());
+      if (message.keep !== undefined && run.status === 0) {
+        const tables = parseJson(concatenate(output));
+        kept[message.keep] = tables;
+        output = [];
+        const errorBytes = concatenate(errors);
+        errors = [];
+        postMessage({ status: run.status, errors: errorBytes, count: tables.length,
+                      hands: tables.map((table) => table.hand), results: tables[0]?.results.length ?? 0 });
+        return;
+      }
       answer(run);
+      return;
+    }
+    case "tables": {
+      const [first, end] = message.results;
+      postMessage({ tables: (kept[message.keep] ?? []).slice(message.from, message.to).map((table) =>
+        ({ ...table, results: table.results.slice(first, end) })) });
       return;
     }
     case "start":
