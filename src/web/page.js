@@ -740,10 +740,11 @@ async function showConditions(request) {
   return moreConditions();
 }
 
-// The next conditions, as many as FIGURES_AT_ONCE figures allow.
-async function moreConditions() {
+// The next conditions, as many as FIGURES_AT_ONCE figures allow, within the request's stop or,
+// when the player asks for more, deadline.
+async function moreConditions(deadline) {
   const shown = state.results.shown.conditions;
-  const { request } = shown;
+  const request = deadline === undefined ? shown.request : { ...shown.request, deadline };
   const perTable = shown.ranges ? shown.tables : Math.min(shown.tables, CONDITION_TABLES);
   const step = Math.max(1, Math.floor(FIGURES_AT_ONCE / Math.max(1, perTable)));
   const tables = await keptTables(request, "conditions", 0, perTable, shown.at, shown.at + step);
@@ -762,7 +763,20 @@ async function moreConditions() {
   return true;
 }
 
-$("more-conditions").addEventListener("click", () => moreConditions());
+// A button that shows more, which waits while it shows them: a second press asks for no
+// tables twice.
+function onMore(button, more) {
+  button.addEventListener("click", async () => {
+    button.disabled = true;
+    try {
+      await more();
+    } finally {
+      button.disabled = false;
+    }
+  });
+}
+
+onMore($("more-conditions"), () => moreConditions(performance.now() + RUN_LIMIT_MS));
 
 // A condition as its figure for each hand size, going first and second side by side.
 function conditionFigures(tables, i) {
@@ -823,28 +837,33 @@ function rangesChart(tables, i) {
   box.append(element("h3", "", title));
   const id = newId("ranges-figures");
   if (combinations.length <= MOST_COMBINATIONS) {
-    const [width, height, left, right, top, bottom] = [480, 220, 40, 12, 12, 48];
+    const [width, height, left, right, top, bottom] = [480, 220, 44, 16, 12, 40];
+    // The scale from 0 to the next ten above the highest figure.
+    const highest = Math.max(...tables.map((t) => Number(t.results[i].percent)));
+    const scale = Math.min(100, Math.max(10, Math.ceil(highest / 10) * 10));
     const svg = document.createElementNS(svgNs, "svg");
     svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
     svg.setAttribute("role", "img");
     svg.setAttribute("aria-label", `${title}の確率のグラフ（数値は下の表）`);
     svg.setAttribute("aria-describedby", id);
     const x = (c) => left + (combinations.length === 1 ? 0 : ((width - left - right) * c) / (combinations.length - 1));
-    const y = (p) => top + (height - top - bottom) * (1 - p / 100);
-    for (const p of [0, 50, 100]) {
+    const y = (p) => top + (height - top - bottom) * (1 - p / scale);
+    for (const p of [0, scale / 2, scale]) {
       svgElement(svg, "line", { class: "grid", x1: left, x2: width - right, y1: y(p), y2: y(p) });
       svgElement(svg, "text", { x: left - 4, y: y(p) + 4, "text-anchor": "end" }, `${p}%`);
     }
     hands.forEach((hand, h) => {
       const points = tables.filter((t) => figure(t.hand) === hand).map((t) =>
-        `${x(combinations.indexOf(combinationOf(t)))},${y(Number(t.results[i].percent))}`);
-      svgElement(svg, "polyline", { class: `line line${h % 4}`, points: points.join(" ") });
+        [x(combinations.indexOf(combinationOf(t))), y(Number(t.results[i].percent))]);
+      svgElement(svg, "polyline", { class: `line line${h % 4}`, points: points.map((p) => p.join(",")).join(" ") });
+      for (const [px, py] of points) svgElement(svg, "circle", { class: `point line${h % 4}`, cx: px, cy: py, r: 3 });
     });
     const step = Math.ceil(combinations.length / 8);
     combinations.forEach((c, k) => {
       if (k % step !== 0) return;
       const table = tables.find((t) => combinationOf(t) === c);
-      svgElement(svg, "text", { x: x(k), y: height - bottom + 16, "text-anchor": "middle" }, name(table));
+      const anchor = combinations.length === 1 ? "start" : k === 0 ? "start" : k === combinations.length - 1 ? "end" : "middle";
+      svgElement(svg, "text", { x: x(k), y: height - bottom + 18, "text-anchor": anchor }, name(table));
     });
     const legend = element("p", "legend");
     hands.forEach((hand, h) => legend.append(element("span", `key line${h % 4}`, handName(hand, state.results.turn))));
@@ -886,9 +905,10 @@ async function showStandard(request) {
   await showChart(request, hands.includes("5") ? "5" : hands[0], hands);
 }
 
-async function moreTables() {
+async function moreTables(deadline) {
   const shown = state.results.shown.standard;
-  const tables = await keptTables(shown.request, "standard", shown.at, shown.at + STANDARD_TABLES, 0, 1 << 30);
+  const request = deadline === undefined ? shown.request : { ...shown.request, deadline };
+  const tables = await keptTables(request, "standard", shown.at, shown.at + STANDARD_TABLES, 0, 1 << 30);
   if (tables === null) return false;
   for (const table of tables) $("table").append(standardTable(table));
   shown.at += tables.length;
@@ -897,7 +917,7 @@ async function moreTables() {
   return true;
 }
 
-$("more-tables").addEventListener("click", () => moreTables());
+onMore($("more-tables"), () => moreTables(performance.now() + RUN_LIMIT_MS));
 
 // One hand size's standard results: the six summary results, then the splits, folded.
 function standardTable(each) {

@@ -8,15 +8,24 @@ Every check runs at a phone's width (390 px) and at a desktop's (1280 px):
 - Sessions typed line by line: #screen holds what a terminal shows of the native program,
   which runs on a pseudo-terminal with echo, line for line.
 - Tables of a few decks and hand lists, opened by their address: every result as the native
-  program's CSV has it, its name as the text table has it, each hand's table marked.
-- Groups and conditions, by address and by the form: every row as the native CSV has it; the
-  address round trip; the same address twice adds no history entry, the plain one resets.
-- Faults in Japanese, as the native program writes them in a Japanese locale; a run longer
-  than 2 s is stopped with a message, and the page goes on working; the page works where the
-  page's thread may not compile or start a module synchronously.
-- At 390 px: no result name breaks, the 5-card table is at most 1,700 px tall, nothing widens
-  the page. The answer field has the focus on load and after 送信; every text reaches 4.5:1
-  contrast in both colour schemes; the chart's figures are text.
+  program's CSV has it, its name as the text table has it, each hand size named (going first
+  and second), the splits folded; the chart following the chosen hand.
+- Groups and conditions, by address and by the form: every figure as the native CSV has it,
+  Japanese names and words included; the answer in view, its heading focused, the conditions
+  first; a rename keeps a term's group, a removal removes its terms with a note; the address
+  round trip and the history; a later turn chosen by turn; both CSV files, UTF-8 with a BOM.
+- Faults of each field under it, marked invalid, as the native program words them in its JSON
+  fault in a Japanese locale; a run longer than 2 s is stopped with a message, and the page
+  goes on working; the page works where the page's thread may not compile or start a module
+  synchronously.
+- A range of copies drawn as a line for each hand size, its figures the native ones; saved
+  decks; every field and table named.
+- Links of 378,000 rows and of 3,000 conditions: a few tables drawn, the rest offered, a click
+  answered; the longest task on the page's thread reported.
+- At 390 px: no result name breaks, the 5-card results are at most 1,000 px tall, nothing is
+  wider than the screen at any hand size, with a long bad value, or with the text at 200 %.
+  The answer field has the focus on load and after 送信; every text reaches 4.5:1 contrast in
+  both colour schemes; the chart's figures are text.
 - The page's size, checked; its first screen and each answer's screen, timed by the page itself
   and reported, not checked: a machine under load may miss a target without any fault of the
   page's. The 10th and the 2,000th answer of one session are timed the same way.
@@ -24,6 +33,7 @@ Needs Debian's chromium, chromium-driver and python3-selenium.
 """
 import csv
 import io
+import json
 import os
 import pty
 import select
@@ -39,6 +49,7 @@ from urllib.parse import urlencode
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
@@ -258,8 +269,13 @@ def page_table(driver):
 
 def page_hand_headings(driver):
     return driver.execute_script("""
-      return [...document.querySelectorAll('#table tbody')].map((body) =>
-        [body.dataset.hand, body.querySelector('.hand-heading').textContent]);""")
+      return [...document.querySelectorAll('#table section.hand')].map((part) =>
+        [part.dataset.hand, part.querySelector('.hand-heading').textContent]);""")
+
+
+# The names of the hand sizes when no turn is chosen: going first and second by their cards.
+def hand_name(hand):
+    return {"5": "先攻（5枚）", "6": "後攻（6枚）"}.get(hand, f"手札{hand}枚")
 
 
 def test_tables(driver, width):
@@ -270,38 +286,45 @@ def test_tables(driver, width):
               [tuple(row) for row in page_table(driver)] == expected,
               f"{page_table(driver)[:2]} against {expected[:2]}")
         hands = sorted({row[0] for row in expected}, key=int)
-        check(f"{width} px: table of {deck}: each hand's table marked",
-              page_hand_headings(driver) == [[h, f"手札{h}枚"] for h in hands],
+        check(f"{width} px: table of {deck}: each hand's table named",
+              page_hand_headings(driver) == [[h, hand_name(h)] for h in hands],
               str(page_hand_headings(driver)))
+        folded = driver.execute_script("""
+          return [...document.querySelectorAll('#table details')].every((d) => !d.open
+            && d.querySelector('tr[data-result]') !== null)""")
+        check(f"{width} px: table of {deck}: the splits folded until opened", folded)
+        shown = "5" if "5" in hands else hands[0]
         bars = driver.find_elements(By.CSS_SELECTOR, "#chart svg rect.bar")
         figures = driver.find_elements(By.CSS_SELECTOR, "#chart-figures tbody tr")
-        check(f"{width} px: chart of {deck}: a bar and a figure as text for 0 to {hands[0]} monsters",
-              len(bars) == len(figures) == int(hands[0]) + 1)
+        check(f"{width} px: chart of {deck}: a bar and a figure as text for 0 to {shown} monsters",
+              len(bars) == len(figures) == int(shown) + 1)
         if len(hands) > 1:
-            Select(driver.find_element(By.ID, "chart-hand")).select_by_value(hands[1])
+            other = hands[1] if shown == hands[0] else hands[0]
+            Select(driver.find_element(By.ID, "chart-hand")).select_by_value(other)
             WebDriverWait(driver, 10).until(lambda d: len(d.find_elements(
-                By.CSS_SELECTOR, "#chart svg rect.bar")) == int(hands[1]) + 1)
-            status, data, _ = native("--deck", deck, "--hand", hands[1], "--when",
+                By.CSS_SELECTOR, "#chart svg rect.bar")) == int(other) + 1)
+            status, data, _ = native("--deck", deck, "--hand", other, "--when",
                                      "monsters = 0", "--format", "csv")
             shown = driver.find_element(By.CSS_SELECTOR, "#chart-figures tbody td").text
-            check(f"{width} px: the chart follows the chosen hand, {hands[1]} cards",
+            check(f"{width} px: the chart follows the chosen hand, {other} cards",
                   shown == csv_records(data)[0]["percent"] + "％", shown)
 
 
 def native_conditions(deck, groups, conditions, hand):
-    arguments = ["--deck", deck, *[w for g in groups for w in ("--group", g)],
+    arguments = ["-u", "--deck", deck, *[w for g in groups for w in ("--group", g)],
                  *[w for c in conditions for w in ("--when", c)], "--hand", hand, "--format", "csv"]
     status, data, errors = native(*arguments)
     assert status == 0, errors
-    return [(r["hand"], r["condition"], r["condition"], f"{r['hand']}枚", r["percent"], r["once_in"],
-             f"{r['hands']} / {r['all_hands']}") for r in csv_records(data)], data
+    return sorted((r["hand"], r["condition"], r["percent"], r["once_in"],
+                   f"{r['hands']} / {r['all_hands']}") for r in csv_records(data)), data
 
 
 def page_conditions(driver):
-    return [tuple(row) for row in driver.execute_script("""
-      return [...document.querySelectorAll('#conditions-table tbody tr')].map((tr) => [
-        tr.dataset.hand, tr.dataset.condition,
-        ...[...tr.querySelectorAll('th, td')].map((cell) => cell.textContent)]);""")]
+    """Every figure of the conditions: hand, condition, percentage, once-in and hands."""
+    return sorted(tuple(row) for row in driver.execute_script("""
+      return [...document.querySelectorAll('#conditions-table [data-hand][data-condition]')].map((f) => [
+        f.dataset.hand, f.dataset.condition, f.querySelector('.percent').textContent,
+        f.querySelector('.once-in').textContent, f.querySelector('.hands').textContent]);"""))
 
 
 def address_of(deck, groups, conditions, hand):
@@ -309,75 +332,115 @@ def address_of(deck, groups, conditions, hand):
                             *[("when", c) for c in conditions], ("hand", hand)])
 
 
-def test_conditions(driver, width):
+def answer_in_view(driver):
+    """Whether the results' heading has the focus and is on the screen, the conditions (when
+    there are any) above the standard results."""
+    return driver.execute_script("""
+      const heading = document.getElementById('results-heading');
+      const top = heading.getBoundingClientRect().top;
+      const conditions = document.getElementById('conditions-results');
+      const standard = document.getElementById('standard-results');
+      return document.activeElement === heading && top >= 0 && top < innerHeight / 2
+        && (conditions.hidden || (conditions.compareDocumentPosition(standard)
+                                  & Node.DOCUMENT_POSITION_FOLLOWING) !== 0);""")
+
+
+def test_conditions_by_address(driver, width):
     for deck, groups, conditions, hand in CONDITIONS:
         expected, _ = native_conditions(deck, groups, conditions, hand)
         open_page(driver, address_of(deck, groups, conditions, hand))
         check(f"{width} px: conditions over {deck} by address are the native CSV's",
               page_conditions(driver) == expected, f"{page_conditions(driver)[:2]} against {expected[:2]}")
+        check(f"{width} px: a link opens on its answer, in view and focused", answer_in_view(driver))
+    turns = driver.execute_script("""
+      return [...document.querySelectorAll('#conditions-table .condition-result')][0]
+        .querySelectorAll('.figure .turn').length""")
+    check(f"{width} px: 1-3 cards: a figure for each hand size", turns == 3, str(turns))
 
-    # The form: groups as rows, a condition as rows of terms, and one typed.
-    open_page(driver)
-    form = driver.find_element(By.ID, "deck")
-    fill(form, {"hand": "5,6"})
-    for name, count, kind in [("A", "3", "low_level"), ("B", "2", "spells")]:
-        driver.find_element(By.ID, "add-group").click()
-        row = driver.find_elements(By.CSS_SELECTOR, "#groups .group")[-1]
-        row.find_element(By.CLASS_NAME, "name").send_keys(name)
-        row.find_element(By.CLASS_NAME, "count").send_keys(count)
-        Select(row.find_element(By.CLASS_NAME, "kind")).select_by_value(kind)
-    # (A >= 1 and traps >= 1) or B = 2
-    for terms in [[("A", "1", ">="), ("traps", "1", ">=")], [("B", "2", "=")]]:
-        driver.find_element(By.ID, "add-alternative").click()
-        alternative = driver.find_elements(By.CSS_SELECTOR, "#conditions .alternative")[-1]
-        for i, (name, count, relation) in enumerate(terms):
-            if i > 0:
-                alternative.find_element(By.CLASS_NAME, "add-term").click()
-            term = alternative.find_elements(By.CLASS_NAME, "term")[-1]
-            Select(term.find_element(By.CLASS_NAME, "name")).select_by_value(name)
-            term.find_element(By.CLASS_NAME, "count").clear()
-            term.find_element(By.CLASS_NAME, "count").send_keys(count)
-            Select(term.find_element(By.CLASS_NAME, "relation")).select_by_value(relation)
-    driver.find_element(By.ID, "typed-conditions").send_keys("not (A = 0 | B = 0)")
-    form.submit()
+
+def add_group(driver, name, count, kind):
+    driver.find_element(By.ID, "add-group").click()
+    row = driver.find_elements(By.CSS_SELECTOR, "#groups .group")[-1]
+    row.find_element(By.CLASS_NAME, "name").send_keys(name)
+    row.find_element(By.CLASS_NAME, "count").send_keys(count)
+    Select(row.find_element(By.CLASS_NAME, "kind")).select_by_value(kind)
+    return row
+
+
+def add_condition(driver, join, terms):
+    """A condition of the form: terms of (what it counts, count, relation), joined by join."""
+    driver.find_element(By.ID, "add-condition").click()
+    box = driver.find_elements(By.CSS_SELECTOR, "#conditions .condition")[-1]
+    Select(box.find_element(By.CLASS_NAME, "join")).select_by_value(join)
+    for i, (name, count, relation) in enumerate(terms):
+        if i > 0:
+            box.find_element(By.CLASS_NAME, "add-term").click()
+        term = box.find_elements(By.CLASS_NAME, "term")[-1]
+        Select(term.find_element(By.CLASS_NAME, "name")).select_by_visible_text(name)
+        term.find_element(By.CLASS_NAME, "count").clear()
+        term.find_element(By.CLASS_NAME, "count").send_keys(count)
+        Select(term.find_element(By.CLASS_NAME, "relation")).select_by_value(relation)
+    return box
+
+
+def submit(driver):
+    driver.find_element(By.CSS_SELECTOR, "#deck button[type=submit]").click()
     wait_for_results(driver)
-    groups = ["A=3@low_level", "B=2@spells"]
-    conditions = ["A >= 1 & traps >= 1 | B = 2", "not (A = 0 | B = 0)"]
-    expected, data = native_conditions("4,12,14,10", groups, conditions, "5,6")
-    check(f"{width} px: conditions by the form are the native CSV's", page_conditions(driver) == expected,
-          f"{page_conditions(driver)} against {expected}")
+
+
+def test_form(driver, width):
+    """Groups with Japanese names, conditions built in the player's words, one typed with
+    Japanese words and full-width forms: the native CSV's figures; the answer in view; a
+    rename and a removal; the address round trip and the history."""
+    open_page(driver)
+    add_group(driver, "初動", "3", "low_level")
+    add_group(driver, "サーチ", "2", "spells")
+    first = add_condition(driver, "かつ", [("初動", "1", ">="), ("罠", "1", ">=")])
+    add_condition(driver, "または", [("サーチ", "2", "="), ("モンスター", "5", ">")])
+    words = first.find_element(By.CLASS_NAME, "words").text
+    check(f"{width} px: a condition of the form in words", words == "初動 1枚以上 かつ 罠 1枚以上", words)
+    driver.find_element(By.ID, "typed-conditions").send_keys("not (初動 = 0 または サーチ = 0)\n罠≧１")
+    submit(driver)
+    groups = ["初動=3@low_level", "サーチ=2@spells"]
+    conditions = ["初動>=1 かつ 罠>=1", "サーチ=2 または モンスター>5", "not (初動 = 0 または サーチ = 0)",
+                  "罠≧１"]
+    expected, _ = native_conditions("4,12,14,10", groups, conditions, "5,6")
+    check(f"{width} px: conditions by the form are the native CSV's, each its own --when",
+          page_conditions(driver) == expected, f"{page_conditions(driver)} against {expected}")
+    check(f"{width} px: 計算する shows the answer in view, focused", answer_in_view(driver))
+    titles = driver.execute_script("""
+      return [...document.querySelectorAll('#conditions-table h3')].map((h) => h.textContent)""")
+    check(f"{width} px: each condition titled in words", titles[:2] == [
+        "初動 1枚以上 かつ 罠 1枚以上", "サーチ 2枚ちょうど または モンスター 5枚より多い"], str(titles))
     address = driver.current_url
     check(f"{width} px: the form puts deck, groups, conditions and hands into the address",
           address.endswith(address_of("4,12,14,10", groups, conditions, "5,6")), address)
-    driver.find_element(By.ID, "save-conditions-csv").click()
-    check(f"{width} px: the conditions' CSV button saves what --format csv writes",
-          saved_file("zanberg-4-12-14-10-conditions.csv", data))
 
-    history = driver.execute_script("return history.length")
-    form.submit()
-    wait_for_results(driver)
-    check(f"{width} px: the same address twice adds no history entry",
-          driver.execute_script("return history.length") == history)
-    driver.back()
-    WebDriverWait(driver, 10).until(lambda d: d.execute_script("return location.search") == "")
-    wait_for_results(driver)
-    reset = driver.execute_script("""
-      return [document.querySelector('[name=hand]').value,
-              document.querySelectorAll('#groups .group').length,
-              document.getElementById('conditions-table').hidden]""")
-    check(f"{width} px: going back to the plain address resets the form", reset == ["", 0, True], str(reset))
+    # A rename: the term goes on counting its group (the typed conditions, which name the
+    # group, go first).
+    driver.find_element(By.ID, "typed-conditions").clear()
+    name = driver.find_elements(By.CSS_SELECTOR, "#groups .group .name")[0]
+    name.clear()
+    name.send_keys("スターター")
+    chosen = Select(first.find_elements(By.CSS_SELECTOR, ".term .name")[0]).first_selected_option.text
+    check(f"{width} px: a renamed group's term counts it under its new name", chosen == "スターター", chosen)
+    submit(driver)
+    renamed, _ = native_conditions("4,12,14,10", ["スターター=3@low_level", "サーチ=2@spells"],
+                                   ["スターター>=1 かつ 罠>=1", "サーチ=2 または モンスター>5"], "5,6")
+    check(f"{width} px: and the figures are the renamed group's", page_conditions(driver) == renamed,
+          f"{page_conditions(driver)} against {renamed}")
+    # A removal: the terms that counted the group go, with a note, and nothing else changes.
+    driver.find_elements(By.CSS_SELECTOR, "#groups .group .remove")[1].click()
+    note = driver.find_element(By.ID, "conditions-note").text
+    left = driver.execute_script("""
+      return [...document.querySelectorAll('#conditions .condition .words')].map((p) => p.textContent)""")
+    check(f"{width} px: removing a group removes its terms, with a note, and changes no other term",
+          "サーチ" in note and "条件2の項目1" in note and left == ["スターター 1枚以上 かつ 罠 1枚以上", "モンスター 5枚より多い"],
+          f"{note!r} {left}")
     driver.get(address)
     wait_until_ready(driver)
     check(f"{width} px: the address, opened anew, shows the same conditions",
           page_conditions(driver) == expected)
-
-    # A condition's fault, in Japanese, as the native program writes it.
-    open_page(driver, address_of("4,12,14,10", ["A=3@low_level"], ["A>=1 |"], "5"))
-    _, _, errors = native("-u", "--deck", "4,12,14,10", "--group", "A=3@low_level", "--when", "A>=1 |",
-                          environment=JAPANESE)
-    shown = driver.find_element(By.ID, "conditions-error").text
-    check(f"{width} px: a condition's fault in #conditions-error, in Japanese",
-          shown == errors.strip() and "比較" in shown, f"{shown!r} against {errors!r}")
 
 
 def fill(form, values):
@@ -387,35 +450,204 @@ def fill(form, values):
         field.send_keys(value)
 
 
+BOM = b"\xef\xbb\xbf"
+
+
 def saved_file(name, data):
     path = DOWNLOADS / name
     for _ in range(100):
-        if path.exists() and path.stat().st_size == len(data):
+        if path.exists() and path.stat().st_size == len(BOM + data):
             break
         time.sleep(0.1)
-    return path.exists() and path.read_bytes() == data
+    return path.exists() and path.read_bytes() == BOM + data
 
 
-def test_form_and_address(driver, width):
+def test_form_and_files(driver, width):
     open_page(driver)
     form = driver.find_element(By.ID, "deck")
     fill(form, dict(zip(["high_level", "low_level", "spells", "traps", "hand"],
                         ["10", "10", "12", "8", "6"])))
-    form.submit()
-    wait_for_results(driver)
+    submit(driver)
     address = driver.current_url
     check(f"{width} px: the form puts the deck into the address",
           address.endswith("?deck=10%2C10%2C12%2C8&hand=6"), address)
+    history = driver.execute_script("return history.length")
+    submit(driver)
+    check(f"{width} px: the same address twice adds no history entry",
+          driver.execute_script("return history.length") == history)
+    driver.back()
+    WebDriverWait(driver, 10).until(lambda d: d.execute_script("return location.search") == "")
+    wait_for_results(driver)
+    reset = driver.execute_script("""
+      return [document.querySelector('[name=high_level]').value, document.querySelector('[name=hand]').value,
+              document.getElementById('results').hidden]""")
+    check(f"{width} px: going back to the plain address resets the form", reset == ["4", "5,6", True], str(reset))
+    driver.forward()
+    WebDriverWait(driver, 10).until(lambda d: d.execute_script("return location.search") != "")
+    wait_for_results(driver)
     expected, data = native_table("10,10,12,8", "6")
     check(f"{width} px: the form shows the table", [tuple(r) for r in page_table(driver)] == expected)
+    check(f"{width} px: and its answer in view, focused", answer_in_view(driver))
     driver.find_element(By.ID, "save-csv").click()
-    check(f"{width} px: the CSV button saves what --format csv writes",
-          saved_file("zanberg-10-10-12-8.csv", data))
+    check(f"{width} px: the CSV button saves what --format csv writes, in UTF-8 with a BOM",
+          saved_file("zanberg-10-10-12-8-6.csv", data))
+    query = address_of("4,12,14,10", ["初動=3@low_level"], ["初動>=1"], "5,6")
+    open_page(driver, query)
+    _, data = native_conditions("4,12,14,10", ["初動=3@low_level"], ["初動>=1"], "5,6")
+    driver.find_element(By.ID, "save-conditions-csv").click()
+    check(f"{width} px: the conditions' CSV, its Japanese names readable",
+          saved_file("zanberg-4-12-14-10-5-6-conditions.csv", data))
+
+
+def test_turns(driver, width):
+    """A later turn chosen by turn: going first 4 + N cards, going second 5 + N."""
     open_page(driver)
-    driver.get(address)
-    wait_until_ready(driver)
-    check(f"{width} px: the address, opened anew, shows the same table",
-          [tuple(r) for r in page_table(driver)] == expected)
+    add_group(driver, "A", "3", "low_level")
+    add_condition(driver, "かつ", [("A", "1", ">=")])
+    Select(driver.find_element(By.ID, "turn")).select_by_value("3")
+    hand = driver.find_element(By.NAME, "hand").get_attribute("value")
+    submit(driver)
+    expected, _ = native_conditions("4,12,14,10", ["A=3@low_level"], ["A>=1"], "7,8")
+    turns = driver.execute_script("""
+      return [...document.querySelectorAll('#conditions-table .figure .turn')].map((t) => t.textContent)""")
+    check(f"{width} px: turn 3 gives 7 and 8 cards, named, with the native figures",
+          hand == "7,8" and page_conditions(driver) == expected
+          and turns == ["先攻3ターン目（7枚）", "後攻3ターン目（8枚）"], f"{hand} {turns}")
+
+
+def shows_within(driver, shown, seconds=10):
+    """Whether shown(driver) comes true within seconds, as the page checks the form a moment
+    after the last key."""
+    try:
+        WebDriverWait(driver, seconds).until(shown)
+        return True
+    except TimeoutException:
+        return False
+
+
+def native_fault(arguments):
+    """The native program's fault, in Japanese, as its JSON gives it."""
+    status, _, errors = native("-u", *arguments, "--format", "json", environment=JAPANESE)
+    assert status == 2, errors
+    return json.loads(errors)["error"]
+
+
+def shown_fault(driver):
+    """The fields marked invalid, by their accessible name, each with the text that
+    describes it, and any fault of no field."""
+    return driver.execute_script("""
+      const marked = [...document.querySelectorAll('#deck [aria-invalid=true]')].map((field) => [
+        field.name || field.getAttribute('aria-label'),
+        document.getElementById(field.getAttribute('aria-describedby'))?.textContent]);
+      return [marked, document.getElementById('form-fault').textContent];""")
+
+
+def test_faults(driver, width):
+    """Each fault of the program under the field it names, marked invalid, as the program
+    words it: typed into the form, and by an address."""
+    counts = ["high_level", "low_level", "spells", "traps"]
+    cases = [
+        ("a deck of 39 cards", {"traps": "9"}, ["--deck", "4,12,14,9"], counts),
+        ("a count that is no number", {"low_level": "x"}, ["--deck", "4,x,14,10"], ["low_level"]),
+        ("a falling range", {"spells": "14-12"}, ["--deck", "4,12,14-12,10"], ["spells"]),
+        ("a hand of 21 cards", {"hand": "21"}, ["--deck", "4,12,14,10", "--hand", "21"], ["hand"]),
+    ]
+    for name, values, arguments, fields in cases:
+        open_page(driver)
+        fill(driver.find_element(By.ID, "deck"), values)
+        fault = native_fault(arguments)
+        wanted = [[f, fault["problem"]] for f in fields]
+        check(f"{width} px: {name}: under its field, marked, as the program says it",
+              shows_within(driver, lambda d: shown_fault(d)[0] == wanted), f"{shown_fault(driver)} against {wanted}")
+    # A group's count, a condition of the form and a typed one.
+    open_page(driver)
+    row = add_group(driver, "初動", "3-1", "low_level")
+    fault = native_fault(["--deck", "4,12,14,10", "--group", "初動=3-1@low_level", "--when", "初動>=1"])
+    add_condition(driver, "かつ", [("初動", "1", ">=")])
+    wanted = [["グループ1の枚数", fault["problem"]]]
+    check(f"{width} px: a group's range under the group, its count marked",
+          shows_within(driver, lambda d: shown_fault(d)[0] == wanted), str(shown_fault(driver)))
+    row.find_element(By.CLASS_NAME, "count").clear()
+    row.find_element(By.CLASS_NAME, "count").send_keys("3")
+    term = driver.find_element(By.CSS_SELECTOR, "#conditions .term .count")
+    term.clear()
+    term.send_keys("x")
+    fault = native_fault(["--deck", "4,12,14,10", "--group", "初動=3@low_level", "--when", "初動>=x"])
+    wanted = [[f"条件1{name}", fault["problem"]] for name in ["のつなぎ方", "・項目1のカード", "・項目1の枚数", "・項目1の比べ方"]]
+    check(f"{width} px: a condition's fault under the condition, its fields marked",
+          shows_within(driver, lambda d: shown_fault(d)[0] == wanted), str(shown_fault(driver)))
+    open_page(driver, address_of("4,12,14,10", ["A=3@low_level"], ["A>=1", "A>=1 |"], "5"))
+    fault = native_fault(["--deck", "4,12,14,10", "--group", "A=3@low_level", "--when", "A>=1",
+                          "--when", "A>=1 |", "--hand", "5"])
+    check(f"{width} px: a typed condition's fault by an address, under the field with its line",
+          shown_fault(driver)[0] == [["when", f"2行目：{fault['problem']}"]] and "比較" in fault["problem"]
+          and driver.find_element(By.ID, "results").get_attribute("hidden") == "true",
+          str(shown_fault(driver)))
+    open_page(driver, address_of("4,12,14,10", ["A=3@low_level"], [], "5"))
+    fault = native_fault(["--deck", "4,12,14,10", "--group", "A=3@low_level"])
+    check(f"{width} px: a fault of no field under the form", shown_fault(driver) == [[], fault["problem"]],
+          str(shown_fault(driver)))
+
+
+def test_ranges(driver, width):
+    """1 to 3 copies of a starter: a line for each hand size, the figures in a table beneath."""
+    groups, conditions = ["初動=1-3@low_level"], ["初動>=1"]
+    open_page(driver, address_of("4,12,14,10", groups, conditions, "5,6"))
+    expected, _ = native_conditions("4,12,14,10", groups, conditions, "5,6")
+    shown = sorted(tuple(row) for row in driver.execute_script("""
+      return [...document.querySelectorAll('#ranges td[data-hand][data-condition]')].map((td) => [
+        td.dataset.hand, td.dataset.condition, td.textContent]);"""))
+    lines = driver.execute_script("""
+      return [...document.querySelectorAll('#ranges svg polyline')].map((l) =>
+        l.getAttribute('points').split(' ').length)""")
+    labels = driver.execute_script("""
+      return [...document.querySelectorAll('#ranges tbody th')].map((th) => th.textContent)""")
+    check(f"{width} px: a range of copies: a line for each hand size and the native figures",
+          shown == sorted(row[:3] for row in expected) and lines == [3, 3]
+          and labels == ["初動1枚", "初動2枚", "初動3枚"], f"{shown} {lines} {labels}")
+    described = driver.execute_script("""
+      const svg = document.querySelector('#ranges svg');
+      return document.getElementById(svg.getAttribute('aria-describedby')).tagName""")
+    check(f"{width} px: the chart's text alternative is its table", described == "TABLE", described)
+
+
+# Before the page's scripts: the page's long tasks, as the browser reports them.
+LONG_TASKS = """
+  window.longTasks = [];
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) window.longTasks.push(entry.duration);
+  }).observe({ type: 'longtask', buffered: true });
+"""
+
+
+def test_never_frozen(width):
+    """378,000 rows by one link, and 3,000 conditions: the page draws a few tables at a time,
+    offers the rest, and goes on answering; its long tasks are reported."""
+    driver = start_browser(width, 844, LONG_TASKS)
+    try:
+        for name, query, drawn in [
+                ("378,000 rows", "?deck=4,12,14,10&hand=" + ",".join(["1-20"] * 200),
+                 "document.querySelectorAll('#table section.hand').length"),
+                ("3,000 conditions at 20 hand sizes", "?" + urlencode(
+                    [("deck", "4,12,14,10"), ("hand", "1-20")] + [("when", f"traps>={i % 5}") for i in range(3000)]),
+                 "document.querySelectorAll('#conditions-table [data-hand]').length")]:
+            driver.get(PAGE.as_uri() + query)
+            start = time.monotonic()
+            wait_until_ready(driver)
+            answered = time.monotonic() - start
+            state = driver.execute_script(f"""
+              return [{drawn}, document.getElementById('error').textContent,
+                      document.getElementById('more-tables').hidden && document.getElementById('more-conditions').hidden]""")
+            check(f"{width} px: {name}: a first answer of a few tables, or the stop, and the rest offered",
+                  (0 < state[0] <= 400 and not state[2]) or "2秒を超えた" in state[1], str(state))
+            driver.find_element(By.ID, "add-group").click()
+            check(f"{width} px: {name}: the page answers a click",
+                  len(driver.find_elements(By.CSS_SELECTOR, "#groups .group")) == 1)
+            longest = max(driver.execute_script("return window.longTasks"), default=0)
+            report(f"{width} px: {name}: the first answer, the longest task on the page's thread",
+                   f"{answered:.1f} s, {longest:.0f} ms", "3 s, 100 ms", answered <= 3 and longest <= 100)
+    finally:
+        driver.quit()
 
 
 def test_two_quick_submits(driver, width):
@@ -441,18 +673,6 @@ def test_two_quick_submits(driver, width):
           and driver.execute_script("return document.body.dataset.results") == "done")
 
 
-def test_bad_decks(driver, width):
-    for query, arguments in [("?deck=4,12,14,9&hand=5", ["--deck", "4,12,14,9"]),
-                             ("?deck=4,12,14,10&hand=21", ["--deck", "4,12,14,10", "--hand", "21"]),
-                             ("?deck=4,x,14,10&hand=5", ["--deck", "4,x,14,10"])]:
-        open_page(driver, query)
-        status, _, errors = native("-u", *arguments, environment=JAPANESE)
-        shown = driver.find_element(By.ID, "error").text
-        check(f"{width} px: bad deck {query}: the program's words in Japanese and no table",
-              status == 2 and shown == errors.strip() and not page_table(driver)
-              and not driver.find_element(By.ID, "table").is_displayed(), f"{shown!r} against {errors!r}")
-
-
 def test_stop(driver, width):
     """A run of far more than 2 s: about 4,000 tables of every hand size."""
     open_page(driver, "?deck=4,12,14,10&hand=" + ",".join(["1-20"] * 2000))
@@ -464,6 +684,34 @@ def test_stop(driver, width):
     check(f"{width} px: after the stop the page works on", [tuple(r) for r in page_table(driver)] == expected)
 
 
+def test_saved_decks(driver, width):
+    open_page(driver)
+    add_group(driver, "初動", "3", "low_level")
+    add_condition(driver, "かつ", [("初動", "1", ">=")])
+    driver.find_element(By.ID, "save-name").send_keys("先攻用")
+    driver.find_element(By.CSS_SELECTOR, "#save button").click()
+    open_page(driver)
+    saved = driver.find_elements(By.CSS_SELECTOR, "#saved .open")
+    check(f"{width} px: a saved deck is listed after a reload", [b.text for b in saved] == ["先攻用"])
+    saved[0].click()
+    wait_for_results(driver)
+    expected, _ = native_conditions("4,12,14,10", ["初動=3@low_level"], ["初動>=1"], "5,6")
+    check(f"{width} px: a saved deck opens as its address does, its answer in view",
+          page_conditions(driver) == expected and answer_in_view(driver)
+          and driver.current_url.endswith(address_of("4,12,14,10", ["初動=3@low_level"], ["初動>=1"], "5,6")))
+    driver.find_element(By.CSS_SELECTOR, "#saved .remove").click()
+    check(f"{width} px: a saved deck is deleted", driver.find_elements(By.CSS_SELECTOR, "#saved li") == [])
+
+
+# Every element's right edge within the screen, and the page no wider than it.
+WIDER_THAN_SCREEN = """
+  for (const d of document.querySelectorAll('details')) d.open = true;
+  const wide = [...document.querySelectorAll('body *')].filter((e) =>
+    e.getClientRects().length > 0 && e.getBoundingClientRect().right > innerWidth + 0.5)
+    .map((e) => `${e.tagName}#${e.id}.${e.className} ${Math.round(e.getBoundingClientRect().right)}`);
+  return [document.documentElement.scrollWidth <= innerWidth, wide.slice(0, 5)];"""
+
+
 def test_phone(driver):
     open_page(driver, "?deck=4,12,14,10&hand=5")
     broken = driver.execute_script("""
@@ -473,11 +721,49 @@ def test_phone(driver):
         return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size > 1;
       }).map((th) => th.textContent);""")
     check("390 px: no result name is broken across lines", broken == [], str(broken))
-    height = driver.execute_script("return document.getElementById('table').getBoundingClientRect().height")
-    check("390 px: the 5-card standard table is at most 1,700 px tall", height <= 1700, str(height))
-    open_page(driver, "?deck=" + "1" * 100000 + ",12,14,10&hand=5")
-    widths = driver.execute_script("return [document.documentElement.scrollWidth, innerWidth]")
-    check("390 px: a long bad value does not widen the page", widths[0] <= widths[1], str(widths))
+    height = driver.execute_script(
+        "return document.querySelector('#table section.hand').getBoundingClientRect().height")
+    check("390 px: the 5-card standard results are at most 1,000 px tall", height <= 1000, str(height))
+    for query in ["?deck=20,0,20,20&hand=1-20", "?deck=" + "1" * 100000 + ",12,14,10&hand=5"]:
+        open_page(driver, query)
+        more = driver.find_element(By.ID, "more-tables")
+        if "1-20" in query:
+            time.sleep(2)  # past the 2 s stop of the request that showed the first tables
+        for _ in range(5):  # 20 tables, 4 at a time
+            if not more.is_displayed():
+                break
+            more.click()
+            WebDriverWait(driver, 10).until(lambda d: more.is_enabled())
+        if "1-20" in query:
+            tables = len(driver.find_elements(By.CSS_SELECTOR, "#table section.hand"))
+            check("390 px: さらに表示 shows the rest of the tables, long after the first answer",
+                  tables == 20, str(tables))
+        fits = driver.execute_script(WIDER_THAN_SCREEN)
+        check(f"390 px: {query[:30]}: nothing wider than the screen", fits == [True, []], str(fits))
+    # Large text: the root font at 200 %.
+    open_page(driver, address_of("4,12,14,10", ["初動=1-3@low_level", "サーチ=2@spells"],
+                                 ["初動>=1 または サーチ>=1", "罠>=1"], "5,6"))
+    driver.execute_script("document.documentElement.style.fontSize = '200%'")
+    driver.find_element(By.ID, "add-condition").click()
+    fits = driver.execute_script(WIDER_THAN_SCREEN)
+    check("390 px, text at 200 %: nothing wider than the screen", fits == [True, []], str(fits))
+    driver.execute_script("document.documentElement.style.fontSize = ''")
+
+
+def test_names(driver, width):
+    """Every field and table named for what it is for."""
+    open_page(driver, address_of("4,12,14,10", ["A=3@low_level"], ["A>=1"], "5,6"))
+    add_group(driver, "B", "2", "spells")
+    add_condition(driver, "かつ", [("A", "1", ">="), ("B", "1", ">=")])
+    names = [e.accessible_name for e in driver.find_elements(
+        By.CSS_SELECTOR, "#deck input, #deck select, #deck textarea, #deck button")]
+    check(f"{width} px: every field of the form has a name", all(names), str(names))
+    for wanted in ["グループ2の枚数", "グループ2の種類", "条件1・項目2の枚数", "条件1・項目2のカード", "上級モンスター"]:
+        check(f"{width} px: a field named {wanted}", wanted in names, str(names))
+    unnamed = driver.execute_script("""
+      return [...document.querySelectorAll('#results table')].filter((t) =>
+        !t.caption || t.caption.textContent.trim() === '').length""")
+    check(f"{width} px: every table of the results has a caption", unnamed == 0, str(unnamed))
 
 
 def test_focus(driver, width):
@@ -523,7 +809,7 @@ def test_contrast(driver, width):
         driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
             "features": [{"name": "prefers-color-scheme", "value": scheme}]})
         open_page(driver, address_of("4,12,14,10", ["A=3@low_level"], ["A>=1", "A>=1 |"], "5"))
-        driver.execute_script("document.getElementById('add-alternative').click()")
+        driver.execute_script("document.getElementById('add-condition').click()")
         low = driver.execute_script(CONTRAST)
         check(f"{width} px: every text reaches 4.5:1 in the {scheme} scheme", low == [], str(low))
     driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
@@ -641,10 +927,15 @@ def main():
                 test_size_and_first_screen(driver)
             test_sessions(driver, width)
             test_tables(driver, width)
-            test_conditions(driver, width)
-            test_form_and_address(driver, width)
+            test_conditions_by_address(driver, width)
+            test_form(driver, width)
+            test_form_and_files(driver, width)
+            test_turns(driver, width)
+            test_faults(driver, width)
+            test_ranges(driver, width)
+            test_saved_decks(driver, width)
+            test_names(driver, width)
             test_two_quick_submits(driver, width)
-            test_bad_decks(driver, width)
             test_focus(driver, width)
             test_contrast(driver, width)
             test_stop(driver, width)
@@ -654,6 +945,7 @@ def main():
                 test_long_session(driver)
         finally:
             driver.quit()
+        test_never_frozen(width)
     test_without_synchronous_modules()
     test_without_decompression()
     take_screenshots()
