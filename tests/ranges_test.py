@@ -146,6 +146,10 @@ def check_faults():
         (["--deck", "0-60,0-60,0-60,0-60", "--group", "A=0-60@traps", "--when", "A>=1"],
          "the ranges make more than 10000 combinations of counts: at most 10000 in one run "
          "(see 'zanberg --help')"),
+        # 1,000 decks, each with 11 counts of a group.
+        (["--deck", "0-9,10-19,10-19,12", "--group", "A=0-10@spells", "--when", "A>=1"],
+         "the ranges make more than 10000 combinations of counts: at most 10000 in one run "
+         "(see 'zanberg --help')"),
         (["--deck", "4,12,1-2,10"],
          "no combination of the counts is a deck of 40 to 60 cards that its groups fit: "
          "--deck 4,12,1-2,10 (see 'zanberg --help')"),
@@ -157,12 +161,19 @@ def check_faults():
         done = run(["-u", *arguments], status=2)
         assert done.stdout == b"" and done.stderr == f"zanberg: {line}\n".encode(), (
             arguments, done.stderr)
+    # With --format json, a run of no deck is the fault of its one deck, for a form to place.
+    done = run(["--format", "json", "--deck", "4,12,1-2,10"], status=2)
+    fault = json.loads(done.stderr)["error"]
+    assert (fault["option"], fault["index"], fault["value"], fault["column"]) == (
+        "--deck", 1, "4,12,1-2,10", None), fault
+    done = run(["--format", "json", "--deck", "4,12,1-2,10", "--deck", "4,12,1-2,11"], status=2)
+    assert json.loads(done.stderr)["error"]["option"] is None, done.stderr
     # Exactly 10,000 combinations, some left out, are one run.
     done = run(["--deck", "0-9,10-19,10-19,10-19", "--hand", "1", "--format", "csv"])
     rows = done.stdout.decode().splitlines()[1:]  # 9 rows for each deck of 40 to 60 cards
     assert len(rows) == 9 * sum(1 for d in itertools.product(range(10), *[range(10, 20)] * 3)
                                 if 40 <= sum(d) <= 60), len(rows)
-    return len(cases) + 1
+    return len(cases) + 3
 
 
 def main():

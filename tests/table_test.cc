@@ -403,6 +403,24 @@ TEST(TableProgram, RangesAsKeptInBothEncodings) {
                   std::string(ZANBERG_TRANSCRIPT_OUTPUTS) + "/table_ranges.out")));
 }
 
+// A combination whose groups hold more than their kind is named with the kind and the deck's
+// count of it, the groups' counts in its line.
+TEST(TableProgram, ACombinationOfGroupsThatDoNotFitIsNamed) {
+  const std::string text =
+      runTables({"-u", "--deck", "4,2,14,20", "--group", "A=2-3@low_level", "--when", "A>=1"})
+          .output;
+  EXPECT_TRUE(text.starts_with(testing::withPlatformLineEnds(
+      "デッキ：上級モンスター4枚、下級モンスター2枚、魔法14枚、罠20枚（計40枚）\n")))
+      << text;
+  EXPECT_NE(
+      text.find(testing::withPlatformLineEnds(
+          "\nデッキ：上級モンスター4枚、下級モンスター2枚、魔法14枚、罠20枚（計40枚）、"
+          "グループ：A（下級モンスター3枚）：下級モンスターのグループがデッキの2枚を超えるので"
+          "省きました\n\n条件：A>=1（確率％）\n")),
+      std::string::npos)
+      << text;
+}
+
 // The summary of ranges fits in 80 columns with 4 hand sizes, a deck and a group that vary,
 // and the widest figures (100.0000).
 TEST(TableProgram, SummaryOfRangesFitsInEightyColumns) {
