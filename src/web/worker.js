@@ -26,9 +26,56 @@ const decoder = new TextDecoder();
 
 // The numbers of JSON as the program wrote them ("40.0000", not 40), where the browser tells
 // them (JSON.parse's source text); as JavaScript writes them elsewhere.
-function parseJson(bytes) {
-  return JSON.parse(decoder.decode(bytes), (key, value, context) =>
+function parseJson(text) {
+  return JSON.parse(text, (key, value, context) =>
     typeof value === "number" && context?.source !== undefined ? context.source : value);
+}
+
+// The tables of a JSON array of them, each parsed when it is first asked for: a long answer's
+// first tables come without parsing the rest. The array's elements are found by their
+// brackets, outside strings.
+class Tables {
+  constructor(text) {
+    this.text = text;
+    this.bounds = [];
+    this.parsed = new Map();
+    let depth = 0;
+    let inString = false;
+    let start = 0;
+    for (let i = 0; i < text.length; ++i) {
+      const c = text.charCodeAt(i);
+      if (inString) {
+        if (c === 0x5c) {
+          ++i;  // a backslash: the next character is escaped
+        } else if (c === 0x22) {
+          inString = false;
+        }
+      } else if (c === 0x22) {
+        inString = true;
+      } else if (c === 0x7b || c === 0x5b) {
+        if (++depth === 2) start = i;
+      } else if ((c === 0x7d || c === 0x5d) && depth-- === 2) {
+        this.bounds.push([start, i + 1]);
+      }
+    }
+  }
+
+  get length() {
+    return this.bounds.length;
+  }
+
+  at(i) {
+    if (!this.parsed.has(i)) this.parsed.set(i, parseJson(this.text.slice(...this.bounds[i])));
+    return this.parsed.get(i);
+  }
+
+  // Each table's hand size, read by its key: no string of the program's JSON holds a quote.
+  hands() {
+    return this.bounds.map(([start]) => {
+      const at = this.text.indexOf('"hand": ', start) + 8;
+      return this.text.slice(at, this.text.indexOf(",", at));
+    });
+  }
 }
 
 function concatenate(pieces) {
@@ -62,13 +109,13 @@ async function handle(message) {
       const run = await ProgramRun.start(programModule, { args: message.args, env: message.env, write });
       run.give(new Uint8Array());
       if (message.keep !== undefined && run.status === 0) {
-        const tables = parseJson(concatenate(output));
+        const tables = new Tables(decoder.decode(concatenate(output)));
         kept[message.keep] = tables;
         output = [];
         const errorBytes = concatenate(errors);
         errors = [];
         postMessage({ status: run.status, errors: errorBytes, count: tables.length,
-                      hands: tables.map((table) => table.hand), results: tables[0]?.results.length ?? 0 });
+                      hands: tables.hands(), results: tables.length === 0 ? 0 : tables.at(0).results.length });
         return;
       }
       answer(run);
@@ -76,8 +123,13 @@ async function handle(message) {
     }
     case "tables": {
       const [first, end] = message.results;
-      postMessage({ tables: (kept[message.keep] ?? []).slice(message.from, message.to).map((table) =>
-        ({ ...table, results: table.results.slice(first, end) })) });
+      const tables = kept[message.keep];
+      const chosen = [];
+      for (let i = message.from; i < Math.min(message.to, tables?.length ?? 0); ++i) {
+        const table = tables.at(i);
+        chosen.push({ ...table, results: table.results.slice(first, end) });
+      }
+      postMessage({ tables: chosen });
       return;
     }
     case "start":
