@@ -697,9 +697,6 @@ async function keptTables(request, keep, from, to, first, end) {
   }
 }
 
-// Waits for the page's thread to draw and answer what came meanwhile.
-const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
-
 // Shows the results of request, in place of those of any request before, whose runs are
 // ended; the status is "busy" until they are all shown, then "done", each set by this request
 // only while it is the latest.

@@ -890,8 +890,8 @@ def test_without_decompression():
 def take_screenshots():
     """The page as a player sees it, with a session, the tables, groups and conditions."""
     SCREENSHOTS.mkdir(parents=True, exist_ok=True)
-    query = address_of("4,12,14,10", ["A=3@low_level", "B=2@spells"],
-                       ["A>=1 | B>=1", "(A>=1 | B>=1) & traps>=1"], "5")
+    query = address_of("4,12,14,10", ["初動=3@low_level", "サーチ=2@spells"],
+                       ["初動>=1 または サーチ>=1", "(初動>=1 または サーチ>=1) かつ 罠>=1"], "5,6")
     for name, (width, height) in {"phone": (390, 844), "desktop": (1280, 900)}.items():
         driver = start_browser(width, height)
         try:
