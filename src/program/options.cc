@@ -371,7 +371,8 @@ std::optional<CommandLineFault> readOption(const GivenOption& option, Reading& r
 }
 
 // The third step: what no single option shows: --hand, --format and --when need --deck,
-// --group needs --when, the groups fit in every deck.
+// --group needs --when, the groups fit in every deck or, with ranges, the combinations are at
+// most kMaxCombinations and some of them is a deck.
 std::optional<CommandLineFault> checkTogether(const Reading& reading) {
   const TableRequest& table = reading.options.table;
   const bool describing = reading.help && reading.formats > 0 && reading.hands == 0 &&

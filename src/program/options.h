@@ -58,13 +58,15 @@ struct Options {
 //   after "=".
 // Short options may be grouped ("-uh"), and "--" ends the options.
 //
-// A deck is four counts, each a run of decimal digits worth 0 to kMaxDeckCards, separated by
-// commas or blanks, of kMinDeckCards to kMaxDeckCards cards in all. A hand list is hand sizes
-// from 1 to kMaxHandCards and rising ranges of them ("5,6", "1-20", "5,7-9"). The format is
-// text, csv or json. Groups and conditions are read as query.h reads them. Any other option,
-// and any argument, is refused, and so are --hand or --format given twice, --hand, --format
-// or --when without --deck, --group without --when, groups that do not fit in a deck, and a
-// bad value. The first fault wins over everything else, then help over the version, then the
+// A deck is four counts, each a run of decimal digits worth 0 to kMaxDeckCards or a rising
+// range of them ("12-16"), separated by commas or blanks; without a range, of kMinDeckCards to
+// kMaxDeckCards cards in all. A hand list is hand sizes from 1 to kMaxHandCards and rising
+// ranges of them ("5,6", "1-20", "5,7-9"). The format is text, csv or json. Groups and
+// conditions are read as query.h reads them. Any other option, and any argument, is refused,
+// and so are --hand or --format given twice, --hand, --format or --when without --deck,
+// --group without --when, a bad value, and, without ranges, groups that do not fit in a deck;
+// with ranges, more than kMaxCombinations combinations of them, or none that is a deck
+// (leftOut). The first fault wins over everything else, then help over the version, then the
 // version over the table. "--help --format json" without --deck asks for the description of
 // what the tables take (describeTables) instead of the usage.
 Options parseOptions(std::span<const std::string> arguments);
