@@ -262,9 +262,8 @@ Cell deckHeading(const WholeDeck& deck) {
   return heading;
 }
 
-// The line of a table of conditions that names the player's groups.
-Cell groupsLine(const std::vector<NamedGroup>& groups) {
-  Cell line;
+// The player's groups as a table of conditions names them, without a line end.
+void appendGroups(const std::vector<NamedGroup>& groups, Cell& line) {
   line.append(text::kTableGroupsHeading);
   if (groups.empty()) line.append(text::kTableNever);
   for (std::size_t i = 0; i < groups.size(); ++i) {
@@ -275,8 +274,6 @@ Cell groupsLine(const std::vector<NamedGroup>& groups) {
     line.append(std::to_string(groups[i].group.count));
     line.append(text::kTableGroupParts[1]);
   }
-  line.append(text::kLineBreak);
-  return line;
 }
 
 void appendText(const TableRequest& request, const Table& table, text::Encoding encoding,
@@ -290,9 +287,8 @@ void appendText(const TableRequest& request, const Table& table, text::Encoding 
   heading.append(number(table.allHands));
   heading.append(text::kTableHandParts[2]);
   if (byConditions) {
-    const Cell groups = groupsLine(table.groups);
-    heading.cp932 += groups.cp932;
-    heading.utf8 += groups.utf8;
+    appendGroups(table.groups, heading);
+    heading.append(text::kLineBreak);
   }
   heading.append(text::kLineBreak);
 
@@ -324,11 +320,7 @@ void appendLeftOut(const Combination& combination, LeftOut why, text::Encoding e
   Cell line = deckHeading(combination.deck);
   if (!combination.groups.empty()) {
     line.append(text::kTableLeftOutGroups);
-    Cell groups = groupsLine(combination.groups);
-    line.cp932 += groups.cp932;
-    line.utf8 += groups.utf8;
-    line.cp932.pop_back();  // the line end
-    line.utf8.pop_back();
+    appendGroups(combination.groups, line);
   }
   if (why == LeftOut::size) {
     const int sizes[] = {kMinDeckCards, kMaxDeckCards};
@@ -353,8 +345,8 @@ void appendLeftOut(const Combination& combination, LeftOut why, text::Encoding e
 class ChoiceSummary {
  public:
   explicit ChoiceSummary(const TableRequest& request) : request_(request) {
-    for (const NamedGroup& group : request.groups) {
-      if (group.counts.range) rangedGroups_.push_back(&group - request.groups.data());
+    for (std::size_t i = 0; i < request.groups.size(); ++i) {
+      if (request.groups[i].counts.range) rangedGroups_.push_back(i);
     }
     deckColumn_ = rangedGroups_.empty() || request.decks.size() > 1 ||
                   std::any_of(request.decks.begin(), request.decks.end(),

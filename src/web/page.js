@@ -27,8 +27,8 @@ const state = {
   answering: false,
   // The results: each request (a submit, an address, a step in the history, a saved deck) has a
   // number, and only the latest one's answers are shown; its status is "busy", then "done".
-  // Its command line, its turn (for the names of the hand sizes) and what is shown of it.
-  results: { request: 0, status: "idle", args: null, turn: 0, shown: {} },
+  // Its turn (for the names of the hand sizes) and what is shown of it.
+  results: { request: 0, status: "idle", turn: 0, shown: {} },
   check: 0,  // the latest check of the form as it is typed
   kinds: [],  // the kinds as the program names them: { id, name, group }
   nextId: 1,  // the rows' own numbers, which a term keeps through a rename
@@ -241,6 +241,14 @@ const DEFAULT_HANDS = "5,6";
 const MOST_TURNS = 15;  // going second on turn 15 draws 20 cards, the most a hand holds
 let tableWorker = null;
 let checkWorker = null;  // the form's checks as it is typed, beside the results
+
+// The numbers of JSON as the program wrote them ("40.0000", not 40), where the browser tells
+// them (JSON.parse's source text); as JavaScript writes them elsewhere. (The Worker reads long
+// answers so itself.)
+function parseJson(bytes) {
+  return JSON.parse(decoder.decode(bytes), (key, value, context) =>
+    typeof value === "number" && context?.source !== undefined ? context.source : value);
+}
 
 function figure(value) {
   return value === null || value === undefined ? "" : String(value);
@@ -706,7 +714,6 @@ async function showResults(request) {
   tableWorker.cancel();
   clearResults();
   clearFaults();
-  state.results.args = argumentsOf(request);
   state.results.current = request;
   state.results.turn = turnOfHands(request.hand);
   setResultsStatus("busy");
@@ -724,7 +731,7 @@ async function showResults(request) {
 const combinationOf = (table) => JSON.stringify([table.deck, table.groups]);
 
 async function showConditions(request) {
-  const run = await runOrShow(request, state.results.args, "conditions");
+  const run = await runOrShow(request, argumentsOf(request), "conditions");
   if (run === null) return false;
   const combinations = new Set();
   const tables = Math.min(run.count, CONDITION_TABLES * (1 + MOST_COMBINATIONS));
@@ -972,8 +979,7 @@ async function drawChart(request, hand) {
   const conditions = Array.from({ length: size + 1 }, (_, monsters) => ["--when", `monsters = ${monsters}`]);
   const run = await runOrShow(request, ["--deck", request.deck, "--hand", hand, ...conditions.flat()]);
   if (run === null) return;
-  const results = JSON.parse(decoder.decode(run.output), (key, value, context) =>
-    typeof value === "number" && context?.source !== undefined ? context.source : value)[0].results;
+  const results = parseJson(run.output)[0].results;
   const chances = results.map((result) => Number(result.percent));
   const title = `${handName(hand, state.results.turn)}のモンスターの枚数ごとの確率`;
   const [width, height, left, bottom, top] = [480, 200, 10, 26, 20];

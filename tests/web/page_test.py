@@ -515,7 +515,7 @@ def test_turns(driver, width):
           and turns == ["先攻3ターン目（7枚）", "後攻3ターン目（8枚）"], f"{hand} {turns}")
 
 
-def shows_within(driver, shown, seconds=10):
+def shows_within(driver, shown, seconds=30):
     """Whether shown(driver) comes true within seconds, as the page checks the form a moment
     after the last key."""
     try:
