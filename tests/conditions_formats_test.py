@@ -191,12 +191,12 @@ def check_faults():
     japanese = {**english, "LANG": "ja_JP.UTF-8"}
     cases = [
         (english, ["--deck", "4,12,14,10\n"],
-         b"zanberg: invalid card count '10\\n' in --deck: each count is a whole number from 0 to 60"
+         b"zanberg: invalid card count '10\\n' in --deck: a count is a whole number from 0 to 60"
          b" (see 'zanberg --help')\n"),
         (english, ["--deck", "4,12,14,10", "--when", "spells>=1\r"],
          b"zanberg: in --when 'spells>=1\\r': unexpected byte 0x0D at column 10\n"),
         (english, ["--deck", "\x1b[2J4,12,14,10"],
-         b"zanberg: invalid card count '\\x1B[2J4' in --deck: each count is a whole number from 0 "
+         b"zanberg: invalid card count '\\x1B[2J4' in --deck: a count is a whole number from 0 "
          b"to 60 (see 'zanberg --help')\n"),
         (english, ["--deck", "4,12,14,10", "--when", "罠>=1 😀"],
          "zanberg: in --when '罠>=1 \\u{1F600}': unexpected character '\\u{1F600}' at column 6\n"

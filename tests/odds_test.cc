@@ -42,13 +42,13 @@ TEST(DetailRows, CountTheWaysToTakeEachKindsCards) {
     double expected;
   };
   const Case cases[] = {
-      {makeDeck(6, 10, 14, 10), {4, 1, 0}, 25480},
-      {makeDeck(6, 10, 14, 10), {3, 1, 1}, 78400},
-      {makeDeck(1, 0, 1, 38), {1, 1, 3}, 8436},
-      {makeDeck(16, 0, 1, 0), {4, 1, 0}, 1820},               // choose(16, 4)
-      {makeDeck(1, 0, 14, 0), {1, 4, 0}, 1001},               // choose(14, 4)
-      {makeDeck(2.5, 0, 2, 1), {2, 2, 1}, 1.875},             // choose(2.5, 2)
-      {makeDeck(20, 15, 2.5, 2.5), {3, 2, 0}, 6545 * 1.875},  // choose(35, 3) choose(2.5, 2)
+      {makeDeck({6, 10, 14, 10}), {4, 1, 0}, 25480},
+      {makeDeck({6, 10, 14, 10}), {3, 1, 1}, 78400},
+      {makeDeck({1, 0, 1, 38}), {1, 1, 3}, 8436},
+      {makeDeck({16, 0, 1, 0}), {4, 1, 0}, 1820},               // choose(16, 4)
+      {makeDeck({1, 0, 14, 0}), {1, 4, 0}, 1001},               // choose(14, 4)
+      {makeDeck({2.5, 0, 2, 1}), {2, 2, 1}, 1.875},             // choose(2.5, 2)
+      {makeDeck({20, 15, 2.5, 2.5}), {3, 2, 0}, 6545 * 1.875},  // choose(35, 3) choose(2.5, 2)
   };
   for (const Case& c : cases) {
     const Hands row = detailRow(c.deck, c.form);
@@ -62,7 +62,7 @@ TEST(DetailRows, CountTheWaysToTakeEachKindsCards) {
     for (int k = 0; k <= kHandSize; ++k) {
       // k monsters and the rest of the hand out of exactly as many spells and a trap.
       const HandForm form = k == 5 ? HandForm{5, 0, 0} : HandForm{k, 4 - k, 1};
-      const DeckCounts deck = makeDeck(n, 0, 4 - std::min(k, 4), k == 5 ? 0 : 1);
+      const DeckCounts deck = makeDeck({static_cast<double>(n), 0, 4.0 - std::min(k, 4), k == 5 ? 0.0 : 1.0});
       const Hands row = detailRow(deck, form);
       if (k == 5) {
         EXPECT_EQ(allHands(deck), binomial) << "choose(" << n << ", 5)";
@@ -73,31 +73,31 @@ TEST(DetailRows, CountTheWaysToTakeEachKindsCards) {
   }
   // The falling product for any real deck size: choose(-1, 5) is -1, choose(2.5, 5) is
   // 2.5 1.5 0.5 (-0.5) (-1.5) / 120.
-  EXPECT_EQ(allHands(makeDeck(-1, 0, 0, 0)), -1);
-  EXPECT_EQ(allHands(makeDeck(2.5, 0, 0, 0)), 0.01171875);
+  EXPECT_EQ(allHands(makeDeck({-1, 0, 0, 0})), -1);
+  EXPECT_EQ(allHands(makeDeck({2.5, 0, 0, 0})), 0.01171875);
 }
 
 // A row can occur when the deck holds at least the form's cards of each kind that it has,
 // compared as reals.
 TEST(DetailRows, CanOccurWhenTheDeckHoldsTheFormsCards) {
-  const DeckCounts halves = makeDeck(20, 15.5, 2, 2.5);
+  const DeckCounts halves = makeDeck({20, 15.5, 2, 2.5});
   EXPECT_TRUE(detailRow(halves, {3, 2, 0}).possible);
   EXPECT_TRUE(detailRow(halves, {1, 2, 2}).possible);
   EXPECT_FALSE(detailRow(halves, {0, 2, 3}).possible);  // 2.5 traps are fewer than 3
   EXPECT_FALSE(detailRow(halves, {1, 3, 1}).possible);
   // A kind the form holds none of is not tested, even when the deck holds fewer than none.
-  EXPECT_TRUE(detailRow(makeDeck(-5, 0, 25, 20), {0, 5, 0}).possible);
+  EXPECT_TRUE(detailRow(makeDeck({-5, 0, 25, 20}), {0, 5, 0}).possible);
 }
 
 TEST(DeckCounts, SumsInOrder) {
-  const DeckCounts deck = makeDeck(10.5, 9.5, 10, 10);
-  EXPECT_EQ(deck.monsters, 20);
+  const DeckCounts deck = makeDeck({10.5, 9.5, 10, 10});
+  EXPECT_EQ(deck.monsters(), 20);
   EXPECT_EQ(deck.deckSize, 40);
-  EXPECT_EQ(makeDeck(-5, 25, 10, 10).monsters, 20);
+  EXPECT_EQ(makeDeck({-5, 25, 10, 10}).monsters(), 20);
   // Rounding shows the order: 1e16 + 1 is 1e16, then 1e16 - 1e16 + 41 is 41; summed in
   // another order the same counts make 40.
-  const DeckCounts ordered = makeDeck(1e16, 1, -1e16, 41);
-  EXPECT_EQ(ordered.monsters, 1e16);
+  const DeckCounts ordered = makeDeck({1e16, 1, -1e16, 41});
+  EXPECT_EQ(ordered.monsters(), 1e16);
   EXPECT_EQ(ordered.deckSize, 41);
 }
 
@@ -146,7 +146,7 @@ struct DeckCase {
 };
 
 DeckCounts deckOf(const DeckCase& c) {
-  return makeDeck(c.counts[0], c.counts[1], c.counts[2], c.counts[3]);
+  return makeDeck(c.counts);
 }
 
 std::string describe(const DeckCase& c) { return ::testing::PrintToString(c.counts); }
@@ -234,7 +234,7 @@ TEST(Counts, EveryResultOfBothReportsAsNumbers) {
   };
   for (const CountCase& c : cases) {
     SCOPED_TRACE("deck " + ::testing::PrintToString(c.counts));
-    const DeckCounts deck = makeDeck(c.counts[0], c.counts[1], c.counts[2], c.counts[3]);
+    const DeckCounts deck = makeDeck(c.counts);
     EXPECT_EQ(allHands(deck), 658008);
     const SummaryHands summary = countSummaryResults(deck);
     std::vector<Hands> summaryHands;
@@ -267,14 +267,14 @@ TEST(Counts, RowsZeroFiveZeroAndZeroZeroFiveAreTheSummarys) {
   };
   for (const auto& counts : decks) {
     SCOPED_TRACE("deck " + ::testing::PrintToString(counts));
-    const DeckCounts deck = makeDeck(counts[0], counts[1], counts[2], counts[3]);
+    const DeckCounts deck = makeDeck(counts);
     const SummaryHands summary = countSummaryResults(deck);
     const auto rows = countDetailResults(deck);
     EXPECT_EQ(bits(rows[13]), bits(summary[SummaryResult::spellsOnly]));
     EXPECT_EQ(bits(rows[18]), bits(summary[SummaryResult::trapsOnly]));
   }
   // One row that each can occur in, with its count.
-  const SummaryHands summary = countSummaryResults(makeDeck(10, 10, 12, 8));
+  const SummaryHands summary = countSummaryResults(makeDeck({10, 10, 12, 8}));
   EXPECT_EQ(summary[SummaryResult::spellsOnly].count, 792);
   EXPECT_EQ(summary[SummaryResult::trapsOnly].count, 56);
 }

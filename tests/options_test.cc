@@ -447,7 +447,7 @@ TEST(PlayersWords, FullWidthFormsReadAsTheirAsciiTwins) {
   // The deck, the hands and a group's count in full-width forms.
   const Options wide = parse({"--deck", "４，１２，１４，１０", "--hand", "５，６－７"});
   ASSERT_EQ(wide.action, Options::Action::table) << wide.error.line.english;
-  EXPECT_EQ(wide.table.decks[0].lowest().spells, 14);
+  EXPECT_EQ(wide.table.decks[0].lowest().count(CardKind::spells), 14);
   EXPECT_EQ(wide.table.handSizes, (std::vector<int>{5, 6, 7}));
   // A column counts the characters of the condition as given.
   const Options fault = parse({"--deck", "4,12,14,10", "--when", "罠≧１｜"});
@@ -480,7 +480,7 @@ TEST(PlayersWords, FaultsThatAFormCanPlace) {
        "--deck",
        2,
        6,
-       "each count is a whole number from 0 to 60"},
+       "a count is a whole number from 0 to 60"},
       {{"--deck", "4,12,14,10", "--group", "A=3@low_level", "--group", "初-動=1@spells", "--when",
         "A>=1"},
        "--group",

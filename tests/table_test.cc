@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "exact_counts.h"
 #include "format/format_real.h"
 #include "format/quotient.h"
 #include "odds/hands.h"
@@ -133,9 +134,8 @@ TEST(TableRows, FiveCardsGiveTheDialoguesFigures) {
   const WholeDeck decks[] = {{4, 12, 14, 10}, {22, 0, 12, 12}, {0, 20, 20, 0}, {20, 0, 0, 20}};
   int ties = 0;
   for (const WholeDeck& deck : decks) {
-    const std::string counts = std::to_string(deck.highLevel) + " " +
-                               std::to_string(deck.lowLevel) + " " + std::to_string(deck.spells) +
-                               " " + std::to_string(deck.traps);
+    std::string counts;
+    for (const int count : deck.counts) counts += (counts.empty() ? "" : " ") + std::to_string(count);
     SCOPED_TRACE(counts);
     const std::vector<std::string> csv = testing::splitLines(makeOddsTables(
         {{DeckRanges::of(deck)}, {5}, TableFormat::csv, {}, {}}, text::Encoding::cp932));
@@ -162,14 +162,6 @@ TEST(TableRows, FiveCardsGiveTheDialoguesFigures) {
   EXPECT_LE(ties, 3) << "ties are rare";
 }
 
-// choose(n, k), apart from the program's own.
-std::uint64_t binomial(int n, int k) {
-  if (k < 0 || k > n) return 0;
-  std::uint64_t ways = 1;
-  for (int i = 1; i <= k; ++i) ways = ways * static_cast<std::uint64_t>(n - k + i) / i;
-  return ways;
-}
-
 // The exact ratio all / hands in tenths, rounded half to even, and as "once in" writes it.
 std::uint64_t exactTenths(std::uint64_t all, std::uint64_t hands) {
   std::uint64_t tenths = all * 10 / hands;
@@ -186,10 +178,6 @@ std::string exactOnceIn(std::uint64_t all, std::uint64_t hands) {
 // doubles, is the exact ratio correctly rounded, but where the exact ratio is a tie at the
 // second decimal, which the quotient of two doubles may leave on either side.
 TEST(TableRows, TheDialoguesFiguresAreExactOnEveryDeck) {
-  std::uint64_t ways[61][6];  // choose(n, k) for k up to a hand of 5 cards
-  for (int n = 0; n <= 60; ++n) {
-    for (int k = 0; k <= 5; ++k) ways[n][k] = binomial(n, k);
-  }
   std::size_t rows = 0;
   std::size_t ties = 0;
   for (int high = 0; high <= 60; ++high) {
@@ -197,23 +185,16 @@ TEST(TableRows, TheDialoguesFiguresAreExactOnEveryDeck) {
       for (int spells = 0; high + low + spells <= 60; ++spells) {
         for (int traps = std::max(0, 40 - high - low - spells); high + low + spells + traps <= 60;
              ++traps) {
-          const DeckCounts deck = makeDeck(high, low, spells, traps);
-          const int monsters = high + low;
-          const int size = monsters + spells + traps;
-          const std::uint64_t all = ways[size][5];
-          const auto c = [&](int n, int k) { return ways[n][k]; };
-          std::array<std::uint64_t, 25> exact = {c(monsters, 5),
-                                                 c(size - low, 5),
-                                                 c(spells, 5),
-                                                 c(traps, 5),
-                                                 c(spells + traps, 5),
-                                                 all - c(size - monsters, 5) - c(size - spells, 5) -
-                                                     c(size - traps, 5) + c(monsters, 5) +
-                                                     c(spells, 5) + c(traps, 5)};
+          const DeckCounts deck = makeDeck({static_cast<double>(high), static_cast<double>(low),
+                                           static_cast<double>(spells), static_cast<double>(traps)});
+          const std::uint64_t all = testing::binomial(high + low + spells + traps, 5);
+          const testing::ClosedForms forms = testing::closedForms({high, low, spells, traps}, 5);
+          std::array<std::uint64_t, 25> exact{};
+          std::copy(forms.summary.begin(), forms.summary.end(), exact.begin());
           for (std::size_t i = 0; i < kDetailRows; ++i) {
             const HandForm form = kDetailForms[i];
-            exact[6 + i] =
-                c(monsters, form.monsters) * c(spells, form.spells) * c(traps, form.traps);
+            exact[6 + i] = forms.splits[static_cast<std::size_t>(form.monsters)]
+                                       [static_cast<std::size_t>(form.spells)];
           }
           const SummaryHands summary = countSummaryResults(deck);
           std::array<Hands, 25> dialogue;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include "console/choice.h"
 #include "odds/hands.h"
@@ -17,16 +18,33 @@ namespace {
 
 static_assert(std::size(text::kDetailLines) == kDetailRows);
 
-// The deck entry's prompts, in the order of makeDeck's counts.
-constexpr std::array<text::Text, 4> kCountPrompts = {text::kHighLevelPrompt, text::kLowLevelPrompt,
-                                                     text::kSpellsPrompt, text::kTrapsPrompt};
+// The number written just before word in text ("40" of "40枚以上"), or -1 when there is none.
+constexpr int numberBefore(std::string_view text, std::string_view word) {
+  const std::size_t at = text.find(word);
+  if (at == std::string_view::npos) return -1;
+  int number = 0;
+  int scale = 1;
+  std::size_t start = at;
+  for (; start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9'; --start) {
+    number += (text[start - 1] - '0') * scale;
+    scale *= 10;
+  }
+  return start == at ? -1 : number;
+}
+// The rejection of a deck states the smallest and the largest deck.
+static_assert(numberBefore(text::kDeckRejected.utf8, "枚以上") == kMinDeckCards &&
+              numberBefore(text::kDeckRejected.utf8, "枚以下") == kMaxDeckCards);
+
+// The deck entry's prompts, in the order of the kinds.
+constexpr std::array<text::Text, kCardKinds> kCountPrompts = {
+    text::kHighLevelPrompt, text::kLowLevelPrompt, text::kSpellsPrompt, text::kTrapsPrompt};
 
 void printDeckSummary(Console& console, const DeckCounts& deck) {
   console.write(text::kDeckSummaryHeading);
   console.write(text::kDeckSizeLine, deck.deckSize);
-  console.write(text::kMonstersLine, deck.monsters);
-  console.write(text::kSpellsLine, deck.spells);
-  console.write(text::kTrapsLine, deck.traps);
+  console.write(text::kMonstersLine, deck.monsters());
+  console.write(text::kSpellsLine, deck.count(CardKind::spells));
+  console.write(text::kTrapsLine, deck.count(CardKind::traps));
 }
 
 // The answer to the detail prompt: 1 shows the detailed report, 2 goes back to the title.
@@ -57,14 +75,14 @@ constexpr SummaryLine kSummaryReport[] = {
 static_assert(isInSummaryOrder(kSummaryReport));
 
 // Writes the deck-entry heading and its four prompts, reading a real after each, until the
-// deck holds kMinDeckSize to kMaxDeckSize cards; each refused try gets the rejection text and
+// deck holds kMinDeckCards to kMaxDeckCards cards; each refused try gets the rejection text and
 // the whole entry again. A try with an answer that is no number is refused like a deck of the
 // wrong size. Then writes the deck summary and returns the deck; returns nothing when the
 // dialogue is over first.
 std::optional<DeckCounts> enterDeck(Console& console) {
   while (true) {
     console.write(text::kDeckEntryHeading);
-    std::array<double, kCountPrompts.size()> counts{};
+    std::array<double, kCardKinds> counts{};
     for (std::size_t i = 0; i < counts.size(); ++i) {
       // An answer that is no number leaves its count NaN, and with it the total, which then
       // fails the size test.
@@ -72,7 +90,7 @@ std::optional<DeckCounts> enterDeck(Console& console) {
       console.write(kCountPrompts[i]);
       if (console.readReal(counts[i]) == Read::end) return std::nullopt;
     }
-    const DeckCounts deck = makeDeck(counts[0], counts[1], counts[2], counts[3]);
+    const DeckCounts deck = makeDeck(counts);
     if (hasAcceptedSize(deck)) {
       printDeckSummary(console, deck);
       return deck;

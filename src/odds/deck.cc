@@ -4,17 +4,9 @@
 
 namespace zanberg {
 
-int WholeDeck::count(std::size_t kind) const {
-  const int counts[] = {highLevel, lowLevel, spells, traps};
-  static_assert(std::size(counts) == kCardKinds);
-  assert(kind < std::size(counts));
-  return counts[kind];
-}
-
 std::vector<int> deckParts(const WholeDeck& deck, std::span<const CardGroup> groups) {
   assert(groups.size() <= kMaxGroups);
-  std::vector<int> parts;
-  for (std::size_t kind = 0; kind < kCardKinds; ++kind) parts.push_back(deck.count(kind));
+  std::vector<int> parts(deck.counts.begin(), deck.counts.end());
   for (const CardGroup& group : groups) {
     int& kind = parts[static_cast<std::size_t>(group.kind)];
     kind -= group.count;

@@ -3,32 +3,32 @@
 #ifndef ZANBERG_ODDS_DECK_H_
 #define ZANBERG_ODDS_DECK_H_
 
+#include <array>
 #include <cstddef>
+#include <numeric>
 #include <span>
 #include <vector>
 
-#include "odds/counting.h"
 #include "odds/limits.h"
+#include "odds/part_set.h"
 
 namespace zanberg {
 
 // A deck of whole counts, each 0 to kMaxDeckCards, of kMinDeckCards to kMaxDeckCards cards in
 // all.
-struct WholeDeck {
-  int highLevel = 0;
-  int lowLevel = 0;
-  int spells = 0;
-  int traps = 0;
-
-  int monsters() const { return highLevel + lowLevel; }
-  int size() const { return monsters() + spells + traps; }
-  // The count of kind k, in the order of CardKind.
-  int count(std::size_t kind) const;
-};
-
 // The kinds of cards, in the order of the deck's counts.
 enum class CardKind : unsigned char { highLevel, lowLevel, spells, traps };
 static_assert(static_cast<int>(CardKind::traps) + 1 == kCardKinds);
+
+struct WholeDeck {
+  // The count of each kind, in the order of CardKind.
+  std::array<int, kCardKinds> counts{};
+
+  int size() const { return std::accumulate(counts.begin(), counts.end(), 0); }
+  int count(std::size_t kind) const { return counts[kind]; }
+  int count(CardKind kind) const { return counts[static_cast<std::size_t>(kind)]; }
+  bool operator==(const WholeDeck&) const = default;
+};
 
 // A set of kinds: bit k for the kind k of CardKind.
 using KindSet = unsigned;

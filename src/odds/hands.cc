@@ -28,23 +28,21 @@ Ways chooseEach(double n) {
 
 // The ways to take 0 to kHandSize cards out of each kind of a deck, made once for a report,
 // whose forms then only multiply them.
-struct KindWays {
-  Ways monsters;
-  Ways spells;
-  Ways traps;
-};
+using KindWays = std::array<Ways, kSplitParts>;
 
 KindWays kindWays(const DeckCounts& deck) {
-  return {chooseEach(deck.monsters), chooseEach(deck.spells), chooseEach(deck.traps)};
+  KindWays ways{};
+  for (std::size_t part = 0; part < kSplitParts; ++part) ways[part] = chooseEach(deck.splitCards[part]);
+  return ways;
 }
 
 [[maybe_unused]] bool isCardCount(int k) { return k >= 0 && k <= kHandSize; }
 
 double formCount(const KindWays& ways, HandForm form) {
   assert(isCardCount(form.monsters) && isCardCount(form.spells) && isCardCount(form.traps));
-  return ways.monsters[static_cast<std::size_t>(form.monsters)] *
-         ways.spells[static_cast<std::size_t>(form.spells)] *
-         ways.traps[static_cast<std::size_t>(form.traps)];
+  return ways[0][static_cast<std::size_t>(form.monsters)] *
+         ways[1][static_cast<std::size_t>(form.spells)] *
+         ways[2][static_cast<std::size_t>(form.traps)];
 }
 
 // The ways to take k cards out of n, for k from 0 to kHandSize: the falling product of k
@@ -81,8 +79,7 @@ constexpr bool areTheFormsOf(const SummaryRule& rule) {
 
 // The deck's cards of a set of kinds, added in the order of the kinds.
 double cardsOf(const DeckCounts& deck, KindSet kinds) {
-  const double counts[] = {deck.highLevel, deck.lowLevel, deck.spells, deck.traps};
-  static_assert(std::size(counts) == kCardKinds);
+  const std::array<double, kCardKinds>& counts = deck.counts;
   double cards = 0;
   bool first = true;
   for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
@@ -115,21 +112,27 @@ static_assert(areTheFormsOf(kSummaryRules[static_cast<std::size_t>(SummaryResult
 // kinds that the form holds none of not being tested.
 bool canOccur(const DeckCounts& deck, HandForm form) {
   const auto holds = [](double cards, int wanted) { return wanted == 0 || cards >= wanted; };
-  return holds(deck.monsters, form.monsters) && holds(deck.spells, form.spells) &&
-         holds(deck.traps, form.traps);
+  return holds(deck.splitCards[0], form.monsters) && holds(deck.splitCards[1], form.spells) &&
+         holds(deck.splitCards[2], form.traps);
 }
 
 }  // namespace
 
-DeckCounts makeDeck(double highLevel, double lowLevel, double spells, double traps) {
-  DeckCounts deck{highLevel, lowLevel, spells, traps};
-  deck.monsters = deck.highLevel + deck.lowLevel;
-  deck.deckSize = deck.monsters + deck.spells + deck.traps;
+DeckCounts makeDeck(const std::array<double, kCardKinds>& counts) {
+  DeckCounts deck{counts, {}, 0};
+  // The kinds of a part are consecutive: each part is its first kind's count, plus the next.
+  for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
+    const std::size_t part = kSplitPartOfKind[kind];
+    const bool first = kind == 0 || kSplitPartOfKind[kind - 1] != part;
+    deck.splitCards[part] = first ? counts[kind] : deck.splitCards[part] + counts[kind];
+  }
+  deck.deckSize = deck.splitCards[0];
+  for (std::size_t part = 1; part < kSplitParts; ++part) deck.deckSize += deck.splitCards[part];
   return deck;
 }
 
 bool hasAcceptedSize(const DeckCounts& deck) {
-  return deck.deckSize >= kMinDeckSize && deck.deckSize <= kMaxDeckSize;
+  return deck.deckSize >= kMinDeckCards && deck.deckSize <= kMaxDeckCards;
 }
 
 double allHands(const DeckCounts& deck) { return choose(deck.deckSize, kHandSize); }

@@ -12,25 +12,23 @@
 
 namespace zanberg {
 
-// The deck of one odds calculation: the four counts the user typed, taken as they are (not
-// rounded, not checked for being whole or non-negative), and their two sums.
+// The deck of one odds calculation: the count of each kind that the user typed, taken as it is
+// (not rounded, not checked for being whole or non-negative), and their sums.
 struct DeckCounts {
-  double highLevel = 0;  // monsters of level 5 or more
-  double lowLevel = 0;   // monsters of level 4 or less
-  double spells = 0;
-  double traps = 0;
-  double monsters = 0;  // highLevel + lowLevel
-  double deckSize = 0;  // monsters + spells + traps
+  std::array<double, kCardKinds> counts{};  // in the order of CardKind
+  // The cards of each part of a split (kSplitPartOfKind): the monsters, the spells, the traps.
+  std::array<double, kSplitParts> splitCards{};
+  double deckSize = 0;
+
+  double count(CardKind kind) const { return counts[static_cast<std::size_t>(kind)]; }
+  double monsters() const { return splitCards[0]; }
 };
 
-// The smallest and largest deck accepted, both included.
-inline constexpr double kMinDeckSize = kMinDeckCards;
-inline constexpr double kMaxDeckSize = kMaxDeckCards;
+// Makes the deck of the counts, the sums taken in the order of the kinds: the monsters are
+// high-level + low-level, the deck monsters + spells + traps.
+DeckCounts makeDeck(const std::array<double, kCardKinds>& counts);
 
-// Makes the deck of four counts, summing them in the order above.
-DeckCounts makeDeck(double highLevel, double lowLevel, double spells, double traps);
-
-// Whether the deck holds kMinDeckSize to kMaxDeckSize cards.
+// Whether the deck holds kMinDeckCards to kMaxDeckCards cards.
 bool hasAcceptedSize(const DeckCounts& deck);
 
 // The number of distinct opening hands of the deck: choose(deckSize, kHandSize), the falling

@@ -1,7 +1,10 @@
-// The limits of a deck, a hand and a condition, each written once: every table and check that
-// depends on one is sized from it.
+// The limits of a deck, a hand, the player's groups, a condition and a run, each written once:
+// every table, check, usage line and fixed text that depends on one is sized from it.
 #ifndef ZANBERG_ODDS_LIMITS_H_
 #define ZANBERG_ODDS_LIMITS_H_
+
+#include <cstddef>
+#include <cstdint>
 
 namespace zanberg {
 
@@ -10,15 +13,24 @@ namespace zanberg {
 inline constexpr int kMinDeckCards = 40;
 inline constexpr int kMaxDeckCards = 60;
 
-// The largest hand that the command line counts.
+// The smallest and largest hand that the command line counts.
+inline constexpr int kMinHandCards = 1;
 inline constexpr int kMaxHandCards = 20;
 
 // The kinds of cards, and the most groups of the player's own that a deck may have.
 inline constexpr int kCardKinds = 4;
 inline constexpr int kMaxGroups = 8;
 
+// The longest name of a group, and the longest condition (blanks included), in characters.
+inline constexpr std::size_t kMaxNameLength = 32;
+inline constexpr std::size_t kMaxConditionLength = 256;
+
 // The most comparisons of one condition.
 inline constexpr int kMaxComparisons = 16;
+
+// The most combinations of decks and groups in one run, each deck given counting as one
+// combination, or as the combinations of its ranges; counted before any is left out.
+inline constexpr std::uint64_t kMaxCombinations = 10000;
 
 }  // namespace zanberg
 

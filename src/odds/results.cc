@@ -9,27 +9,32 @@ std::vector<ExactResult> exactResults(const WholeDeck& deck, int handSize) {
   assert(handSize >= 1 && handSize <= kMaxHandCards);
   const auto hand = static_cast<std::size_t>(handSize);
   // The hands by the kinds of which they hold cards (bit k: at least one card of kind k), and by
-  // their split: every hand of h high-level and l low-level monsters, s spells and t traps is
-  // counted in one of each.
+  // their split: every hand of taken[k] cards of each kind k is counted in one of each, the
+  // kinds taken one after another, each for every number of its cards that the hand can hold.
   std::array<std::uint64_t, std::size_t{1} << kCardKinds> byKinds{};
   std::vector<std::uint64_t> bySplit((hand + 1) * (hand + 1), 0);  // [monsters][spells]
-  for (int h = 0; h <= std::min(deck.highLevel, handSize); ++h) {
-    const std::uint64_t withHigh = exactChoose(deck.highLevel, h);
-    for (int l = 0; l <= std::min(deck.lowLevel, handSize - h); ++l) {
-      const std::uint64_t withLow = withHigh * exactChoose(deck.lowLevel, l);
-      const int rest = handSize - h - l;
-      for (int s = std::max(0, rest - deck.traps); s <= std::min(deck.spells, rest); ++s) {
-        const int t = rest - s;
-        const std::uint64_t hands =
-            withLow * exactChoose(deck.spells, s) * exactChoose(deck.traps, t);
-        const KindSet kinds = (h > 0 ? kHighLevel : 0) | (l > 0 ? kLowLevel : 0) |
-                              (s > 0 ? kSpells : 0) | (t > 0 ? kTraps : 0);
-        byKinds[kinds] += hands;
-        bySplit[static_cast<std::size_t>(h + l) * (hand + 1) + static_cast<std::size_t>(s)] +=
-            hands;
-      }
+  std::array<int, kSplitParts> split{};
+  const auto take = [&](const auto& self, std::size_t kind, int left, std::uint64_t ways,
+                        KindSet present) -> void {
+    const int count = deck.count(kind);
+    const std::size_t part = kSplitPartOfKind[kind];
+    if (kind + 1 == kCardKinds) {
+      if (left > count) return;  // the last kind takes the rest of the hand
+      split[part] += left;
+      byKinds[present | (left > 0 ? KindSet{1} << kind : 0)] += ways * exactChoose(count, left);
+      bySplit[static_cast<std::size_t>(split[0]) * (hand + 1) + static_cast<std::size_t>(split[1])] +=
+          ways * exactChoose(count, left);
+      split[part] -= left;
+      return;
     }
-  }
+    for (int cards = 0; cards <= std::min(count, left); ++cards) {
+      split[part] += cards;
+      self(self, kind + 1, left - cards, ways * exactChoose(count, cards),
+           present | (cards > 0 ? KindSet{1} << kind : 0));
+      split[part] -= cards;
+    }
+  };
+  take(take, 0, handSize, 1, 0);
   std::vector<ExactResult> results;
   for (const SummaryRule& rule : kSummaryRules) {
     std::uint64_t hands = 0;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "odds/choose.h"
 #include "odds/deck.h"
 
 namespace zanberg {
@@ -62,6 +63,11 @@ inline constexpr SummaryRule kSummaryRules[] = {
     {SummaryResult::oneOfEach, 0, {kMonsters, kSpells, kTraps}},
 };
 static_assert(isInSummaryOrder(kSummaryRules));
+
+// Where each kind's cards go in a split of a hand (HandForm): 0 the monsters, 1 the spells, 2
+// the traps; in the order of CardKind.
+inline constexpr std::array<std::size_t, kCardKinds> kSplitPartOfKind = {0, 0, 1, 2};
+inline constexpr std::size_t kSplitParts = 3;
 
 // A split of a hand's cards into monsters, spells and traps, written m-s-t.
 struct HandForm {

@@ -16,10 +16,6 @@ namespace zanberg {
 
 namespace {
 
-// The limits of the command line's tables, as the usage and the error lines name them.
-constexpr int kMaxCount = kMaxDeckCards;
-constexpr int kLargestHand = kMaxHandCards;
-
 std::string n(int value) { return std::to_string(value); }
 
 using text::quote;
@@ -57,22 +53,14 @@ std::optional<ValueFault> parseDeck(std::string_view value, DeckRanges& deck) {
   const Folded folded = foldWidth(value);
   std::vector<CountRange> counts;
   for (const std::string_view word : deckWords(folded.text)) {
-    const std::optional<CountRange> count = parseCount(word, kMaxCount);
+    const std::optional<CountRange> count = parseCount(word, kMaxDeckCards);
     if (!count) {
       const auto from = static_cast<std::size_t>(word.data() - folded.text.data());
       const std::size_t start = folded.origin[from];
       const std::string quoted =
           quote(value.substr(start, folded.origin[from + word.size()] - start));
-      if (meantAsRange(word)) {
-        return rangeFault("--deck", quoted, folded.column[from]);
-      }
-      return ValueFault{{"invalid card count " + quoted +
-                             " in --deck: each count is a whole number from 0 to " + n(kMaxCount),
-                         "--deck の枚数 " + quoted + " は使えません：枚数は0から" + n(kMaxCount) +
-                             "までの整数です"},
-                        {"each count is a whole number from 0 to " + n(kMaxCount),
-                         "枚数は0から" + n(kMaxCount) + "までの整数です"},
-                        folded.column[from]};
+      if (meantAsRange(word)) return rangeFault("--deck", quoted, folded.column[from]);
+      return countFault("--deck", quoted, folded.column[from]);
     }
     counts.push_back(*count);
   }
@@ -110,9 +98,9 @@ std::optional<std::vector<int>> parseHandSizes(std::string_view given) {
     const std::size_t comma = std::min(value.find(',', at), value.size());
     const std::string_view item = value.substr(at, comma - at);
     const std::size_t dash = item.find('-');
-    const std::optional<int> first = parseWhole(item.substr(0, dash), 1, kLargestHand);
+    const std::optional<int> first = parseWhole(item.substr(0, dash), kMinHandCards, kMaxHandCards);
     std::optional<int> last = first;
-    if (dash != std::string_view::npos) last = parseWhole(item.substr(dash + 1), 1, kLargestHand);
+    if (dash != std::string_view::npos) last = parseWhole(item.substr(dash + 1), kMinHandCards, kMaxHandCards);
     if (!first || !last || *last < *first) return std::nullopt;
     for (int size = *first; size <= *last; ++size) sizes.push_back(size);
     if (comma == value.size()) return sizes;
@@ -146,14 +134,14 @@ std::string usage() {
          "                     dialogue: the six summary results and every split of\n"
          "                     the hand into monsters, spells and traps, each with its\n"
          "                     hands, percentage and once-in figure; the counts are\n"
-         "                     whole numbers from 0 to " + n(kMaxCount) + ", " +
+         "                     whole numbers from 0 to " + n(kMaxDeckCards) + ", " +
              n(kMinDeckCards) + " to " + n(kMaxDeckCards) + " cards in all,\n"
          "                     separated by commas or blanks; again for another deck\n"
          "                     (a count may be a range, see below)\n"
-         "      --hand LIST    cards in the hand, 1 to " + n(kLargestHand) + " (default " +
+         "      --hand LIST    cards in the hand, " + n(kMinHandCards) + " to " + n(kMaxHandCards) + " (default " +
              n(kHandSize) + "; 6 going second),\n"
          "                     or a list of them and of ranges, such as 5,6 or 1-" +
-             n(kLargestHand) + ":\n"
+             n(kMaxHandCards) + ":\n"
          "                     a table for each\n"
          "      --format F     text (a table in Japanese, the default), csv or json\n"
          "      --group NAME=COUNT@KIND\n"
@@ -162,17 +150,17 @@ std::string usage() {
          "                     (COUNT may be a range, see below);\n"
          "                     NAME is a letter of any script that Shift_JIS writes\n"
          "                     (kana and kanji too), then letters, digits or _, at\n"
-         "                     most " + n(static_cast<int>(kMaxNameLength)) + "; at most " +
+         "                     most " + std::to_string(kMaxNameLength) + "; at most " +
              n(kMaxGroups) + " groups\n"
          "      --when CONDITION\n"
          "                     a row of the hands that meet the condition, in place\n"
          "                     of the standard results; again for another row\n"
          "\n"
-         "A condition compares a sum of names with a count from 0 to " + n(kMaxCount) + " by >=,\n"
+         "A condition compares a sum of names with a count from 0 to " + n(kMaxDeckCards) + " by >=,\n"
          "<=, =, !=, > or <, and joins comparisons with ! or not, & or and, | or or,\n"
          "and brackets; not binds tightest, then and. A name is a group, a kind (its\n"
          "groups included) or monsters (high_level and low_level); no sum counts a\n"
-         "card twice. A condition holds at most " + n(static_cast<int>(kMaxConditionLength)) +
+         "card twice. A condition holds at most " + std::to_string(kMaxConditionLength) +
              " characters and " + n(kMaxComparisons) + " comparisons.\n"
          "The kinds have Japanese names too, and and and or Japanese words; full-width\n"
          "forms read as their ASCII twins (see the manual page). The arguments are read\n"
@@ -181,7 +169,7 @@ std::string usage() {
          "\n"
          "A count of --deck or --group may be a rising range LOW-HIGH, such as 1-3: the\n"
          "tables are then written for every combination of the ranges' values, the range\n"
-         "given first varying slowest, at most " + n(static_cast<int>(kMaxCombinations)) +
+         "given first varying slowest, at most " + std::to_string(kMaxCombinations) +
              " combinations in one run. A group's\n"
          "range takes its cards from the rest of its kind, so the deck stays the same.\n"
          "A combination that is no deck (not " + n(kMinDeckCards) + " to " + n(kMaxDeckCards) +
@@ -334,10 +322,10 @@ std::optional<CommandLineFault> readOption(const GivenOption& option, Reading& r
     if (name == "--hand") {
       const std::optional<std::vector<int>> sizes = parseHandSizes(value);
       if (!sizes) {
-        const std::string list = "a whole number from 1 to " + n(kLargestHand) +
+        const std::string list = "a whole number from " + n(kMinHandCards) + " to " + n(kMaxHandCards) +
                                  ", or a list of them and rising ranges, such as 5,7-9";
         const std::string japaneseList =
-            "1から" + n(kLargestHand) +
+            n(kMinHandCards) + "から" + n(kMaxHandCards) +
             "までの整数か、5,7-9 のようにその並びと上りの範囲を書きます";
         return valueFault(1, {{"invalid hand size " + quote(value) + ": " + list,
                                "手札の枚数 " + quote(value) + " は使えません：" + japaneseList},
@@ -404,7 +392,7 @@ std::optional<CommandLineFault> checkTogether(const Reading& reading) {
     return std::nullopt;
   }
   if (countCombinations(table.decks, table.groups) > kMaxCombinations) {
-    const std::string most = n(static_cast<int>(kMaxCombinations));
+    const std::string most = std::to_string(kMaxCombinations);
     return lineFault(
         {"the ranges make more than " + most + " combinations of counts: at most " + most +
              " in one run",

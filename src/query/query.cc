@@ -16,7 +16,14 @@ using text::quote;
 
 namespace {
 
-constexpr int kMaxCount = kMaxDeckCards;  // a count is at most the largest deck
+// The cards of the kind k (in the order of CardKind) that the groups hold together.
+int groupCards(std::span<const NamedGroup> groups, std::size_t kind) {
+  int cards = 0;
+  for (const NamedGroup& group : groups) {
+    if (static_cast<std::size_t>(group.group.kind) == kind) cards += group.group.count;
+  }
+  return cards;
+}
 
 std::string n(std::size_t value) { return std::to_string(value); }
 std::string n(int value) { return std::to_string(value); }
@@ -69,19 +76,21 @@ std::string groupText(const NamedGroup& group) {
          (group.kind.empty() ? std::string(kindName(group.group.kind).id) : group.kind);
 }
 
-int groupCards(std::span<const NamedGroup> groups, std::size_t kind) {
-  int cards = 0;
-  for (const NamedGroup& group : groups) {
-    if (static_cast<std::size_t>(group.group.kind) == kind) cards += group.group.count;
-  }
-  return cards;
+
+ValueFault countFault(std::string_view option, const std::string& quoted, std::size_t column) {
+  const std::string name(option);
+  const Message rule{"a count is a whole number from 0 to " + n(kMaxDeckCards),
+                     "枚数は0から" + n(kMaxDeckCards) + "までの整数です"};
+  return faultOf({"invalid card count " + quoted + " in " + name + ": " + rule.english,
+                  name + " の枚数 " + quoted + " は使えません：" + rule.japanese},
+                 rule, column);
 }
 
 ValueFault rangeFault(std::string_view option, const std::string& quoted, std::size_t column) {
-  const std::string rule = "two counts from 0 to " + n(kMaxCount) +
+  const std::string rule = "two counts from 0 to " + n(kMaxDeckCards) +
                            " joined by '-', the first at most the second, such as 1-3";
   const std::string japaneseRule =
-      "1-3 のように0から" + n(kMaxCount) + "までの2つの枚数を小さい順に '-' でつなぎます";
+      "1-3 のように0から" + n(kMaxDeckCards) + "までの2つの枚数を小さい順に '-' でつなぎます";
   const std::string name(option);
   return faultOf({"invalid range " + quoted + " in " + name + ": a range is " + rule,
                   name + " の範囲 " + quoted + " は使えません：範囲は" + japaneseRule},
@@ -293,10 +302,10 @@ class Parser {
     }
     advance();
     const std::optional<int> count =
-        token_.type == Token::Type::number ? parseWhole(token_.text, 0, kMaxCount) : std::nullopt;
+        token_.type == Token::Type::number ? parseWhole(token_.text, 0, kMaxDeckCards) : std::nullopt;
     if (!count) {
       return failAtToken(
-          {"a count from 0 to " + n(kMaxCount), "0から" + n(kMaxCount) + "までの枚数"});
+          {"a count from 0 to " + n(kMaxDeckCards), "0から" + n(kMaxDeckCards) + "までの枚数"});
     }
     advance();
     return Condition::compare(sum, relation->second, *count);
@@ -413,18 +422,11 @@ std::optional<ValueFault> parseGroup(std::string_view value, std::span<const Nam
                      {"the name given twice", "同じ名前が2回あります"}, 1);
     }
   }
-  const std::optional<CountRange> count = parseCount(countWord, kMaxCount);
+  const std::optional<CountRange> count = parseCount(countWord, kMaxDeckCards);
   if (!count) {
-    const std::string quotedCount = quote(given(equals + 1, at));
     const std::size_t column = folded.column[equals + 1];
-    if (meantAsRange(countWord)) return rangeFault("--group", quotedCount, column);
-    return faultOf({"invalid card count " + quotedCount + " in --group: a whole number from 0 to " +
-                        n(kMaxCount),
-                    "--group の枚数 " + quotedCount + " は使えません：0から" + n(kMaxCount) +
-                        "までの整数です"},
-                   {"a whole number from 0 to " + n(kMaxCount),
-                    "枚数は0から" + n(kMaxCount) + "までの整数です"},
-                   column);
+    if (meantAsRange(countWord)) return rangeFault("--group", quote(given(equals + 1, at)), column);
+    return countFault("--group", quote(given(equals + 1, at)), column);
   }
   const KindName* kind = findKind(kindWord);
   if (kind == nullptr || std::popcount(kind->kinds) != 1) {

@@ -16,11 +16,6 @@
 
 namespace zanberg {
 
-// The limits of a name and of a condition, in characters.
-inline constexpr std::size_t kMaxNameLength = 32;
-inline constexpr std::size_t kMaxConditionLength = 256;  // blanks included
-// kMaxComparisons (odds/limits.h) comparisons at most in one condition.
-
 // A group and its name, as the player wrote it and as it is compared: full-width forms folded
 // (words.h), so that "Ａ" and "A" are one name.
 struct NamedGroup {
@@ -57,8 +52,9 @@ std::string countsText(const WholeDeck& deck);
 // "初動=1-3@下級モンスター".
 std::string groupText(const NamedGroup& group);
 
-// The fault of a count of option written as a range that is none (quoted as given), whose
-// first character is at column.
+// The fault of a count of option that is no count from 0 to kMaxDeckCards, and of one written as
+// a range that is none (quoted as given), whose first character is at column.
+ValueFault countFault(std::string_view option, const std::string& quoted, std::size_t column);
 ValueFault rangeFault(std::string_view option, const std::string& quoted, std::size_t column);
 
 // Reads a group written NAME=COUNT@KIND (full-width forms read as ASCII, words.h): NAME a
@@ -86,9 +82,6 @@ std::optional<ValueFault> parseGroup(std::string_view value, std::span<const Nam
 // nothing.
 std::optional<ValueFault> parseCondition(std::string_view value, std::span<const NamedGroup> groups,
                                          NamedCondition& condition);
-
-// The cards of the kind k (in the order of CardKind) that the groups hold together.
-int groupCards(std::span<const NamedGroup> groups, std::size_t kind);
 
 // The first kind whose groups hold more cards than the deck holds of it, or nothing.
 std::optional<std::size_t> overfullKind(const WholeDeck& deck, std::span<const NamedGroup> groups);

@@ -17,7 +17,9 @@ bool DeckRanges::hasRange() const {
 }
 
 WholeDeck DeckRanges::lowest() const {
-  return {counts[0].low, counts[1].low, counts[2].low, counts[3].low};
+  WholeDeck deck;
+  for (std::size_t kind = 0; kind < kCardKinds; ++kind) deck.counts[kind] = counts[kind].low;
+  return deck;
 }
 
 std::string rangesText(const DeckRanges& deck) {
@@ -67,10 +69,8 @@ bool forEachCombination(const DeckRanges& deck, std::span<const NamedGroup> grou
   for (std::size_t i = 0; i < before; ++i) {
     digits.push_back({groups[i].countRange(), &combination.groups[i].group.count});
   }
-  int* const deckCounts[] = {&combination.deck.highLevel, &combination.deck.lowLevel,
-                             &combination.deck.spells, &combination.deck.traps};
   for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
-    digits.push_back({deck.counts[kind], deckCounts[kind]});
+    digits.push_back({deck.counts[kind], &combination.deck.counts[kind]});
   }
   for (std::size_t i = before; i < groups.size(); ++i) {
     digits.push_back({groups[i].countRange(), &combination.groups[i].group.count});

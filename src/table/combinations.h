@@ -16,9 +16,6 @@
 
 namespace zanberg {
 
-// At most this many combinations in one run, counted before any is left out.
-inline constexpr std::uint64_t kMaxCombinations = 10000;
-
 // A deck as --deck gives it: each kind's count or range, in the order of CardKind.
 struct DeckRanges {
   std::array<CountRange, kCardKinds> counts{};

@@ -223,7 +223,9 @@ std::string jsonGroups(const std::vector<NamedGroup>& groups) {
   return out + "], ";
 }
 
-void appendJson(const TableRequest& request, const Table& table, std::string& out) {
+// A table as one JSON object; within a line (JSON Lines), or with a line for each result.
+void appendJsonObject(const TableRequest& request, const Table& table, bool oneLine,
+                      std::string& out) {
   const bool byConditions = !request.conditions.empty();
   const WholeDeck& deck = table.deck;
   out += "{\"deck\": {";
@@ -241,24 +243,33 @@ void appendJson(const TableRequest& request, const Table& table, std::string& ou
   const std::string key = byConditions ? "condition" : "result";
   bool first = true;
   for (const Row& row : rowsOf(request, table)) {
-    out += first ? "\n" : ",\n";
+    if (oneLine) {
+      out += first ? "" : ", ";
+    } else {
+      out += first ? "\n  " : ",\n  ";
+    }
     first = false;
-    out += "  {\"" + key + "\": " + text::jsonString(row.id) +
+    out += "{\"" + key + "\": " + text::jsonString(row.id) +
            (byConditions ? "" : ", \"name\": " + text::jsonString(rowName(row).utf8)) +
            ", \"hands\": " + number(row.hands) + ", \"percent\": " + row.percent +
            ", \"once_in\": " + (row.onceIn.empty() ? std::string("null") : row.onceIn) + "}";
   }
-  out += "\n]}";
+  out += oneLine ? "]}" : "\n]}";
 }
 
 // The deck's heading, without its line end.
 Cell deckHeading(const WholeDeck& deck) {
   Cell heading;
-  const int deckNumbers[] = {deck.highLevel, deck.lowLevel, deck.spells, deck.traps, deck.size()};
-  for (std::size_t i = 0; i < std::size(text::kTableDeckParts); ++i) {
-    heading.append(text::kTableDeckParts[i]);
-    if (i < std::size(deckNumbers)) heading.append(std::to_string(deckNumbers[i]));
+  heading.append(text::kTableDeckHeading);
+  for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
+    if (kind > 0) heading.append(text::kTableSeparator);
+    heading.append(kKindNames[kind].japanese);
+    heading.append(std::to_string(deck.count(kind)));
+    heading.append(text::kTableCards);
   }
+  heading.append(text::kTableDeckSize[0]);
+  heading.append(std::to_string(deck.size()));
+  heading.append(text::kTableDeckSize[1]);
   return heading;
 }
 
@@ -267,7 +278,7 @@ void appendGroups(const std::vector<NamedGroup>& groups, Cell& line) {
   line.append(text::kTableGroupsHeading);
   if (groups.empty()) line.append(text::kTableNever);
   for (std::size_t i = 0; i < groups.size(); ++i) {
-    if (i > 0) line.append(text::kTableGroupSeparator);
+    if (i > 0) line.append(text::kTableSeparator);
     line.append(groups[i].name);
     line.append(text::kTableGroupParts[0]);
     line.append(kindName(groups[i].group.kind).japanese);
@@ -319,7 +330,7 @@ void appendLeftOut(const Combination& combination, LeftOut why, text::Encoding e
                    std::string& out) {
   Cell line = deckHeading(combination.deck);
   if (!combination.groups.empty()) {
-    line.append(text::kTableLeftOutGroups);
+    line.append(text::kTableSeparator);
     appendGroups(combination.groups, line);
   }
   if (why == LeftOut::size) {
@@ -423,6 +434,37 @@ class ChoiceSummary {
   std::vector<std::uint64_t> hands_;     // for each combination, hand size and row
 };
 
+// How a format writes its tables: what comes before the first, between two, each table, and
+// after the last (the text's summary of ranges comes before that).
+struct FormatWriter {
+  std::string (*start)(const TableRequest& request);
+  std::string_view between;
+  void (*table)(const TableRequest& request, const Table& table, text::Encoding encoding,
+                std::string& out);
+  std::string_view end;
+};
+
+std::string nothing(const TableRequest&) { return {}; }
+std::string jsonArray(const TableRequest&) { return "["; }
+
+// The writer of each format, in the order of kTableFormats.
+const FormatWriter kFormatWriters[] = {
+    {nothing, "\n", appendText, ""},
+    {csvHeader, "", appendCsv, ""},
+    {jsonArray, ",\n",
+     [](const TableRequest& request, const Table& table, text::Encoding, std::string& out) {
+       appendJsonObject(request, table, false, out);
+     },
+     "]\n"},
+    {nothing, "",
+     [](const TableRequest& request, const Table& table, text::Encoding, std::string& out) {
+       appendJsonObject(request, table, true, out);
+       out += "\n";
+     },
+     ""},
+};
+static_assert(std::size(kFormatWriters) == std::size(kTableFormats));
+
 }  // namespace
 
 std::string describeTables() {
@@ -453,17 +495,8 @@ bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
                      const std::function<bool(std::string_view)>& write) {
   // The tables go out in pieces of about this size, each table whole in one.
   constexpr std::size_t kPiece = std::size_t{64} * 1024;
-  std::string out;
-  switch (request.format) {
-    case TableFormat::csv:
-      out = csvHeader(request);
-      break;
-    case TableFormat::json:
-      out = "[";
-      break;
-    case TableFormat::text:
-      break;
-  }
+  const FormatWriter& writer = kFormatWriters[static_cast<std::size_t>(request.format)];
+  std::string out = writer.start(request);
   const bool text = request.format == TableFormat::text;
   std::optional<ChoiceSummary> summary;
   if (text && request.hasRanges()) summary.emplace(request);
@@ -484,19 +517,8 @@ bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
     for (const int handSize : request.handSizes) {
       const Table table = countTable(request, combination, handSize);
       if (summary) summary->addTable(table);
-      switch (request.format) {
-        case TableFormat::csv:
-          appendCsv(request, table, encoding, out);
-          break;
-        case TableFormat::json:
-          if (!first) out += ",\n";
-          appendJson(request, table, out);
-          break;
-        case TableFormat::text:
-          if (!first) out += "\n";
-          appendText(request, table, encoding, out);
-          break;
-      }
+      if (!first) out += writer.between;
+      writer.table(request, table, encoding, out);
       first = false;
       afterLeftOut = false;
       if (out.size() >= kPiece) {
@@ -510,7 +532,7 @@ bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
     if (!forEachCombination(deck, request.groups, writeCombination)) return false;
   }
   if (summary) summary->append(encoding, out);
-  if (request.format == TableFormat::json) out += "]\n";
+  out += writer.end;
   return out.empty() || write(out);
 }
 

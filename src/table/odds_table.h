@@ -4,7 +4,9 @@
 #ifndef ZANBERG_TABLE_ODDS_TABLE_H_
 #define ZANBERG_TABLE_ODDS_TABLE_H_
 
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,39 @@
 
 namespace zanberg {
 
-enum class TableFormat { text, csv, json };
+// The formats of the tables, each with its name for --format and what it writes, in the order
+// in which the usage names them, the default first.
+enum class TableFormat { text, csv, json, jsonl };
+struct TableFormatName {
+  TableFormat format;
+  std::string_view name;
+  std::string_view about;  // what it writes, for the usage; empty when its name tells
+  bool json;               // JSON: the command line's faults are written as JSON too
+};
+inline constexpr TableFormatName kTableFormats[] = {
+    {TableFormat::text, "text", "a table in Japanese, the default", false},
+    {TableFormat::csv, "csv", "", false},
+    {TableFormat::json, "json", "one array of the tables", true},
+    {TableFormat::jsonl, "jsonl", "JSON Lines: a table a line", true},
+};
+constexpr const TableFormatName& tableFormat(TableFormat format) {
+  return kTableFormats[static_cast<std::size_t>(format)];
+}
+constexpr bool isInFormatOrder() {
+  for (std::size_t i = 0; i < std::size(kTableFormats); ++i) {
+    if (kTableFormats[i].format != static_cast<TableFormat>(i)) return false;
+  }
+  return true;
+}
+static_assert(isInFormatOrder());
+
+// The format named name, or nothing.
+constexpr const TableFormatName* findTableFormat(std::string_view name) {
+  for (const TableFormatName& format : kTableFormats) {
+    if (format.name == name) return &format;
+  }
+  return nullptr;
+}
 
 // What the command line asks for: zanberg --deck H,L,S,T [--deck ...] [--hand LIST]
 // [--format F] [--group G ... --when C ...]; a table for every deck, for each deck every
@@ -45,8 +79,9 @@ struct TableRequest {
 // combination left out in its place, and after the tables a summary: for each condition, or
 // each summary result, a table of its percentage for each combination and hand size. CSV: one
 // header line, then the rows of every table, each naming its deck, its groups and its hand size.
-// JSON: an array of one object per table, each standard result with its Japanese name. CSV is
-// ASCII, and JSON UTF-8, as JSON always is, in any encoding.
+// JSON: an array of one object per table, each standard result with its Japanese name; JSON
+// Lines: the same objects, one a line. CSV is ASCII, and JSON UTF-8, as JSON always is, in any
+// encoding.
 bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
                      const std::function<bool(std::string_view)>& write);
 

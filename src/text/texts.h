@@ -181,22 +181,22 @@ inline constexpr ResultLine kDetailLines[] = {
      realText<u8"初手がモンスター0枚、魔法0枚、罠5枚になる確率は%.1f回に一回です。\n">},
 };
 
-// The odds table of the command line (zanberg --deck). The heading comes in pieces with a
-// number after each but the last; a split is named by kTableSplitParts, each followed by its
-// number of cards.
-inline constexpr Text kTableDeckParts[] = {
-    fixedText<u8"デッキ：上級モンスター">, fixedText<u8"枚、下級モンスター">, fixedText<u8"枚、魔法">,
-    fixedText<u8"枚、罠">, fixedText<u8"枚（計">, fixedText<u8"枚）">,
-};
+// The odds table of the command line (zanberg --deck). The deck's heading is kTableDeckHeading,
+// then each kind's name and count followed by kTableCards, kTableSeparator between them, then
+// its size between the two kTableDeckSize; the hand's heading has a number after each part but
+// the last; a split is named by kTableSplitParts, each followed by its number of cards.
+inline constexpr Text kTableDeckHeading = fixedText<u8"デッキ：">;
+inline constexpr Text kTableCards = fixedText<u8"枚">;
+inline constexpr Text kTableSeparator = fixedText<u8"、">;
+inline constexpr Text kTableDeckSize[] = {fixedText<u8"（計">, fixedText<u8"枚）">};
 inline constexpr Text kTableHandParts[] = {
     fixedText<u8"手札：">, fixedText<u8"枚（組み合わせは全部で">, fixedText<u8"通り）\n">,
 };
 // The line of the player's groups in a table of conditions: the heading, then each group as
-// its name, its kind and its count in brackets, separated by kTableGroupSeparator; kTableNever
-// when there are none.
+// its name, its kind and its count in brackets, separated by kTableSeparator; kTableNever when
+// there are none.
 inline constexpr Text kTableGroupsHeading = fixedText<u8"グループ：">;
 inline constexpr Text kTableGroupParts[] = {fixedText<u8"（">, fixedText<u8"枚）">};
-inline constexpr Text kTableGroupSeparator = fixedText<u8"、">;
 // The names of the kinds, and of both kinds of monster together.
 inline constexpr Text kHighLevelName = fixedText<u8"上級モンスター">;
 inline constexpr Text kLowLevelName = fixedText<u8"下級モンスター">;
@@ -221,14 +221,13 @@ inline constexpr Text kTableSplitParts[] = {
 };
 // The "once in" column of a result that cannot occur.
 inline constexpr Text kTableNever = fixedText<u8"なし">;
-// A combination of ranges that is no deck, left out: the deck's heading (kTableDeckParts) and
-// with groups kTableLeftOutGroups then the groups' line, then why: its size, outside the
+// A combination of ranges that is no deck, left out: the deck's heading and with groups
+// kTableSeparator then the groups' line, then why: its size, outside the
 // smallest and the largest deck (a number after each part but the last), or the kind whose
 // groups hold more than the deck's count of it (its name and the count).
 inline constexpr Text kTableLeftOutSize[] = {
     fixedText<u8"：">, fixedText<u8"枚から">, fixedText<u8"枚ではないので省きました\n">,
 };
-inline constexpr Text kTableLeftOutGroups = fixedText<u8"、">;
 inline constexpr Text kTableLeftOutKind[] = {
     fixedText<u8"：">, fixedText<u8"のグループがデッキの">, fixedText<u8"枚を超えるので省きました\n">,
 };
