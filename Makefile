@@ -46,20 +46,23 @@ package: build
 	cd $(BUILD) && cpack
 	lintian --fail-on error,warning --info $(BUILD)/packages/zanberg_*.deb
 
+# The builds below only run the tests: their own sources are compiled quickly.
+QUICK := -DZANBERG_QUICK_TESTS=ON
+
 # Every test, built with Clang.
 clang:
-	$(MAKE) test BUILD=build-clang CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON"
+	$(MAKE) test BUILD=build-clang CMAKE_FLAGS="$(QUICK) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON"
 
 # Every test built with Clang and LLVM's C++ library, libc++ (the C++ library of macOS,
 # FreeBSD and Android), GoogleTest compiled with it.
 libcxx:
-	$(MAKE) test BUILD=build-libcxx CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++ \
+	$(MAKE) test BUILD=build-libcxx CMAKE_FLAGS="$(QUICK) -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DZANBERG_GTEST_FROM_SOURCES=ON"
 
 # Every test of a build for another processor, run under qemu-user: make aarch64, make i686,
 # make s390x (big-endian), make riscv64.
 $(CROSS):
-	$(MAKE) test BUILD=build-$@ CMAKE_FLAGS="-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/$@-linux-gnu.cmake"
+	$(MAKE) test BUILD=build-$@ CMAKE_FLAGS="$(QUICK) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/$@-linux-gnu.cmake"
 
 # Every test under AddressSanitizer and UndefinedBehaviorSanitizer, with libstdc++'s checks of
 # preconditions (an empty optional read, an index out of range); any finding fails.
@@ -70,7 +73,7 @@ sanitize:
 # clang-tidy over the program and its tests, with the checks of .clang-tidy, a file on each
 # processor.
 tidy:
-	$(MAKE) build BUILD=build-clang CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON"
+	$(MAKE) build BUILD=build-clang CMAKE_FLAGS="$(QUICK) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON"
 	git ls-files ':(glob)src/**/*.cc' ':(glob)tests/*.cc' ':(exclude)*_win32.cc' \
 	  ':(exclude)tests/windows_console_test.cc' ':(exclude)src/web/*' | \
 	  xargs -P "$$(nproc)" -n 1 clang-tidy -p build-clang --quiet
@@ -106,7 +109,7 @@ fuzz-query:
 # .zip package in build-windows/packages.
 windows:
 	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DZANBERG_WERROR=$(WERROR)
+	  -DZANBERG_WERROR=$(WERROR) $(QUICK)
 	cmake --build build-windows --parallel
 	tools/wine-ctest.sh build-windows
 	cd build-windows && cpack

@@ -14,28 +14,21 @@ import io
 import itertools
 import json
 import os
-import subprocess
-import sys
 from fractions import Fraction
 from math import comb, prod
 
+import program_run
 from exact_figures import round_half_even
 
-PROGRAM = sys.argv[1:]
 # The WebAssembly module writes in CP932 only the characters of its own texts: its page asks for
 # UTF-8.
-MODULE = PROGRAM[-1].endswith(".wasm")
-KINDS = ["high_level", "low_level", "spells", "traps"]
+MODULE = program_run.MODULE
+KINDS = program_run.card_kinds()
 HEADER = ["high_level", "low_level", "spells", "traps", "groups", "hand", "condition", "hands",
           "all_hands", "percent", "once_in"]
 
 
-def run(arguments, status=0):
-    done = subprocess.run([*PROGRAM, *arguments], capture_output=True, timeout=60, check=False)
-    assert done.returncode == status, (arguments, done.returncode, done.stderr)
-    if status == 0:
-        assert done.stderr == b"", done.stderr
-    return done
+run = program_run.run
 
 
 def count_here(parts, hand, holds):
@@ -187,7 +180,7 @@ def check_players_words():
 def check_faults():
     """A fault of the command line is one line, in one encoding, with nothing of an argument
     reaching a terminal as a control sequence; with --format json, one line of JSON."""
-    english = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_MESSAGES", "LANG")}
+    english = program_run.ENGLISH
     japanese = {**english, "LANG": "ja_JP.UTF-8"}
     cases = [
         (english, ["--deck", "4,12,14,10\n"],
@@ -213,14 +206,12 @@ def check_faults():
                       b"zanberg: the value of --when 'A\\xE9' is no UTF-8 at byte 2 (0xE9): the "
                       b"arguments are read as UTF-8, the character set of the locale\n"))
     for environment, arguments, expected in cases:
-        done = subprocess.run([*PROGRAM, *arguments], capture_output=True, timeout=60,
-                              check=False, env=environment)
-        assert done.returncode == 2 and done.stdout == b"", (arguments, done)
+        done = run(arguments, status=2, env=environment)
+        assert done.stdout == b"", (arguments, done)
         assert done.stderr == expected, (arguments, done.stderr, expected)
-    done = subprocess.run([*PROGRAM, "--format", "json", "--deck", "4,12,14,10", "--group",
-                           "A=3@low_level", "--when", "A>=1", "--when", "A>=1 |"],
-                          capture_output=True, timeout=60, check=False, env=english)
-    assert done.returncode == 2 and done.stdout == b"" and done.stderr.count(b"\n") == 1, done
+    done = run(["--format", "json", "--deck", "4,12,14,10", "--group", "A=3@low_level", "--when",
+                "A>=1", "--when", "A>=1 |"], status=2, env=english)
+    assert done.stdout == b"" and done.stderr.count(b"\n") == 1, done
     fault = json.loads(done.stderr)["error"]
     assert fault == {"option": "--when", "index": 2, "value": "A>=1 |", "column": 7,
                      "message": "zanberg: in --when 'A>=1 |': a comparison expected at column 7",

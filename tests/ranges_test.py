@@ -11,25 +11,17 @@ import csv
 import io
 import itertools
 import json
-import os
 import random
-import subprocess
-import sys
 
-PROGRAM = sys.argv[1:]
+import program_run
+
 # The WebAssembly module under node starts slowly: fewer random runs for it.
-CASES = 10 if PROGRAM[-1].endswith(".wasm") else 24
-KINDS = ["high_level", "low_level", "spells", "traps"]
-ENGLISH = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_MESSAGES", "LANG")}
+CASES = 10 if program_run.MODULE else 24
+KINDS = program_run.card_kinds()
 
 
 def run(arguments, status=0):
-    done = subprocess.run([*PROGRAM, *arguments], capture_output=True, timeout=120, check=False,
-                          env=ENGLISH)
-    assert done.returncode == status, (arguments, done.returncode, done.stderr)
-    if status == 0:
-        assert done.stderr == b"", done.stderr
-    return done
+    return program_run.run(arguments, status, env=program_run.ENGLISH)
 
 
 def random_case(rng):
@@ -150,6 +142,12 @@ def check_faults():
         (["--deck", "0-9,10-19,10-19,12", "--group", "A=0-10@spells", "--when", "A>=1"],
          "the ranges make more than 10000 combinations of counts: at most 10000 in one run "
          "(see 'zanberg --help')"),
+        # Each deck without a range is one combination: 10,001 decks are as many.
+        (["--deck", "4,12,14,10"] * 10001, "more than 10000 decks: at most 10000 in one run "
+         "(see 'zanberg --help')"),
+        (["--deck", "4,12,14,10"] * 10000 + ["--deck", "4,12,14,10-11"],
+         "the ranges make more than 10000 combinations of counts: at most 10000 in one run "
+         "(see 'zanberg --help')"),
         (["--deck", "4,12,1-2,10"],
          "no combination of the counts is a deck of 40 to 60 cards that its groups fit: "
          "--deck 4,12,1-2,10 (see 'zanberg --help')"),
@@ -173,7 +171,10 @@ def check_faults():
     rows = done.stdout.decode().splitlines()[1:]  # 9 rows for each deck of 40 to 60 cards
     assert len(rows) == 9 * sum(1 for d in itertools.product(range(10), *[range(10, 20)] * 3)
                                 if 40 <= sum(d) <= 60), len(rows)
-    return len(cases) + 3
+    # And 10,000 decks without ranges are one run too.
+    done = run(["--deck", "4,12,14,10"] * 10000 + ["--hand", "1", "--format", "csv"])
+    assert done.stdout.count(b"\n") == 1 + 9 * 10000
+    return len(cases) + 4
 
 
 def main():

@@ -9,14 +9,12 @@ must hold the same rows. Then all the decks and hand sizes in one run: one CSV, 
 import csv
 import io
 import json
-import subprocess
-import sys
 from fractions import Fraction
 from math import comb
 
+import program_run
 from exact_figures import round_half_even
 
-PROGRAM = sys.argv[1:]  # the program, after the words of an emulator if any
 DECKS = [(4, 12, 14, 10), (0, 20, 20, 0), (20, 0, 20, 20), (0, 0, 40, 0), (15, 15, 15, 15)]
 HANDS = [1, 5, 6, 7, 20]
 SUMMARY = ["monsters_only", "no_summonable_monster", "spells_only", "traps_only", "no_monster",
@@ -27,9 +25,7 @@ NAMES = dict(zip(SUMMARY, ["モンスターのみ", "召喚できるモンスタ
 
 
 def run(*arguments):
-    done = subprocess.run([*PROGRAM, *arguments], capture_output=True, timeout=30, check=False)
-    assert done.returncode == 0 and done.stderr == b"", (arguments, done.returncode, done.stderr)
-    return done.stdout.decode("utf-8")
+    return program_run.run(arguments).stdout.decode("utf-8")
 
 
 def expected_rows(deck, n):
@@ -95,21 +91,54 @@ def main():
         at += size
     assert at == len(table)
     check_description()
+    check_json_lines()
     print(f"{checked} results checked")
 
 
 def check_description():
-    """--help --format json: what the tables take, for a program such as the page."""
+    """--help --format json: what the tables take and how they name things, for a program such as
+    the page, which holds none of it; with a deck, the sizes of its combinations."""
     described = json.loads(run("--help", "--format", "json"))
     assert described["kinds"] == [
-        {"id": "high_level", "name": "上級モンスター", "group": True},
-        {"id": "low_level", "name": "下級モンスター", "group": True},
-        {"id": "spells", "name": "魔法", "group": True},
-        {"id": "traps", "name": "罠", "group": True},
-        {"id": "monsters", "name": "モンスター", "group": False},
+        {"id": "high_level", "name": "上級モンスター", "group": True, "counts": ["high_level"]},
+        {"id": "low_level", "name": "下級モンスター", "group": True, "counts": ["low_level"]},
+        {"id": "spells", "name": "魔法", "group": True, "counts": ["spells"]},
+        {"id": "traps", "name": "罠", "group": True, "counts": ["traps"]},
+        {"id": "monsters", "name": "モンスター", "group": False,
+         "counts": ["high_level", "low_level"]},
     ], described
     assert described["limits"] == {"deck": [40, 60], "hand": [1, 20], "groups": 8, "name": 32,
                                    "condition": 256, "comparisons": 16, "combinations": 10000}, described
+    assert described["hands"] == {"first": 5, "second": 6}, described
+    assert described["results"] == [{"id": id, "name": NAMES[id]} for id in SUMMARY], described
+    assert described["splits"] == "モンスター・魔法・罠", described
+    assert described["columns"] == {"result": "結果", "hands": "手札の数", "percent": "確率％",
+                                    "once_in": "何回に一回", "condition": "条件"}, described
+    grammar = described["grammar"]
+    assert grammar["and"] == {"sign": "&", "words": ["and", "かつ"]}, grammar
+    assert grammar["or"] == {"sign": "|", "words": ["or", "または"]}, grammar
+    assert grammar["not"] == {"sign": "!", "words": ["not"]}, grammar
+    assert [r["sign"] for r in grammar["relations"]] == [">=", "<=", "=", "!=", ">", "<"], grammar
+    assert grammar["relations"][0]["reading"] == "枚以上", grammar
+    assert described["formats"] == ["text", "csv", "json", "jsonl"], described
+    assert "decks" not in described, described
+    # Full-width forms fold as everywhere else; "①" is no count.
+    with_decks = json.loads(run("--deck", "４,12,14,10", "--deck", "4,12,1-5,10", "--help",
+                                "--format", "jsonl"))
+    assert with_decks["decks"] == [{"size": [40, 40]}, {"size": [27, 31]}], with_decks
+    refused = program_run.run(["--deck", "①,12,14,10", "--help", "--format", "json"], status=2)
+    assert json.loads(refused.stderr)["error"]["option"] == "--deck", refused.stderr
+
+
+def check_json_lines():
+    """--format jsonl: a line for each table, each the object of --format json's array."""
+    for arguments in [("--deck", "4,12,14,10", "--hand", "5,6"),
+                      ("--deck", "4,12,14,10", "--group", "A=1-3@low_level", "--when", "A>=1",
+                       "--when", "traps=0", "--hand", "1,20")]:
+        lines = run(*arguments, "--format", "jsonl")
+        documents = json.loads(run(*arguments, "--format", "json"))
+        assert lines.endswith("\n") and lines.count("\n") == len(documents), lines
+        assert [json.loads(line) for line in lines.splitlines()] == documents, arguments
 
 
 if __name__ == "__main__":

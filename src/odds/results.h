@@ -93,8 +93,10 @@ constexpr void forEachSplit(int cards, Each each) {
   }
 }
 
-// Cards in an opening hand, as the dialogue counts it.
+// Cards in an opening hand, as the dialogue counts it, and in the hand of the player going second,
+// who draws a card on the first turn.
 inline constexpr int kHandSize = 5;
+inline constexpr int kSecondHandSize = kHandSize + 1;
 
 // The rows of the detailed report: the splits of an opening hand but 2-3-0 and 2-0-3, which
 // the report has no row for.

@@ -24,6 +24,17 @@ text::Message seeHelp(const text::Message& fault) {
   return {fault.english + " (see 'zanberg --help')", fault.japanese + "（zanberg --help を参照）"};
 }
 
+// The formats' names, between each two `between` and before the last `beforeLast`: "text, csv,
+// json or jsonl".
+std::string formatNames(std::string_view between, std::string_view beforeLast) {
+  std::string names;
+  for (std::size_t i = 0; i < std::size(kTableFormats); ++i) {
+    if (i > 0) names += i + 1 == std::size(kTableFormats) ? beforeLast : between;
+    names += kTableFormats[i].name;
+  }
+  return names;
+}
+
 // The words of a deck's value: counts separated by a comma, blanks, or a comma between blanks.
 // A comma with nothing before or after it gives an empty word.
 std::vector<std::string_view> deckWords(std::string_view value) {
@@ -108,6 +119,36 @@ std::optional<std::vector<int>> parseHandSizes(std::string_view given) {
   }
 }
 
+// The formats as the usage names them, each with what it writes, wrapped within 79 columns after
+// the usage's indent of 21.
+std::string formatsUsage() {
+  std::string words;
+  for (std::size_t i = 0; i < std::size(kTableFormats); ++i) {
+    if (i > 0) words += i + 1 == std::size(kTableFormats) ? " or " : ", ";
+    words += kTableFormats[i].name;
+    if (!kTableFormats[i].about.empty()) words += " (" + std::string(kTableFormats[i].about) + ")";
+  }
+  constexpr std::size_t kIndent = 21;
+  constexpr std::size_t kWidth = 79;
+  std::string out;
+  std::size_t column = kIndent;
+  for (std::size_t at = 0; at < words.size();) {
+    const std::size_t end = std::min(words.find(' ', at), words.size());
+    const std::string_view word = std::string_view(words).substr(at, end - at);
+    if (column > kIndent && column + 1 + word.size() > kWidth) {
+      out += "\n" + std::string(kIndent, ' ');
+      column = kIndent;
+    } else if (column > kIndent) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += word.size();
+    at = end + 1;
+  }
+  return out + "\n";
+}
+
 }  // namespace
 
 // In English and ASCII, like the usage of most Unix tools: ASCII reads the same on every
@@ -139,11 +180,11 @@ std::string usage() {
          "                     separated by commas or blanks; again for another deck\n"
          "                     (a count may be a range, see below)\n"
          "      --hand LIST    cards in the hand, " + n(kMinHandCards) + " to " + n(kMaxHandCards) + " (default " +
-             n(kHandSize) + "; 6 going second),\n"
+             n(kHandSize) + "; " + n(kSecondHandSize) + " going second),\n"
          "                     or a list of them and of ranges, such as 5,6 or 1-" +
              n(kMaxHandCards) + ":\n"
          "                     a table for each\n"
-         "      --format F     text (a table in Japanese, the default), csv or json\n"
+         "      --format F     " + formatsUsage() +
          "      --group NAME=COUNT@KIND\n"
          "                     COUNT cards of the kind KIND (high_level, low_level,\n"
          "                     spells or traps) are the group NAME, counted apart\n"
@@ -333,14 +374,13 @@ std::optional<CommandLineFault> readOption(const GivenOption& option, Reading& r
                               std::nullopt});
       }
       table.handSizes = *sizes;
-    } else if (value == "text" || value == "csv" || value == "json") {
-      table.format = value == "text"  ? TableFormat::text
-                     : value == "csv" ? TableFormat::csv
-                                      : TableFormat::json;
+    } else if (const TableFormatName* format = findTableFormat(value)) {
+      table.format = format->format;
     } else {
-      return valueFault(1, {{"unknown format " + quote(value) + ": text, csv or json",
-                             "知らない形式 " + quote(value) + "：text、csv、json のどれかです"},
-                            {"text, csv or json", "text、csv、json のどれかです"},
+      const text::Message formats{formatNames(", ", " or "), formatNames("、", "、") + " のどれかです"};
+      return valueFault(1, {{"unknown format " + quote(value) + ": " + formats.english,
+                             "知らない形式 " + quote(value) + "：" + formats.japanese},
+                            formats,
                             1});
     }
   } else if (name == "--utf-8" || name == "-u") {
@@ -363,8 +403,7 @@ std::optional<CommandLineFault> readOption(const GivenOption& option, Reading& r
 // most kMaxCombinations and some of them is a deck.
 std::optional<CommandLineFault> checkTogether(const Reading& reading) {
   const TableRequest& table = reading.options.table;
-  const bool describing = reading.help && reading.formats > 0 && reading.hands == 0 &&
-                          table.format == TableFormat::json && table.decks.empty();
+  const bool describing = reading.help && reading.formats > 0 && tableFormat(table.format).json;
   if ((reading.hands > 0 || reading.formats > 0) && table.decks.empty() && !describing) {
     const std::string option = reading.hands > 0 ? "--hand" : "--format";
     return lineFault({option + " needs --deck", option + " には --deck が要ります"},
@@ -379,6 +418,22 @@ std::optional<CommandLineFault> checkTogether(const Reading& reading) {
     return lineFault({"--when needs --deck", "--when には --deck が要ります"},
                      {"a condition needs a deck (--deck)", "条件にはデッキ（--deck）が要ります"});
   }
+  // Every deck is at least one combination, each of its ranges' values one more.
+  if (countCombinations(table.decks, table.groups) > kMaxCombinations) {
+    const std::string most = std::to_string(kMaxCombinations);
+    if (!table.hasRanges()) {
+      return lineFault({"more than " + most + " decks: at most " + most + " in one run",
+                        "デッキが" + most + "個を超えています：1回に" + most + "個までです"},
+                       {"at most " + most + " decks in one run",
+                        "デッキは1回に" + most + "個までです"});
+    }
+    return lineFault(
+        {"the ranges make more than " + most + " combinations of counts: at most " + most +
+             " in one run",
+         "範囲の組み合わせが" + most + "通りを超えています：1回に" + most + "通りまでです"},
+        {"at most " + most + " combinations of counts in one run",
+         "範囲の組み合わせは1回に" + most + "通りまでです"});
+  }
   // Without ranges each deck is one deck, which its groups must fit; with them, a combination
   // that is no deck is left out, but some combination must remain.
   if (!table.hasRanges()) {
@@ -390,15 +445,6 @@ std::optional<CommandLineFault> checkTogether(const Reading& reading) {
       }
     }
     return std::nullopt;
-  }
-  if (countCombinations(table.decks, table.groups) > kMaxCombinations) {
-    const std::string most = std::to_string(kMaxCombinations);
-    return lineFault(
-        {"the ranges make more than " + most + " combinations of counts: at most " + most +
-             " in one run",
-         "範囲の組み合わせが" + most + "通りを超えています：1回に" + most + "通りまでです"},
-        {"at most " + most + " combinations of counts in one run",
-         "範囲の組み合わせは1回に" + most + "通りまでです"});
   }
   const auto isNoDeck = [](const Combination& combination) {
     return leftOut(combination) != LeftOut::none;
@@ -427,14 +473,18 @@ std::optional<CommandLineFault> checkTogether(const Reading& reading) {
   return fault;
 }
 
-// Whether the arguments ask for --format json, wherever it stands: faults are then JSON.
+// Whether the arguments ask for a JSON format, wherever it stands: faults are then JSON.
 bool asksForJson(std::span<const std::string> arguments) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == "--") return false;
-    if (arguments[i] == "--format=json") return true;
-    if (arguments[i] == "--format" && i + 1 < arguments.size() && arguments[i + 1] == "json") {
-      return true;
+    std::string_view value;
+    if (arguments[i].starts_with("--format=")) {
+      value = std::string_view(arguments[i]).substr(9);
+    } else if (arguments[i] == "--format" && i + 1 < arguments.size()) {
+      value = arguments[i + 1];
     }
+    const TableFormatName* format = findTableFormat(value);
+    if (format != nullptr && format->json) return true;
   }
   return false;
 }
@@ -466,8 +516,9 @@ Options parseOptions(std::span<const std::string> arguments) {
   }
   // Help wins over the version, the version over the table, the table over the dialogue.
   if (reading.help) {
-    options.action = reading.formats > 0 && options.table.decks.empty() ? Options::Action::describe
-                                                                        : Options::Action::help;
+    options.action = reading.formats > 0 && tableFormat(options.table.format).json
+                         ? Options::Action::describe
+                         : Options::Action::help;
   } else if (reading.version) {
     options.action = Options::Action::version;
   } else if (!options.table.decks.empty()) {

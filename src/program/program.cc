@@ -10,6 +10,7 @@
 #include "console/standard_streams.h"
 #include "dialogue/dialogue.h"
 #include "program/language.h"
+#include "program/description.h"
 #include "program/options.h"
 #include "table/odds_table.h"
 #include "text/encodings.h"
@@ -151,7 +152,7 @@ int run(int argc, const char* const* argv) {
     case Options::Action::help:
       return writeInformation(usage());
     case Options::Action::describe:
-      return writeInformation(describeTables(), text::Encoding::utf8);
+      return writeInformation(describeTables(options.table), text::Encoding::utf8);
     case Options::Action::version:
       return writeInformation(versionLine());
     case Options::Action::table:

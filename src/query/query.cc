@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdio>
 
+#include "query/grammar.h"
 #include "query/kinds.h"
 #include "query/words.h"
 #include "text/utf8.h"
@@ -34,15 +35,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                             [](char x, char y) { return lower(x) == lower(y); });
 }
-
-// The words of the operators, each in English and in Japanese; "not" has no Japanese word.
-struct OperatorWords {
-  std::string_view english;
-  std::string_view japanese;
-};
-constexpr OperatorWords kAnd = {"and", "かつ"};
-constexpr OperatorWords kOr = {"or", "または"};
-constexpr OperatorWords kNot = {"not", ""};
 
 // Whether a name is a word of the conditions: a kind's id or an operator's English word, in any
 // case, or a kind's Japanese name or an operator's Japanese word.
@@ -225,15 +217,15 @@ class Parser {
   }
 
   std::optional<Condition> parseCondition() {
-    return parseJoined("|", kOr, &Parser::parseAlternative, Condition::disjunction);
+    return parseJoined(kOr.sign, kOr, &Parser::parseAlternative, Condition::disjunction);
   }
 
   std::optional<Condition> parseAlternative() {
-    return parseJoined("&", kAnd, &Parser::parseTerm, Condition::conjunction);
+    return parseJoined(kAnd.sign, kAnd, &Parser::parseTerm, Condition::conjunction);
   }
 
   std::optional<Condition> parseTerm() {
-    if (isSign("!") || isWord(kNot)) {
+    if (isSign(kNot.sign) || isWord(kNot)) {
       advance();
       const std::optional<Condition> operand = parseTerm();
       if (!operand) return std::nullopt;
@@ -290,12 +282,8 @@ class Parser {
       if (!isSign("+")) break;
       advance();
     }
-    static constexpr std::pair<std::string_view, Relation> kRelations[] = {
-        {">=", Relation::atLeast},  {"<=", Relation::atMost}, {"=", Relation::equal},
-        {"!=", Relation::notEqual}, {">", Relation::greater}, {"<", Relation::less},
-    };
     const auto relation = std::find_if(std::begin(kRelations), std::end(kRelations),
-                                       [&](const auto& row) { return isSign(row.first); });
+                                       [&](const RelationWords& row) { return isSign(row.sign); });
     if (relation == std::end(kRelations)) {
       return failAtToken(
           {"'>=', '<=', '=', '!=', '>' or '<'", "'>='、'<='、'='、'!='、'>'、'<' のどれか"});
@@ -308,7 +296,7 @@ class Parser {
           {"a count from 0 to " + n(kMaxDeckCards), "0から" + n(kMaxDeckCards) + "までの枚数"});
     }
     advance();
-    return Condition::compare(sum, relation->second, *count);
+    return Condition::compare(sum, relation->relation, *count);
   }
 
   std::string_view given_;

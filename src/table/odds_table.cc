@@ -11,32 +11,13 @@
 
 #include "format/quotient.h"
 #include "query/kinds.h"
+#include "table/result_names.h"
 #include "text/encodings.h"
 #include "text/texts.h"
 
 namespace zanberg {
 
 namespace {
-
-// What the table calls each summary result: its id in CSV and JSON, its name in the text.
-struct SummaryName {
-  SummaryResult result;
-  std::string_view id;
-  text::Text name;
-};
-constexpr SummaryName kSummaryNames[] = {
-    {SummaryResult::monstersOnly, "monsters_only", text::kMonstersOnlyName},
-    {SummaryResult::noSummonableMonster, "no_summonable_monster", text::kNoSummonableMonsterName},
-    {SummaryResult::spellsOnly, "spells_only", text::kSpellsOnlyName},
-    {SummaryResult::trapsOnly, "traps_only", text::kTrapsOnlyName},
-    {SummaryResult::noMonster, "no_monster", text::kNoMonsterName},
-    {SummaryResult::oneOfEach, "one_of_each", text::kOneOfEachName},
-};
-static_assert(isInSummaryOrder(kSummaryNames));
-
-const SummaryName& summaryName(SummaryResult result) {
-  return kSummaryNames[static_cast<std::size_t>(result)];
-}
 
 std::string number(std::uint64_t value) { return std::to_string(value); }
 
@@ -466,23 +447,6 @@ const FormatWriter kFormatWriters[] = {
 static_assert(std::size(kFormatWriters) == std::size(kTableFormats));
 
 }  // namespace
-
-std::string describeTables() {
-  std::string out = "{\"kinds\": [";
-  for (const KindName& kind : kKindNames) {
-    if (&kind != kKindNames) out += ", ";
-    out += "{\"id\": " + text::jsonString(kind.id) +
-           ", \"name\": " + text::jsonString(kind.japanese.utf8) +
-           ", \"group\": " + (std::popcount(kind.kinds) == 1 ? "true" : "false") + "}";
-  }
-  const auto n = [](std::size_t value) { return std::to_string(value); };
-  out += "], \"limits\": {\"deck\": [" + n(kMinDeckCards) + ", " + n(kMaxDeckCards) +
-         "], \"hand\": [1, " + n(kMaxHandCards) + "], \"groups\": " + n(kMaxGroups) +
-         ", \"name\": " + n(kMaxNameLength) + ", \"condition\": " + n(kMaxConditionLength) +
-         ", \"comparisons\": " + n(kMaxComparisons) + ", \"combinations\": " + n(kMaxCombinations) +
-         "}}\n";
-  return out;
-}
 
 bool TableRequest::hasRanges() const {
   return std::any_of(decks.begin(), decks.end(),

@@ -85,11 +85,6 @@ struct TableRequest {
 bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
                      const std::function<bool(std::string_view)>& write);
 
-// What the tables take, as one line of JSON (UTF-8) for programs such as the browser page:
-// every kind that a condition names, with its id, its Japanese name and whether a group can be
-// of it, and the limits of a deck, a hand, the groups and a condition.
-std::string describeTables();
-
 }  // namespace zanberg
 
 #endif  // ZANBERG_TABLE_ODDS_TABLE_H_

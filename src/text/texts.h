@@ -231,6 +231,16 @@ inline constexpr Text kTableLeftOutSize[] = {
 inline constexpr Text kTableLeftOutKind[] = {
     fixedText<u8"：">, fixedText<u8"のグループがデッキの">, fixedText<u8"枚を超えるので省きました\n">,
 };
+// How a count compared by each relation reads after the count, as the page's form writes a
+// condition: "1枚以上".
+inline constexpr Text kAtLeastReading = fixedText<u8"枚以上">;
+inline constexpr Text kAtMostReading = fixedText<u8"枚以下">;
+inline constexpr Text kEqualReading = fixedText<u8"枚ちょうど">;
+inline constexpr Text kNotEqualReading = fixedText<u8"枚以外">;
+inline constexpr Text kGreaterReading = fixedText<u8"枚より多い">;
+inline constexpr Text kLessReading = fixedText<u8"枚より少ない">;
+// The parts of a split, all together, as a heading names them.
+inline constexpr Text kSplitsName = fixedText<u8"モンスター・魔法・罠">;
 // The summary of ranges: a title for each condition or summary result, the columns of the
 // deck, of each group with a range (its name) and of each hand size (a number between).
 inline constexpr Text kChoiceCondition = fixedText<u8"条件：">;

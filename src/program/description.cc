@@ -1,0 +1,101 @@
+#include "program/description.h"
+
+#include <bit>
+#include <cstddef>
+#include <string_view>
+
+#include "odds/limits.h"
+#include "odds/results.h"
+#include "query/grammar.h"
+#include "query/kinds.h"
+#include "table/result_names.h"
+#include "text/encodings.h"
+#include "text/texts.h"
+
+namespace zanberg {
+
+namespace {
+
+std::string n(std::size_t value) { return std::to_string(value); }
+std::string n(int value) { return std::to_string(value); }
+
+using text::jsonString;
+
+// Items joined as a JSON array.
+template <typename Items, typename Each>
+std::string array(const Items& items, Each each) {
+  std::string out = "[";
+  for (const auto& item : items) {
+    if (out.size() > 1) out += ", ";
+    out += each(item);
+  }
+  return out + "]";
+}
+
+std::string kinds() {
+  return array(kKindNames, [](const KindName& kind) {
+    std::string counts;
+    for (std::size_t card = 0; card < kCardKinds; ++card) {
+      if ((kind.kinds >> card & 1) == 0) continue;
+      if (!counts.empty()) counts += ", ";
+      counts += jsonString(kKindNames[card].id);
+    }
+    return "{\"id\": " + jsonString(kind.id) + ", \"name\": " + jsonString(kind.japanese.utf8) +
+           ", \"group\": " + (std::popcount(kind.kinds) == 1 ? "true" : "false") +
+           ", \"counts\": [" + counts + "]}";
+  });
+}
+
+std::string operatorWords(const OperatorWords& words) {
+  std::string out = "{\"sign\": " + jsonString(words.sign) + ", \"words\": [" +
+                    jsonString(words.english);
+  if (!words.japanese.empty()) out += ", " + jsonString(words.japanese);
+  return out + "]}";
+}
+
+}  // namespace
+
+std::string describeTables(const TableRequest& request) {
+  std::string out = "{\"kinds\": " + kinds();
+  out += ", \"limits\": {\"deck\": [" + n(kMinDeckCards) + ", " + n(kMaxDeckCards) +
+         "], \"hand\": [" + n(kMinHandCards) + ", " + n(kMaxHandCards) +
+         "], \"groups\": " + n(kMaxGroups) + ", \"name\": " + n(kMaxNameLength) +
+         ", \"condition\": " + n(kMaxConditionLength) + ", \"comparisons\": " +
+         n(kMaxComparisons) + ", \"combinations\": " + std::to_string(kMaxCombinations) + "}";
+  out += ", \"hands\": {\"first\": " + n(kHandSize) + ", \"second\": " + n(kSecondHandSize) + "}";
+  out += ", \"results\": " + array(kSummaryNames, [](const SummaryName& name) {
+           return "{\"id\": " + jsonString(name.id) + ", \"name\": " + jsonString(name.name.utf8) +
+                  "}";
+         });
+  out += ", \"splits\": " + jsonString(text::kSplitsName.utf8);
+  const std::string_view columns[] = {"result", "hands", "percent", "once_in"};
+  out += ", \"columns\": {";
+  for (std::size_t i = 0; i < std::size(columns); ++i) {
+    out += jsonString(columns[i]) + ": " + jsonString(text::kTableColumns[i].utf8) + ", ";
+  }
+  out += "\"condition\": " + jsonString(text::kTableConditionColumn.utf8) + "}";
+  out += ", \"grammar\": {\"and\": " + operatorWords(kAnd) + ", \"or\": " + operatorWords(kOr) +
+         ", \"not\": " + operatorWords(kNot) + ", \"relations\": " +
+         array(kRelations, [](const RelationWords& relation) {
+           return "{\"sign\": " + jsonString(relation.sign) +
+                  ", \"reading\": " + jsonString(relation.reading.utf8) + "}";
+         }) +
+         "}";
+  out += ", \"formats\": " + array(kTableFormats, [](const TableFormatName& format) {
+           return jsonString(format.name);
+         });
+  if (!request.decks.empty()) {
+    out += ", \"decks\": " + array(request.decks, [](const DeckRanges& deck) {
+             int low = 0;
+             int high = 0;
+             for (const CountRange& count : deck.counts) {
+               low += count.low;
+               high += count.high;
+             }
+             return "{\"size\": [" + n(low) + ", " + n(high) + "]}";
+           });
+  }
+  return out + "}\n";
+}
+
+}  // namespace zanberg

@@ -1,0 +1,39 @@
+// The words of the conditions: the sign and the words of each operator, and the relations with
+// the words that read a count and its relation as a player says it ("1枚以上").
+#ifndef ZANBERG_QUERY_GRAMMAR_H_
+#define ZANBERG_QUERY_GRAMMAR_H_
+
+#include <string_view>
+
+#include "odds/counting.h"
+#include "text/text.h"
+#include "text/texts.h"
+
+namespace zanberg {
+
+// An operator's sign, its English word (in any case) and its Japanese word, if any.
+struct OperatorWords {
+  std::string_view sign;
+  std::string_view english;
+  std::string_view japanese;
+};
+inline constexpr OperatorWords kAnd = {"&", "and", "かつ"};
+inline constexpr OperatorWords kOr = {"|", "or", "または"};
+inline constexpr OperatorWords kNot = {"!", "not", ""};
+
+// A relation's sign, and how a count in it reads after the count.
+struct RelationWords {
+  std::string_view sign;
+  Relation relation;
+  text::Text reading;
+};
+// The longer signs first, so that ">=" is not read as ">".
+inline constexpr RelationWords kRelations[] = {
+    {">=", Relation::atLeast, text::kAtLeastReading},   {"<=", Relation::atMost, text::kAtMostReading},
+    {"=", Relation::equal, text::kEqualReading},        {"!=", Relation::notEqual, text::kNotEqualReading},
+    {">", Relation::greater, text::kGreaterReading},    {"<", Relation::less, text::kLessReading},
+};
+
+}  // namespace zanberg
+
+#endif  // ZANBERG_QUERY_GRAMMAR_H_
