@@ -46,8 +46,9 @@ package: build
 	cd $(BUILD) && cpack
 	lintian --fail-on error,warning --info $(BUILD)/packages/zanberg_*.deb
 
-# The builds below only run the tests: their own sources are compiled quickly.
-QUICK := -DZANBERG_QUICK_TESTS=ON
+# The builds below only run the tests: the program is optimized as always but carries no
+# debugging information, and the tests' own sources are compiled quickly.
+QUICK := -DZANBERG_QUICK_TESTS=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2
 
 # Every test, built with Clang.
 clang:

@@ -119,7 +119,9 @@ def check_description():
     assert grammar["or"] == {"sign": "|", "words": ["or", "または"]}, grammar
     assert grammar["not"] == {"sign": "!", "words": ["not"]}, grammar
     assert [r["sign"] for r in grammar["relations"]] == [">=", "<=", "=", "!=", ">", "<"], grammar
-    assert grammar["relations"][0]["reading"] == "枚以上", grammar
+    assert grammar["relations"][0] == {"id": "at_least", "sign": ">=", "reading": "枚以上"}, grammar
+    assert [r["id"] for r in grammar["relations"]] == ["at_least", "at_most", "equal", "not_equal",
+                                                       "greater", "less"], grammar
     assert described["formats"] == ["text", "csv", "json", "jsonl"], described
     assert "decks" not in described, described
     # Full-width forms fold as everywhere else; "①" is no count.

@@ -77,7 +77,7 @@ std::string describeTables(const TableRequest& request) {
   out += ", \"grammar\": {\"and\": " + operatorWords(kAnd) + ", \"or\": " + operatorWords(kOr) +
          ", \"not\": " + operatorWords(kNot) + ", \"relations\": " +
          array(kRelations, [](const RelationWords& relation) {
-           return "{\"sign\": " + jsonString(relation.sign) +
+           return "{\"id\": " + jsonString(relation.id) + ", \"sign\": " + jsonString(relation.sign) +
                   ", \"reading\": " + jsonString(relation.reading.utf8) + "}";
          }) +
          "}";

@@ -21,17 +21,22 @@ inline constexpr OperatorWords kAnd = {"&", "and", "かつ"};
 inline constexpr OperatorWords kOr = {"|", "or", "または"};
 inline constexpr OperatorWords kNot = {"!", "not", ""};
 
-// A relation's sign, and how a count in it reads after the count.
+// A relation's id (for a program that builds conditions), its sign, and how a count in it reads
+// after the count.
 struct RelationWords {
+  std::string_view id;
   std::string_view sign;
   Relation relation;
   text::Text reading;
 };
 // The longer signs first, so that ">=" is not read as ">".
 inline constexpr RelationWords kRelations[] = {
-    {">=", Relation::atLeast, text::kAtLeastReading},   {"<=", Relation::atMost, text::kAtMostReading},
-    {"=", Relation::equal, text::kEqualReading},        {"!=", Relation::notEqual, text::kNotEqualReading},
-    {">", Relation::greater, text::kGreaterReading},    {"<", Relation::less, text::kLessReading},
+    {"at_least", ">=", Relation::atLeast, text::kAtLeastReading},
+    {"at_most", "<=", Relation::atMost, text::kAtMostReading},
+    {"equal", "=", Relation::equal, text::kEqualReading},
+    {"not_equal", "!=", Relation::notEqual, text::kNotEqualReading},
+    {"greater", ">", Relation::greater, text::kGreaterReading},
+    {"less", "<", Relation::less, text::kLessReading},
 };
 
 }  // namespace zanberg

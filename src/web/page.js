@@ -14,25 +14,33 @@ const RUN_LIMIT_MS = 2000;
 // The program's command-line faults in Japanese, in UTF-8, as the page shows them.
 const ENVIRONMENT = { LANG: "ja_JP.UTF-8" };
 
-const timings = { firstScreen: null, answers: [] };
-window.zanbergTimings = timings;
-
 const $ = (id) => document.getElementById(id);
 
 // The page's state, all of it: the elements only show it.
 const state = {
-  // The dialogue: "busy" while the program runs, "waiting" for an answer, "ended".
+  // The Workers that run the program: the dialogue's, the results', and the form's checks as
+  // it is typed, beside the results.
+  workers: { dialogue: null, table: null, check: null },
+  // What the program says of its tables (zanberg --help --format json): the kinds, the limits,
+  // the opening hands, the results' names, the columns, the conditions' words, the formats.
+  described: null,
+  // The dialogue: "busy" while the program runs, "waiting" for an answer, "ended"; the lines
+  // typed and not yet given; the screen's line that has no line end yet, or null.
   dialogue: "busy",
   typedLines: [],
   answering: false,
+  lastLine: null,
   // The results: each request (a submit, an address, a step in the history, a saved deck) has a
-  // number, and only the latest one's answers are shown; its status is "busy", then "done".
-  // Its turn (for the names of the hand sizes) and what is shown of it.
-  results: { request: 0, status: "idle", turn: 0, shown: {} },
+  // number, and only the latest one's answers are shown. Its turn (for the names of the hand
+  // sizes), the request shown, its conditions in the page's words, and what is shown of it.
+  results: { request: 0, turn: 0, current: undefined, words: {}, shown: {} },
   check: 0,  // the latest check of the form as it is typed
-  kinds: [],  // the kinds as the program names them: { id, name, group }
+  checkTimer: null,  // the check waiting for the typing to pause
   nextId: 1,  // the rows' own numbers, which a term keeps through a rename
+  // The times of the first screen and of each answer's screen, for the page's own timing.
+  timings: { firstScreen: null, answers: [] },
 };
+window.zanbergTimings = state.timings;
 const decoder = new TextDecoder();
 
 class RunStopped extends Error {}
@@ -97,6 +105,11 @@ class ProgramWorker {
     return this.request({ type: "run", args: ["--utf-8", ...args], env: ENVIRONMENT, keep }, deadline);
   }
 
+  // A run whose output is JSON Lines: its lines parsed, as {status, fault, values}.
+  values(args, deadline) {
+    return this.request({ type: "run", args: ["--utf-8", ...args], env: ENVIRONMENT, parse: true }, deadline);
+  }
+
   // Ends every request sent so far: the one running, whose Worker is ended and started anew, and
   // those waiting for it. Their answers never come.
   cancel() {
@@ -133,13 +146,11 @@ const screen = $("screen");
 const answer = $("answer");
 const sendButton = $("send");
 const newSession = $("new-session");
-let dialogueWorker = null;
 
 // The screen keeps the last lines, as a terminal's scrollback does: blocks of lines, each line
 // a block of its own, so that a new answer's screen costs the same however long the session.
 const LINES_PER_BLOCK = 100;
 const SCROLLBACK_BLOCKS = 10;
-let lastLine = null;  // the line that has no line end yet, or null
 
 function newLine() {
   let block = screen.lastElementChild;
@@ -148,18 +159,18 @@ function newLine() {
     screen.append(block);
     if (screen.childElementCount > SCROLLBACK_BLOCKS) screen.firstElementChild.remove();
   }
-  lastLine = document.createElement("div");
-  block.append(lastLine);
+  state.lastLine = document.createElement("div");
+  block.append(state.lastLine);
 }
 
 function show(text) {
   const pieces = text.split("\n");
   pieces.forEach((piece, i) => {
-    if (lastLine === null) newLine();
-    if (piece !== "") lastLine.append(piece);
+    if (state.lastLine === null) newLine();
+    if (piece !== "") state.lastLine.append(piece);
     if (i < pieces.length - 1) {
-      lastLine.append("\n");
-      lastLine = null;
+      state.lastLine.append("\n");
+      state.lastLine = null;
     }
   });
   screen.scrollTop = screen.scrollHeight;
@@ -185,11 +196,11 @@ function showStep(step) {
 
 async function startSession() {
   screen.textContent = "";
-  lastLine = null;
+  state.lastLine = null;
   state.typedLines.length = 0;
   setDialogue("busy");
   try {
-    showStep(await dialogueWorker.request({ type: "start", args: ["--utf-8"], env: ENVIRONMENT }));
+    showStep(await state.workers.dialogue.request({ type: "start", args: ["--utf-8"], env: ENVIRONMENT }));
   } catch (error) {
     show(`\n${failureText(error)}\n`);
     setOver(true);
@@ -207,12 +218,12 @@ async function answerTypedLines() {
     setDialogue("busy");
     show(`${line}\n`);
     try {
-      showStep(await dialogueWorker.request({ type: "line", bytes: new TextEncoder().encode(`${line}\n`) }));
+      showStep(await state.workers.dialogue.request({ type: "line", bytes: new TextEncoder().encode(`${line}\n`) }));
     } catch (error) {
       show(`\n${failureText(error)}\n`);
       setOver(true);
     }
-    timings.answers.push(performance.now() - start);
+    state.timings.answers.push(performance.now() - start);
   }
   state.answering = false;
 }
@@ -220,14 +231,14 @@ async function answerTypedLines() {
 $("dialogue").addEventListener("submit", (event) => {
   event.preventDefault();
   answer.focus();  // a tap on 送信 leaves the keyboard open
-  if (answer.disabled || dialogueWorker === null) return;
+  if (answer.disabled || state.workers.dialogue === null) return;
   state.typedLines.push(answer.value);
   answer.value = "";
   answerTypedLines();
 });
 
 newSession.addEventListener("click", async () => {
-  if (dialogueWorker === null) return;
+  if (state.workers.dialogue === null) return;
   await startSession();
   answer.focus();
 });
@@ -236,19 +247,20 @@ newSession.addEventListener("click", async () => {
 // of the program placed under the field it names as the player types.
 
 const deckForm = $("deck");
-const COUNTS = ["high_level", "low_level", "spells", "traps"];
-const DEFAULT_HANDS = "5,6";
-const MOST_TURNS = 15;  // going second on turn 15 draws 20 cards, the most a hand holds
-let tableWorker = null;
-let checkWorker = null;  // the form's checks as it is typed, beside the results
+// The deck the form shows first, a count for each kind of card in the program's order.
+const EXAMPLE_DECK = [4, 12, 14, 10];
 
-// The numbers of JSON as the program wrote them ("40.0000", not 40), where the browser tells
-// them (JSON.parse's source text); as JavaScript writes them elsewhere. (The Worker reads long
-// answers so itself.)
-function parseJson(bytes) {
-  return JSON.parse(decoder.decode(bytes), (key, value, context) =>
-    typeof value === "number" && context?.source !== undefined ? context.source : value);
-}
+// The kinds of cards, whose counts make a deck, in the program's order.
+const cardKinds = () => state.described.kinds.filter((kind) => kind.group);
+const countFields = () => cardKinds().map((kind) => deckForm.elements[kind.id]);
+
+// The hand sizes of turn n (from 1), going first and second: each turn draws one card more. (The
+// program's numbers come as it wrote them, as text.)
+const firstHand = (turn) => Number(state.described.hands.first) + turn - 1;
+const secondHand = (turn) => Number(state.described.hands.second) + turn - 1;
+// The last turn whose hands the program counts.
+const mostTurns = () => Number(state.described.limits.hand[1]) - secondHand(1) + 1;
+const defaultHands = () => `${firstHand(1)},${secondHand(1)}`;
 
 function figure(value) {
   return value === null || value === undefined ? "" : String(value);
@@ -262,7 +274,7 @@ function element(tag, className, text) {
 }
 
 function deckValue() {
-  return COUNTS.map((name) => deckForm.elements[name].value.trim()).join(",");
+  return countFields().map((field) => field.value.trim()).join(",");
 }
 
 function handValue() {
@@ -271,7 +283,7 @@ function handValue() {
 
 const groupRows = () => [...document.querySelectorAll("#groups .group")];
 const conditionBoxes = () => [...document.querySelectorAll("#conditions .condition")];
-const kindName = (id) => state.kinds.find((kind) => kind.id === id)?.name ?? id;
+const kindName = (id) => state.described.kinds.find((kind) => kind.id === id)?.name ?? id;
 
 // The groups as the command line writes them (NAME=COUNT@KIND), each with its row; a row left
 // empty is no group.
@@ -292,9 +304,9 @@ function termName(value) {
   return kindName(value.slice(5));
 }
 
-// The conditions of the form, each its own --when: its terms joined by かつ or または, in the
-// kinds' Japanese names; with the page's words for each, and where each one came from (a box of
-// the form, or a line of the typed field).
+// The conditions of the form, each its own --when: its terms joined by the program's Japanese
+// word for "and" or "or", in the kinds' Japanese names; with the page's words for each, and
+// where each one came from (a box of the form, or a line of the typed field).
 function conditionsOfForm() {
   const conditions = [];
   for (const box of conditionBoxes()) {
@@ -338,11 +350,11 @@ function argumentsOf(request) {
     ...request.conditions.flatMap((c) => ["--when", c])];
 }
 
-// ---- The hand sizes by turn: going first draws 4 + N cards by turn N, going second 5 + N.
+// ---- The hand sizes by turn: each turn draws a card more, going first and going second.
 
 function turnOfHands(hand) {
-  for (let turn = 1; turn <= MOST_TURNS; ++turn) {
-    if (hand.replaceAll(" ", "") === `${4 + turn},${5 + turn}`) return turn;
+  for (let turn = 1; turn <= mostTurns(); ++turn) {
+    if (hand.replaceAll(" ", "") === `${firstHand(turn)},${secondHand(turn)}`) return turn;
   }
   return 0;
 }
@@ -351,45 +363,35 @@ function turnOfHands(hand) {
 function handName(hand, turn) {
   const cards = Number(hand);
   const on = turn > 1 ? `${turn}ターン目` : "";
-  if (cards === 4 + Math.max(turn, 1) && (turn > 0 || cards === 5)) return `先攻${on}（${cards}枚）`;
-  if (cards === 5 + Math.max(turn, 1) && (turn > 0 || cards === 6)) return `後攻${on}（${cards}枚）`;
+  if (cards === firstHand(Math.max(turn, 1)) && (turn > 0 || cards === firstHand(1))) return `先攻${on}（${cards}枚）`;
+  if (cards === secondHand(Math.max(turn, 1)) && (turn > 0 || cards === secondHand(1))) return `後攻${on}（${cards}枚）`;
   return `手札${cards}枚`;
 }
 
 function fillTurns() {
   const turn = $("turn");
   turn.append(new Option("枚数を書く", "0"));
-  for (let n = 1; n <= MOST_TURNS; ++n) {
-    turn.append(new Option(`${n}ターン目（先攻${4 + n}枚・後攻${5 + n}枚）`, String(n)));
+  for (let n = 1; n <= mostTurns(); ++n) {
+    turn.append(new Option(`${n}ターン目（先攻${firstHand(n)}枚・後攻${secondHand(n)}枚）`, String(n)));
   }
 }
 
 $("turn").addEventListener("change", () => {
   const turn = Number($("turn").value);
-  if (turn > 0) deckForm.elements.hand.value = `${4 + turn},${5 + turn}`;
+  if (turn > 0) deckForm.elements.hand.value = `${firstHand(turn)},${secondHand(turn)}`;
   showHandWords();
 });
 
 function showHandWords() {
   const turn = turnOfHands(handValue());
   $("turn").value = String(turn);
-  $("hand-words").textContent = turn > 0 ? `${handName(4 + turn, turn)}と${handName(5 + turn, turn)}` : "";
+  $("hand-words").textContent = turn > 0 ? `${handName(firstHand(turn), turn)}と${handName(secondHand(turn), turn)}` : "";
 }
 
-// The deck's total as it is typed: 計40枚, or its range; nothing while a count is no number.
-function showDeckTotal() {
-  let low = 0;
-  let high = 0;
-  for (const name of COUNTS) {
-    const parts = /^(\d+)(?:-(\d+))?$/.exec(deckForm.elements[name].value.normalize("NFKC").trim());
-    if (parts === null) {
-      $("deck-total").textContent = "";
-      return;
-    }
-    low += Number(parts[1]);
-    high += Number(parts[2] ?? parts[1]);
-  }
-  $("deck-total").textContent = low === high ? `計${low}枚` : `計${low}〜${high}枚`;
+// The deck's total as the program reads the counts: 計40枚, or its range; nothing while a count
+// is no count. The program tells it with the form's check.
+function showDeckTotal(size) {
+  $("deck-total").textContent = size === undefined ? "" : size[0] === size[1] ? `計${size[0]}枚` : `計${size[0]}〜${size[1]}枚`;
 }
 
 // ---- Groups and conditions: rows that the player adds, each field named for what it is for.
@@ -398,7 +400,7 @@ function newId(prefix) {
   return `${prefix}${state.nextId++}`;
 }
 
-function addGroup(name = "", count = "", kind = "low_level") {
+function addGroup(name = "", count = "", kind = cardKinds()[0].id) {
   const row = $("group-row").content.firstElementChild.cloneNode(true);
   row.id = newId("group");
   row.querySelector(".fault").id = `${row.id}-fault`;
@@ -459,7 +461,7 @@ function updateNames() {
       const select = term.querySelector(".name");
       const chosen = select.value;
       select.textContent = "";
-      for (const kind of state.kinds) select.append(new Option(kind.name, `kind:${kind.id}`));
+      for (const kind of state.described.kinds) select.append(new Option(kind.name, `kind:${kind.id}`));
       groups.forEach((row, g) => {
         select.append(new Option(row.querySelector(".name").value.trim() || `グループ${g + 1}`, `group:${row.id}`));
       });
@@ -474,7 +476,7 @@ function showWords(box) {
   box.querySelector(".words").textContent = condition === undefined ? "" : condition.words;
 }
 
-function addTerm(box, name = "kind:traps") {
+function addTerm(box, name = `kind:${cardKinds()[0].id}`) {
   const term = $("term").content.firstElementChild.cloneNode(true);
   term.querySelector(".remove").addEventListener("click", () => {
     term.remove();
@@ -501,7 +503,7 @@ function addCondition() {
     formChanged();
   });
   document.querySelector("#conditions .rows").append(box);
-  addTerm(box, groupRows().length > 0 ? `group:${groupRows()[0].id}` : "kind:traps");
+  addTerm(box, groupRows().length > 0 ? `group:${groupRows()[0].id}` : undefined);
   return box;
 }
 
@@ -546,7 +548,7 @@ function partAt(parts, column) {
 function placeFault(fault, request) {
   clearFaults();
   if (fault === null) return null;
-  const counts = COUNTS.map((name) => deckForm.elements[name]);
+  const counts = countFields();
   switch (fault.option) {
     case "--deck": {
       const at = fault.column === null ? null : partAt(counts.map((c) => c.value.trim()), fault.column);
@@ -578,39 +580,40 @@ function placeFault(fault, request) {
   return null;
 }
 
-// The fault of a run: the program's JSON fault, or its line when it is none.
-function faultOf(errors) {
-  const text = decoder.decode(errors).trim();
+// Checks the form as it stands, in a Worker of its own, a moment after the last key: the
+// program's first fault, with --help in place of the tables, which costs nothing; and the deck's
+// size as the program reads it, from the deck alone.
+function formChanged() {
+  showHandWords();
+  for (const box of conditionBoxes()) showWords(box);
+  clearTimeout(state.checkTimer);
+  state.checkTimer = setTimeout(checkForm, 250);
+}
+
+const DESCRIBE = ["--help", "--format", "json"];
+
+async function checkForm() {
+  if (state.workers.check === null) return;
+  const check = ++state.check;
+  state.workers.check.cancel();
+  const request = formRequest();
   try {
-    const { error } = JSON.parse(text);
-    return { option: error.option, index: error.index, column: error.column, problem: error.problem, message: error.message };
+    await checkDeck(request.deck);
+    const run = await state.workers.check.run([...argumentsOf(request), ...DESCRIBE]);
+    if (check === state.check) placeFault(run.status === 0 ? null : run.fault, request);
   } catch {
-    return { option: null, index: 0, column: null, problem: text, message: text };
+    // A check ended or stopped: the next one, or the results, tell.
   }
 }
 
-// Checks the form as it stands, in a Worker of its own, a moment after the last key: the
-// program's first fault, with --help in place of the tables, which costs nothing.
-let checkTimer = null;
-
-function formChanged() {
-  showDeckTotal();
-  showHandWords();
-  for (const box of conditionBoxes()) showWords(box);
-  clearTimeout(checkTimer);
-  checkTimer = setTimeout(checkForm, 250);
-}
-
-async function checkForm() {
-  if (checkWorker === null) return;
-  const check = ++state.check;
-  checkWorker.cancel();
-  const request = formRequest();
+// The deck's size as the program reads the counts, unless the counts have changed meanwhile.
+async function checkDeck(deck) {
+  if (state.workers.check === null) return;
   try {
-    const run = await checkWorker.run([...argumentsOf(request), "--help", "--format", "json"]);
-    if (check === state.check) placeFault(run.status === 0 ? null : faultOf(run.errors), request);
+    const run = await state.workers.check.values(["--deck", deck, ...DESCRIBE]);
+    if (deck === deckValue()) showDeckTotal(run.status === 0 ? run.values[0].decks[0].size : undefined);
   } catch {
-    // A check ended or stopped: the next one, or the results, tell.
+    // A check ended or stopped: the next one tells.
   }
 }
 
@@ -655,7 +658,6 @@ function figureCells(row, result, allHands) {
 }
 
 function setResultsStatus(status) {
-  state.results.status = status;
   document.body.dataset.results = status;
 }
 
@@ -667,18 +669,20 @@ function showAnswer() {
   heading.scrollIntoView({ block: "start" });
 }
 
-// Runs the program for request; returns its answer, or shows its fault under its field (the
-// stop and other failures in #error) and returns null; null too when a later request has come
-// meanwhile, which shows nothing.
-async function runOrShow(request, args, keep) {
+// Runs the program for request, its tables kept in the Worker under keep, or parsed when parse;
+// returns its answer, or shows its fault under its field (the stop and other failures in #error)
+// and returns null; null too when a later request has come meanwhile, which shows nothing.
+async function runOrShow(request, args, keep, parse) {
   try {
-    const run = await tableWorker.run([...args, "--format", "json"], request.deadline, keep);
+    const jsonLines = [...args, "--format", "jsonl"];
+    const worker = state.workers.table;
+    const run = await (parse ? worker.values(jsonLines, request.deadline) : worker.run(jsonLines, request.deadline, keep));
     if (request.number !== state.results.request) return null;
     if (run.status === 0) return run;
-    const field = placeFault(faultOf(run.errors), request);
+    const field = placeFault(run.fault, request);
     if (field === null) {
       showAnswer();
-      $("error").textContent = faultOf(run.errors).problem;
+      $("error").textContent = run.fault.problem;
     } else {
       field.scrollIntoView({ block: "center" });
       field.focus({ preventScroll: true });
@@ -695,7 +699,7 @@ async function runOrShow(request, args, keep) {
 // Kept tables of the Worker, from to to, each with its results first to end.
 async function keptTables(request, keep, from, to, first, end) {
   try {
-    const answer = await tableWorker.request({ type: "tables", keep, from, to, results: [first, end] }, request.deadline);
+    const answer = await state.workers.table.request({ type: "tables", keep, from, to, results: [first, end] }, request.deadline);
     return request.number === state.results.request ? answer.tables : null;
   } catch (error) {
     if (request.number === state.results.request && !(error instanceof RunCancelled)) {
@@ -711,7 +715,7 @@ async function keptTables(request, keep, from, to, first, end) {
 async function showResults(request) {
   request.number = ++state.results.request;
   request.deadline = performance.now() + RUN_LIMIT_MS;
-  tableWorker.cancel();
+  state.workers.table.cancel();
   clearResults();
   clearFaults();
   state.results.current = request;
@@ -810,7 +814,7 @@ function conditionFigures(tables, i) {
 // What tells the combinations of ranges apart: the counts that differ among tables, named.
 function combinationNames(tables) {
   const differ = (values) => new Set(values).size > 1;
-  const kinds = COUNTS.filter((kind) => differ(tables.map((t) => figure(t.deck[kind]))));
+  const kinds = cardKinds().map((kind) => kind.id).filter((kind) => differ(tables.map((t) => figure(t.deck[kind]))));
   const groups = (tables[0].groups ?? []).map((g, i) => i)
     .filter((i) => differ(tables.map((t) => figure(t.groups[i].count))));
   return (table) => [
@@ -931,12 +935,14 @@ function standardTable(each) {
   const name = handName(hand, state.results.turn);
   part.append(element("h4", "hand-heading", name));
   const summary = element("table", "results");
-  summary.createCaption().textContent = `${name}の6つの結果`;
+  const described = state.described;
+  summary.createCaption().textContent = `${name}の${described.results.length}つの結果`;
   const splits = element("table", "results");
-  splits.createCaption().textContent = `${name}のモンスター・魔法・罠の枚数ごとの結果`;
+  splits.createCaption().textContent = `${name}の${described.splits}の枚数ごとの結果`;
+  const columns = described.columns;
   for (const table of [summary, splits]) {
     const head = table.createTHead().insertRow();
-    for (const title of ["結果", "確率％", "何回に一回", "手札の数"]) {
+    for (const title of [columns.result, columns.percent, columns.once_in, columns.hands]) {
       const th = element("th", "", title);
       th.scope = "col";
       head.append(th);
@@ -944,20 +950,22 @@ function standardTable(each) {
     table.createTBody();
   }
   for (const result of each.results) {
-    const row = (/^\d+-\d+-\d+$/.test(result.result) ? splits : summary).tBodies[0].insertRow();
+    const isSummary = described.results.some((named) => named.id === result.result);
+    const row = (isSummary ? summary : splits).tBodies[0].insertRow();
     row.dataset.result = result.result;
     row.dataset.hand = hand;
     row.append(cell("th", result.name, "name"));
     figureCells(row, result, each.all_hands);
   }
   const folded = element("details");
-  folded.append(element("summary", "", "モンスター・魔法・罠の枚数ごと"), splits);
+  folded.append(element("summary", "", `${described.splits}の枚数ごと`), splits);
   part.append(summary, folded);
   return part;
 }
 
-// ---- The chart: the chance of each number of monsters in a hand, which the program counts
-// as the conditions "monsters = 0" to "monsters = N".
+// ---- The chart: the chance of each number of monsters in a hand, which the program counts as
+// the conditions "the monsters equal 0" to "the monsters equal N" (the kind that counts several
+// kinds of cards, and the relation of equality, as the program names them).
 
 const chartHand = $("chart-hand");
 
@@ -976,12 +984,14 @@ chartHand.addEventListener("change", () => {
 
 async function drawChart(request, hand) {
   const size = Number(hand);
-  const conditions = Array.from({ length: size + 1 }, (_, monsters) => ["--when", `monsters = ${monsters}`]);
-  const run = await runOrShow(request, ["--deck", request.deck, "--hand", hand, ...conditions.flat()]);
+  const many = state.described.kinds.find((kind) => kind.counts.length > 1);
+  const equal = state.described.grammar.relations.find((relation) => relation.id === "equal").sign;
+  const conditions = Array.from({ length: size + 1 }, (_, cards) => ["--when", `${many.id} ${equal} ${cards}`]);
+  const run = await runOrShow(request, ["--deck", request.deck, "--hand", hand, ...conditions.flat()], undefined, true);
   if (run === null) return;
-  const results = parseJson(run.output)[0].results;
+  const results = run.values[0].results;
   const chances = results.map((result) => Number(result.percent));
-  const title = `${handName(hand, state.results.turn)}のモンスターの枚数ごとの確率`;
+  const title = `${handName(hand, state.results.turn)}の${many.name}の枚数ごとの確率`;
   const [width, height, left, bottom, top] = [480, 200, 10, 26, 20];
   const slot = (width - 2 * left) / chances.length;
   const highest = Math.max(...chances, 1e-9);
@@ -990,14 +1000,14 @@ async function drawChart(request, hand) {
   svg.setAttribute("role", "img");
   svg.setAttribute("aria-label", `${title}（数値は下の表）`);
   svg.setAttribute("aria-describedby", "chart-figures");
-  chances.forEach((chance, monsters) => {
+  chances.forEach((chance, cards) => {
     const barHeight = ((height - top - bottom) * chance) / highest;
-    const x = left + slot * monsters;
+    const x = left + slot * cards;
     svgElement(svg, "rect", { class: "bar", x: x + slot * 0.15, y: height - bottom - barHeight, width: slot * 0.7, height: barHeight });
     if (chances.length <= 11) {
       svgElement(svg, "text", { x: x + slot / 2, y: height - bottom - barHeight - 4, "text-anchor": "middle" }, `${chance.toFixed(1)}%`);
     }
-    svgElement(svg, "text", { x: x + slot / 2, y: height - bottom + 16, "text-anchor": "middle" }, `${monsters}`);
+    svgElement(svg, "text", { x: x + slot / 2, y: height - bottom + 16, "text-anchor": "middle" }, `${cards}`);
   });
   const drawing = $("chart-drawing");
   drawing.textContent = "";
@@ -1006,9 +1016,9 @@ async function drawChart(request, hand) {
   figures.caption.textContent = title;
   const body = figures.tBodies[0];
   body.textContent = "";
-  results.forEach((result, monsters) => {
+  results.forEach((result, cards) => {
     const row = body.insertRow();
-    row.append(cell("th", `モンスター${monsters}枚`), cell("td", `${figure(result.percent)}％`));
+    row.append(cell("th", `${many.name}${cards}枚`), cell("td", `${figure(result.percent)}％`));
   });
   $("chart").hidden = false;
 }
@@ -1021,9 +1031,9 @@ async function saveCsv(withConditions) {
   if (request === undefined) return;
   const args = withConditions ? argumentsOf(request) : argumentsOf({ ...request, groups: [], conditions: [] });
   try {
-    const run = await tableWorker.run([...args, "--format", "csv"]);
+    const run = await state.workers.table.run([...args, "--format", "csv"]);
     if (run.status !== 0) {
-      $("error").textContent = faultOf(run.errors).problem;
+      $("error").textContent = run.fault.problem;
       return;
     }
     const name = `zanberg-${request.deck}-${request.hand}`.replace(/[^0-9A-Za-z]+/g, "-").replace(/-$/, "");
@@ -1070,6 +1080,7 @@ function resetForm() {
   $("conditions-note").textContent = "";
   clearFaults();
   showDeckTotal();
+  checkDeck(deckValue());
   showHandWords();
 }
 
@@ -1080,9 +1091,9 @@ async function showAddress() {
   clearResults();
   if (!params.has("deck")) return;
   params.get("deck").split(",").forEach((count, i) => {
-    if (i < COUNTS.length) deckForm.elements[COUNTS[i]].value = count;
+    if (i < countFields().length) countFields()[i].value = count;
   });
-  deckForm.elements.hand.value = params.get("hand") ?? DEFAULT_HANDS;
+  deckForm.elements.hand.value = params.get("hand") ?? defaultHands();
   for (const group of params.getAll("group")) {
     const parts = /^(.*?)=(.*)@(.*)$/s.exec(group);
     if (parts === null) {
@@ -1092,7 +1103,7 @@ async function showAddress() {
     }
   }
   $("typed-conditions").value = params.getAll("when").join("\n");
-  showDeckTotal();
+  checkDeck(deckValue());
   showHandWords();
   const request = formRequest();
   request.deck = params.get("deck");  // as the link has it, a count too many included
@@ -1102,8 +1113,8 @@ async function showAddress() {
 
 deckForm.addEventListener("submit", (event) => {
   event.preventDefault();
-  if (tableWorker === null) return;
-  clearTimeout(checkTimer);
+  if (state.workers.table === null) return;
+  clearTimeout(state.checkTimer);
   ++state.check;  // the results tell the faults now
   const request = formRequest();
   state.results.words = request.words;
@@ -1112,7 +1123,7 @@ deckForm.addEventListener("submit", (event) => {
 });
 
 window.addEventListener("popstate", () => {
-  if (tableWorker !== null) showAddress();
+  if (state.workers.table !== null) showAddress();
 });
 
 // ---- Saved decks: a deck with its groups and conditions, under a name, in the browser's
@@ -1167,19 +1178,38 @@ $("save").addEventListener("submit", (event) => {
   $("save-name").value = "";
 });
 
-// The kinds as the program names them, offered wherever a kind is chosen: a group's kind among
-// those that a group can be of, a term's name among all of them.
-async function takeKinds() {
-  const described = await tableWorker.run(["--help", "--format", "json"]);
-  state.kinds = JSON.parse(decoder.decode(described.output)).kinds;
+// What the program says of its tables, and the form made of it: a count for each kind of card,
+// the hand sizes going first and second, the turns, a group's kind among those that a group can
+// be of, a term's name among all the kinds, the operators and the relations of a condition.
+async function takeDescription() {
+  const described = await state.workers.table.values(["--help", "--format", "json"]);
+  state.described = described.values[0];
+  const { kinds, hands, grammar } = state.described;
+  const counts = $("deck-counts");
+  cardKinds().forEach((kind, i) => {
+    const label = element("label", "", kind.name);
+    const input = element("input");
+    Object.assign(input, { name: kind.id, inputMode: "numeric", spellcheck: false });
+    input.defaultValue = String(EXAMPLE_DECK[i] ?? "");
+    label.append(input);
+    counts.insertBefore(label, $("deck-total"));
+  });
+  const hand = deckForm.elements.hand;
+  hand.defaultValue = defaultHands();
+  hand.placeholder = `例：${defaultHands()} や ${state.described.limits.hand.join("-")}`;
+  fillTurns();
   const groupKinds = $("group-row").content.querySelector(".kind");
-  groupKinds.textContent = "";
-  for (const kind of state.kinds) {
+  for (const kind of kinds) {
     if (kind.group) groupKinds.append(new Option(kind.name, kind.id));
   }
+  const join = $("condition").content.querySelector(".join");
+  join.append(new Option("すべて満たす", grammar.and.words.at(-1)), new Option("どれかを満たす", grammar.or.words.at(-1)));
+  const relations = $("term").content.querySelector(".relation");
+  for (const relation of grammar.relations) relations.append(new Option(relation.reading, relation.sign));
+  $("typed-conditions").placeholder =
+    `例：初動${grammar.relations[0].sign}1 ${grammar.or.words.at(-1)} ${cardKinds().at(-1).name}${grammar.relations[0].sign}1`;
 }
 
-fillTurns();
 listSaved();
 
 // ---- The start: the module compiled, the Workers started, the first screen shown.
@@ -1188,9 +1218,9 @@ async function start() {
   try {
     const module = await loadModule();
     const url = URL.createObjectURL(new Blob([WORKER_SOURCE], { type: "text/javascript" }));
-    dialogueWorker = new ProgramWorker(module, url);
-    tableWorker = new ProgramWorker(module, url);
-    checkWorker = new ProgramWorker(module, url);
+    state.workers.dialogue = new ProgramWorker(module, url);
+    state.workers.table = new ProgramWorker(module, url);
+    state.workers.check = new ProgramWorker(module, url);
   } catch (error) {
     const loadError = $("load-error");
     loadError.textContent = `このブラウザーではプログラムを動かせませんでした（${error.message}）。新しいブラウザーでお試しください。`;
@@ -1199,13 +1229,12 @@ async function start() {
     sendButton.disabled = true;
     return;
   }
-  const kindsTaken = takeKinds();
+  const described = takeDescription();
   await startSession();
-  timings.firstScreen = performance.now();
+  state.timings.firstScreen = performance.now();
   answer.focus();
-  await kindsTaken;
+  await described;
   await showAddress();
-  showDeckTotal();
   document.body.dataset.ready = "true";
 }
 

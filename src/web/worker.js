@@ -8,12 +8,14 @@
 // answers with {status, output, errors}: the exit status (null while the dialogue waits for
 // input) and what the program wrote to standard output and error since the last answer.
 //
-// A run with keep: NAME whose output is JSON keeps its tables here under NAME, parsed, and
-// answers with {status, errors, count, hands, results} in place of its output: the number of
-// tables, the hand size of each and the number of results of the first. {type: "tables", keep:
-// NAME, from, to, results: [first, end]} then answers with {tables}: the kept tables from to
-// to, each with its results from first to end, so that the page's thread takes a few at a time
-// however large the output.
+// Every run's answer carries its fault, parsed from the program's JSON fault (null when it wrote
+// none). A run with parse: true whose output is JSON Lines answers with {status, fault, values}:
+// each line parsed. A run with keep: NAME whose output is JSON Lines keeps its tables here under
+// NAME and answers with {status, fault, count, hands, results} in place of its output: the
+// number of tables, the hand size of each and the number of results of the first. {type:
+// "tables", keep: NAME, from, to, results: [first, end]} then answers with {tables}: the kept
+// tables from to to, each with its results from first to end, so that the page's thread takes
+// a few at a time however large the output.
 "use strict";
 
 let programModule = null;
@@ -25,55 +27,48 @@ const kept = {};  // by the name that each run kept its tables under
 const decoder = new TextDecoder();
 
 // The numbers of JSON as the program wrote them ("40.0000", not 40), where the browser tells
-// them (JSON.parse's source text); as JavaScript writes them elsewhere.
+// them (JSON.parse's source text); as JavaScript writes them elsewhere. The page's one reader of
+// the program's JSON: the page itself reads none.
 function parseJson(text) {
   return JSON.parse(text, (key, value, context) =>
     typeof value === "number" && context?.source !== undefined ? context.source : value);
 }
 
-// The tables of a JSON array of them, each parsed when it is first asked for: a long answer's
-// first tables come without parsing the rest. The array's elements are found by their
-// brackets, outside strings.
+// The program's fault, from its one line of JSON on standard error ({option, index, value,
+// column, message, problem}), or its line of text as both message and problem; null when it
+// wrote nothing.
+function faultOf(bytes) {
+  const text = decoder.decode(bytes).trim();
+  if (text === "") return null;
+  try {
+    return parseJson(text).error;
+  } catch {
+    return { option: null, index: 0, value: null, column: null, problem: text, message: text };
+  }
+}
+
+// The tables of a JSON Lines answer, a table a line, each parsed when it is first asked for: a
+// long answer's first tables come without parsing the rest.
 class Tables {
   constructor(text) {
-    this.text = text;
-    this.bounds = [];
+    this.lines = text.split("\n").filter((line) => line !== "");
     this.parsed = new Map();
-    let depth = 0;
-    let inString = false;
-    let start = 0;
-    for (let i = 0; i < text.length; ++i) {
-      const c = text.charCodeAt(i);
-      if (inString) {
-        if (c === 0x5c) {
-          ++i;  // a backslash: the next character is escaped
-        } else if (c === 0x22) {
-          inString = false;
-        }
-      } else if (c === 0x22) {
-        inString = true;
-      } else if (c === 0x7b || c === 0x5b) {
-        if (++depth === 2) start = i;
-      } else if ((c === 0x7d || c === 0x5d) && depth-- === 2) {
-        this.bounds.push([start, i + 1]);
-      }
-    }
   }
 
   get length() {
-    return this.bounds.length;
+    return this.lines.length;
   }
 
   at(i) {
-    if (!this.parsed.has(i)) this.parsed.set(i, parseJson(this.text.slice(...this.bounds[i])));
+    if (!this.parsed.has(i)) this.parsed.set(i, parseJson(this.lines[i]));
     return this.parsed.get(i);
   }
 
   // Each table's hand size, read by its key: no string of the program's JSON holds a quote.
   hands() {
-    return this.bounds.map(([start]) => {
-      const at = this.text.indexOf('"hand": ', start) + 8;
-      return this.text.slice(at, this.text.indexOf(",", at));
+    return this.lines.map((line) => {
+      const at = line.indexOf('"hand": ') + 8;
+      return line.slice(at, line.indexOf(",", at));
     });
   }
 }
@@ -93,8 +88,8 @@ function write(fd, bytes) {
   return true;
 }
 
-function answer(run) {
-  const message = { status: run.status, output: concatenate(output), errors: concatenate(errors) };
+function answer(run, fault) {
+  const message = { status: run.status, output: concatenate(output), errors: concatenate(errors), fault };
   output = [];
   errors = [];
   postMessage(message, [message.output.buffer, message.errors.buffer]);
@@ -108,17 +103,24 @@ async function handle(message) {
     case "run": {
       const run = await ProgramRun.start(programModule, { args: message.args, env: message.env, write });
       run.give(new Uint8Array());
+      const fault = faultOf(concatenate(errors));
       if (message.keep !== undefined && run.status === 0) {
         const tables = new Tables(decoder.decode(concatenate(output)));
         kept[message.keep] = tables;
         output = [];
-        const errorBytes = concatenate(errors);
         errors = [];
-        postMessage({ status: run.status, errors: errorBytes, count: tables.length,
-                      hands: tables.hands(), results: tables.length === 0 ? 0 : tables.at(0).results.length });
+        postMessage({ status: run.status, fault, count: tables.length, hands: tables.hands(),
+                      results: tables.length === 0 ? 0 : tables.at(0).results.length });
         return;
       }
-      answer(run);
+      if (message.parse && run.status === 0) {
+        const lines = decoder.decode(concatenate(output)).split("\n").filter((line) => line !== "");
+        output = [];
+        errors = [];
+        postMessage({ status: run.status, fault, values: lines.map(parseJson) });
+        return;
+      }
+      answer(run, fault);
       return;
     }
     case "tables": {
@@ -134,11 +136,11 @@ async function handle(message) {
     }
     case "start":
       dialogue = await ProgramRun.start(programModule, { args: message.args, env: message.env, write });
-      answer(dialogue);
+      answer(dialogue, null);
       return;
     case "line":
       dialogue.give(message.bytes);
-      answer(dialogue);
+      answer(dialogue, null);
       return;
   }
 }

@@ -187,8 +187,11 @@ def terminal_session(lines):
 
 
 def native(*arguments, environment=None):
+    """A run of the native program on no input: the dialogue ends at once at its end, whatever
+    the test's own standard input is (an open pipe would hold it forever)."""
     env = {**os.environ, **environment} if environment else None
-    done = subprocess.run([NATIVE, *arguments], capture_output=True, check=False, env=env)
+    done = subprocess.run([NATIVE, *arguments], stdin=subprocess.DEVNULL, capture_output=True,
+                          check=False, env=env, timeout=60)
     return done.returncode, done.stdout, done.stderr.decode()
 
 
