@@ -252,6 +252,7 @@ TEST(ConditionCounts, StandardResultsAreTheirClosedForms) {
       }
     }
     std::vector<std::uint64_t> counted;
+    counted.reserve(results.size());
     for (const ExactResult& result : results) counted.push_back(result.hands);
     return counted == expected;
   };

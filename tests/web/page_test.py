@@ -4,7 +4,8 @@
 Usage: page_test.py PAGE.html NATIVE_ZANBERG SCREENSHOT_FOLDER [--timings]
 (--timings: only the size, the sessions and the timings, for bench/page.sh)
 
-Every check runs at a phone's width (390 px) and at a desktop's (1280 px):
+Every check runs at a phone's width (390 px); at a desktop's (1280 px), those that depend on the
+width (the first screen, the tables, the focus, the colours), the long session and the long links:
 - Sessions typed line by line: #screen holds what a terminal shows of the native program,
   which runs on a pseudo-terminal with echo, line for line.
 - Tables of a few decks and hand lists, opened by their address: every result as the native
@@ -923,32 +924,38 @@ def main():
     if "--timings" in sys.argv[4:]:
         timings_only()
         return
-    for width in [390, 1280]:
-        driver = start_browser(width, 1000)
-        try:
-            if width == 1280:
-                test_size_and_first_screen(driver)
-            test_sessions(driver, width)
-            test_tables(driver, width)
-            test_conditions_by_address(driver, width)
-            test_form(driver, width)
-            test_form_and_files(driver, width)
-            test_turns(driver, width)
-            test_faults(driver, width)
-            test_ranges(driver, width)
-            test_saved_decks(driver, width)
-            test_names(driver, width)
-            test_two_quick_submits(driver, width)
-            test_focus(driver, width)
-            test_contrast(driver, width)
-            test_stop(driver, width)
-            if width == 390:
-                test_phone(driver)
-            else:
-                test_long_session(driver)
-        finally:
-            driver.quit()
-        test_never_frozen(width)
+    # What the page does, at a phone's width, where the most can go wrong; at a desktop's, what
+    # depends on the width: the first screen, the tables, the focus and the colours; and the
+    # long session and the long links, whose timings are reported.
+    driver = start_browser(390, 1000)
+    try:
+        test_sessions(driver, 390)
+        test_tables(driver, 390)
+        test_conditions_by_address(driver, 390)
+        test_form(driver, 390)
+        test_form_and_files(driver, 390)
+        test_turns(driver, 390)
+        test_faults(driver, 390)
+        test_ranges(driver, 390)
+        test_saved_decks(driver, 390)
+        test_names(driver, 390)
+        test_two_quick_submits(driver, 390)
+        test_focus(driver, 390)
+        test_contrast(driver, 390)
+        test_stop(driver, 390)
+        test_phone(driver)
+    finally:
+        driver.quit()
+    driver = start_browser(1280, 1000)
+    try:
+        test_size_and_first_screen(driver)
+        test_tables(driver, 1280)
+        test_focus(driver, 1280)
+        test_contrast(driver, 1280)
+        test_long_session(driver)
+    finally:
+        driver.quit()
+    test_never_frozen(1280)
     test_without_synchronous_modules()
     test_without_decompression()
     take_screenshots()
