@@ -80,7 +80,7 @@ TEST(ConsoleReadInt, FollowsTheNumberGrammar) {
       {"-\n5", notANumber, kSentinel, "5"},
       {"+ 4\n5", notANumber, kSentinel, "5"},
       {"--4\n5", notANumber, kSentinel, "5"},
-      {"\x82\x51\n5", notANumber, kSentinel, "5"},  // full-width digit 2
+      {testing::cp932("２") + "\n5", notANumber, kSentinel, "5"},
       {std::string("\0\n5", 3), notANumber, kSentinel, "5"},
       {"\x1b[A\r\n5", notANumber, kSentinel, "5"},
       // The end of the input.
@@ -161,7 +161,7 @@ TEST(ConsoleReadReal, FollowsTheNumberGrammar) {
       {"inf\n7", notANumber, kRealSentinel, "7"},
       {"nan\n7", notANumber, kRealSentinel, "7"},
       {"e5\n7", notANumber, kRealSentinel, "7"},
-      {"\x82\x51\x82\x4f\n7", notANumber, kRealSentinel, "7"},  // full-width 20
+      {testing::cp932("２０") + "\n7", notANumber, kRealSentinel, "7"},
       // The end of the input, also in the middle of a number.
       {"", end, kRealSentinel, ""},
       {"\n\n", end, kRealSentinel, ""},

@@ -86,7 +86,7 @@ TEST(ProgramOutput, RefusesWhatTheProgramCannotWrite) {
       deckSize + "40.0\n",  // "%.0f" has no point
       before + "nan" + after,
       before + "1.25" + after,
-      "\x82\x51",  // a full-width 2
+      testing::cp932("２"),
   };
   for (const std::string& output : refused) {
     EXPECT_FALSE(testing::isProgramOutput(output)) << output;

@@ -13,6 +13,7 @@
 #include "program/language.h"
 #include "query/query.h"
 #include "query/words.h"
+#include "test_support.h"
 
 namespace zanberg {
 namespace {
@@ -372,14 +373,14 @@ TEST(PlayersWords, GroupNamesOfEveryScriptThatCp932Writes) {
       {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三=1@traps",
        "invalid group name '一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三'"},
       {"１A=1@spells",
-       "invalid group name '１A' in --group: a letter, then letters, digits or "
-       "'_', at most 32 in all: '１' at column 1"},
+       "invalid group name '１A' in --group: a letter, then letters, digits, "
+       "'_' or '・', at most 32 in all: '１' at column 1"},
       {"初-動=1@spells",
        "invalid group name '初-動' in --group: a letter, then letters, "
-       "digits or '_', at most 32 in all: '-' at column 2"},
+       "digits, '_' or '・', at most 32 in all: '-' at column 2"},
       {"初😀=1@spells",
-       "invalid group name '初😀' in --group: a letter, then letters, digits or "
-       "'_', at most 32 in all: '😀' at column 2"},
+       "invalid group name '初😀' in --group: a letter, then letters, digits, "
+       "'_' or '・', at most 32 in all: '😀' at column 2"},
       {"罠=1@spells", "the group name '罠' is a word of the conditions"},
       {"モンスター=1@spells", "the group name 'モンスター' is a word of the conditions"},
       {"かつ=1@spells", "the group name 'かつ' is a word of the conditions"},
@@ -488,7 +489,7 @@ TEST(PlayersWords, FaultsThatAFormCanPlace) {
        "--group",
        2,
        2,
-       "a letter, then letters, digits or '_', at most 32: '-' at column 2"},
+       "a letter, then letters, digits, '_' or '・', at most 32: '-' at column 2"},
       {{"--deck", "4,12,14,10", "--hand", "21"},
        "--hand",
        1,
@@ -523,8 +524,7 @@ TEST(PlayersWords, FaultsThatAFormCanPlace) {
 // The arguments read in CP932, as under a Shift_JIS locale, and bytes that are no character
 // in each encoding.
 TEST(PlayersWords, ArgumentsInTheLocalesEncoding) {
-  const std::string cp932Name =
-      "\x8F\x89\x93\xAE=3@\x89\xBA\x8B\x89\x83\x82\x83\x93\x83X\x83^\x81[";
+  const std::string cp932Name = testing::cp932("初動=3@下級モンスター");
   const char* words[] = {"--group", cp932Name.c_str(), "--when", "\xE3\xA9>=1"};  // 罠>=1
   const CommandLineWords read = wordsInEncoding(words, text::Encoding::cp932);
   ASSERT_FALSE(read.bad);

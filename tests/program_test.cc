@@ -224,14 +224,9 @@ TEST(CommandLine, NamesFaultsInJapaneseInAJapaneseLocale) {
   EXPECT_EQ(cp932.output, "");
   EXPECT_EQ(cp932.errors,
             withPlatformLineEnds(
-                "zanberg: 39\x96\x87\x82\xCC\x83"
-                "f\x83"
-                "b\x83L\x81"
-                "F\x83"
-                "f\x83"
-                "b\x83L\x82\xCD"
-                "40\x96\x87\x82\xA9\x82\xE7"
-                "60\x96\x87\x82\xC5\x82\xB7\x81izanberg --help \x82\xF0\x8EQ\x8F\xC6\x81j\n"));
+                testing::cp932(
+                    "zanberg: 39枚のデッキ：デッキは40枚から60枚です（zanberg --help を参照）") +
+                "\n"));
   const ProgramRun utf8 = runProgram("", {"-u", "--deck", "4,12,14,9"});
   EXPECT_EQ(utf8.errors,
             withPlatformLineEnds(

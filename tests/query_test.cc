@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "condition_counts.h"
 #include "odds/counting.h"
 #include "odds/deck.h"
-#include "condition_counts.h"
 
 namespace zanberg {
 namespace {
@@ -122,6 +122,10 @@ TEST(ConditionParser, ReadsEveryFormAsItsMeaning) {
           << c.condition << " against " << c.sameAs << ", " << hand << " cards";
     }
   }
+  // A name with a middle dot is one name in a condition too.
+  const std::vector<NamedGroup> dotted = {{"鋼・斥候", {3, CardKind::lowLevel}},
+                                          {"B", {2, CardKind::spells}}};
+  EXPECT_EQ(count("鋼・斥候 >= 1 | B>=1", deck, 5, dotted), count("A>=1 | B>=1", deck, 5));
   // Tightest binding told apart: the two readings differ.
   EXPECT_NE(count("A>=1 | B>=1 & traps>=1", deck, 5), count("(A>=1 | B>=1) & traps>=1", deck, 5));
   // The text is kept without the blanks around it.
@@ -143,21 +147,31 @@ TEST(GroupParser, TakesAndRefuses) {
       {"B=0@traps", nullptr},
       {"B=60@traps", nullptr},
       {"abcdefghijklmnopqrstuvwxyzABCDEF=1@traps", nullptr},  // 32 characters
+      {"鋼・斥候=3@low_level", nullptr},  // card names hold the middle dot, and its half-width form
+      {"ｺｳ\uFF65ｾｯｺｳ=3@low_level", nullptr},
+      {"・A=2@spells",
+       "invalid group name '・A' in --group: a letter, then letters, digits, '_' or '・', at most "
+       "32 "
+       "in all: '・' at column 1"},
       {"abcdefghijklmnopqrstuvwxyzABCDEFG=1@traps",
        "invalid group name 'abcdefghijklmnopqrstuvwxyzABCDEFG' in --group: a letter, then "
-       "letters, digits or '_', at most 32 in all"},
+       "letters, digits, '_' or '・', at most 32 in all"},
       {"A=2@spells", "the group name 'A' given twice"},
       {"_B=2@spells",
-       "invalid group name '_B' in --group: a letter, then letters, digits or '_', at most 32 "
+       "invalid group name '_B' in --group: a letter, then letters, digits, '_' or '・', at most "
+       "32 "
        "in all: '_' at column 1"},
       {"2B=2@spells",
-       "invalid group name '2B' in --group: a letter, then letters, digits or '_', at most 32 "
+       "invalid group name '2B' in --group: a letter, then letters, digits, '_' or '・', at most "
+       "32 "
        "in all: '2' at column 1"},
       {"B-1=2@spells",
-       "invalid group name 'B-1' in --group: a letter, then letters, digits or '_', at most 32 "
+       "invalid group name 'B-1' in --group: a letter, then letters, digits, '_' or '・', at most "
+       "32 "
        "in all: '-' at column 2"},
       {"=2@spells",
-       "invalid group name '' in --group: a letter, then letters, digits or '_', at most 32 in "
+       "invalid group name '' in --group: a letter, then letters, digits, '_' or '・', at most 32 "
+       "in "
        "all"},
       {"Monsters=2@spells", "the group name 'Monsters' is a word of the conditions"},
       {"SPELLS=2@spells", "the group name 'SPELLS' is a word of the conditions"},
@@ -176,7 +190,8 @@ TEST(GroupParser, TakesAndRefuses) {
       {"B=2", "invalid group 'B=2' in --group: NAME=COUNT@KIND, such as A=3@low_level"},
       {"B@spells", "invalid group 'B@spells' in --group: NAME=COUNT@KIND, such as A=3@low_level"},
       {"B@x=2@spells",  // the kind follows the first '@' after the '='
-       "invalid group name 'B@x' in --group: a letter, then letters, digits or '_', at most 32 "
+       "invalid group name 'B@x' in --group: a letter, then letters, digits, '_' or '・', at most "
+       "32 "
        "in all: '@' at column 2"},
       {"", "invalid group '' in --group: NAME=COUNT@KIND, such as A=3@low_level"},
   };

@@ -135,7 +135,8 @@ TEST(TableRows, FiveCardsGiveTheDialoguesFigures) {
   int ties = 0;
   for (const WholeDeck& deck : decks) {
     std::string counts;
-    for (const int count : deck.counts) counts += (counts.empty() ? "" : " ") + std::to_string(count);
+    for (const int count : deck.counts)
+      counts += (counts.empty() ? "" : " ") + std::to_string(count);
     SCOPED_TRACE(counts);
     const std::vector<std::string> csv = testing::splitLines(makeOddsTables(
         {{DeckRanges::of(deck)}, {5}, TableFormat::csv, {}, {}}, text::Encoding::cp932));
@@ -185,8 +186,9 @@ TEST(TableRows, TheDialoguesFiguresAreExactOnEveryDeck) {
       for (int spells = 0; high + low + spells <= 60; ++spells) {
         for (int traps = std::max(0, 40 - high - low - spells); high + low + spells + traps <= 60;
              ++traps) {
-          const DeckCounts deck = makeDeck({static_cast<double>(high), static_cast<double>(low),
-                                           static_cast<double>(spells), static_cast<double>(traps)});
+          const DeckCounts deck =
+              makeDeck({static_cast<double>(high), static_cast<double>(low),
+                        static_cast<double>(spells), static_cast<double>(traps)});
           const std::uint64_t all = testing::binomial(high + low + spells + traps, 5);
           const testing::ClosedForms forms = testing::closedForms({high, low, spells, traps}, 5);
           std::array<std::uint64_t, 25> exact{};
@@ -408,15 +410,29 @@ TEST(TableProgram, SummaryOfRangesFitsInEightyColumns) {
   const std::string text = runTables({"--deck", "0,20,20,10-20", "--group", "初動カード=1-20@魔法",
                                       "--when", "初動カード>=0", "--hand", "5,6,19,20"})
                                .output;
-  // The summary's title, "条件：" in CP932.
-  const std::size_t summary = text.find(
-      "\x8F\xF0\x8C\x8F\x81"
-      "F");
+  const std::size_t summary = text.find(testing::cp932("条件："));
   ASSERT_NE(summary, std::string::npos) << text;
   const std::vector<std::string> lines = testing::splitLines(text.substr(summary));
   ASSERT_EQ(lines.size(), 2u + 11u * 20u);
   EXPECT_NE(lines.back().find("100.0000"), std::string::npos) << lines.back();
   for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+}
+
+// Each group with a range has a column of its counts in the summary, in the order given; the
+// deck, which does not vary, has none. A group of 1 or 2 and one of 0 or 1: 1 − C(38,5)/C(40,5)
+// for one card of the two, 12.5 %.
+TEST(TableProgram, SummaryOfRangesHasAColumnForEachRangedGroup) {
+  const std::string text = runTables({"-u", "--deck", "4,12,14,10", "--group", "A=1-2@low_level",
+                                      "--group", "B=0-1@spells", "--when", "A+B>=1", "--hand", "5"})
+                               .output;
+  EXPECT_TRUE(
+      text.ends_with(testing::withPlatformLineEnds("\n条件：A+B>=1（確率％）\n"
+                                                   "A  B  手札5枚\n"
+                                                   "1  0  12.5000\n"
+                                                   "1  1  23.7179\n"
+                                                   "2  0  23.7179\n"
+                                                   "2  1  33.7551\n")))
+      << text;
 }
 
 // Japanese names and words, as a shell passes them to the program (on Windows in UTF-16).

@@ -89,6 +89,20 @@ inline std::string transcriptOutput(const std::string& name) {
   return pathIn(ZANBERG_TRANSCRIPT_OUTPUTS, name, ".out");
 }
 
+// The CP932 bytes of a phrase of tests/cp932/phrases.txt, as the build machine's iconv made them,
+// a converter independent of the program's; a phrase that is not there fails the test.
+inline std::string cp932(std::string_view utf8) {
+  static const std::vector<std::string> phrases =
+      splitLines(readFile(ZANBERG_SOURCE_DIR "/tests/cp932/phrases.txt"));
+  static const std::vector<std::string> converted =
+      splitLines(readFile(std::string(ZANBERG_TRANSCRIPT_OUTPUTS) + "/cp932_phrases.txt"));
+  const auto at = std::find(phrases.begin(), phrases.end(), utf8);
+  EXPECT_TRUE(at != phrases.end() && converted.size() == phrases.size())
+      << "no phrase " << utf8 << " in tests/cp932/phrases.txt";
+  if (at == phrases.end() || converted.size() != phrases.size()) return {};
+  return converted[static_cast<std::size_t>(at - phrases.begin())];
+}
+
 // The CP932 bytes of a real text with its number filled in, without the line end.
 inline std::string withNumber(const text::RealText& text, std::string_view number) {
   std::string line =

@@ -12,6 +12,23 @@
 
 namespace zanberg {
 
+enum class Op : unsigned char { compare, negation, conjunction, disjunction };
+struct Condition::Node {
+  Op op = Op::compare;
+  PartSet parts = 0;  // compare
+  Relation relation = Relation::atLeast;
+  int count = 0;
+  int first = -1;   // the operand of a negation, the first of two operands
+  int second = -1;  // the second of two operands
+};
+
+Condition::Condition() = default;
+Condition::Condition(const Condition& other) = default;
+Condition::Condition(Condition&& other) noexcept = default;
+Condition& Condition::operator=(const Condition& other) = default;
+Condition& Condition::operator=(Condition&& other) noexcept = default;
+Condition::~Condition() = default;
+
 Condition Condition::compare(PartSet parts, Relation relation, int count) {
   assert(parts != 0 && count >= 0 && count <= kMaxDeckCards);
   Condition condition;
@@ -91,22 +108,21 @@ void withoutNegations(const std::vector<Condition::Node>& nodes, int at, bool ne
                       std::vector<Condition::Node>& out) {
   Condition::Node node = nodes[static_cast<std::size_t>(at)];
   switch (node.op) {
-    case Condition::Op::compare:
+    case Op::compare:
       if (negated) node.relation = opposite(node.relation);
       out.push_back(node);
       return;
-    case Condition::Op::negation:
+    case Op::negation:
       withoutNegations(nodes, node.first, !negated, out);
       return;
-    case Condition::Op::conjunction:
-    case Condition::Op::disjunction:
+    case Op::conjunction:
+    case Op::disjunction:
       withoutNegations(nodes, node.first, negated, out);
       node.first = static_cast<int>(out.size()) - 1;
       withoutNegations(nodes, node.second, negated, out);
       node.second = static_cast<int>(out.size()) - 1;
       if (negated) {
-        node.op = node.op == Condition::Op::conjunction ? Condition::Op::disjunction
-                                                        : Condition::Op::conjunction;
+        node.op = node.op == Op::conjunction ? Op::disjunction : Op::conjunction;
       }
       out.push_back(node);
       return;
@@ -307,9 +323,12 @@ double orderPieces(std::span<const Piece> pieces, std::span<const Sum> sums, int
 constexpr std::size_t kProbeSample = 128;
 constexpr double kProbeWorthIt = 100'000;
 
-// A set of numbers of cards taken out of a piece: bit k for k cards, k up to the hand's 20.
+// A set of numbers of cards taken out of a piece: bit k for k cards, k up to the hand's 20; and
+// a value for each such number, indexed by it.
 using Cards = std::uint32_t;
 static_assert(kMaxHandCards < 32);
+template <typename Value>
+using ForEachCount = std::array<Value, kMaxHandCards + 1>;
 
 // The values that a sum can reach once k cards of a piece are taken, for each k of a set: from
 // low(k) = min(value + step k, cap), step being 1 when the sum counts the piece and 0 when
@@ -358,7 +377,8 @@ struct Remaining {
 // then the states after each piece.
 class HandCounter {
  public:
-  HandCounter(std::span<const int> partSizes, const Condition& condition, int handSize);
+  HandCounter(std::span<const int> partSizes, const std::vector<Condition::Node>& condition,
+              int handSize);
   HandCount count();
 
  private:
@@ -385,24 +405,24 @@ class HandCounter {
   std::array<StateTable, 2> probeTables_;  // for probe
 };
 
-HandCounter::HandCounter(std::span<const int> partSizes, const Condition& condition, int handSize)
+HandCounter::HandCounter(std::span<const int> partSizes,
+                         const std::vector<Condition::Node>& condition, int handSize)
     : handSize_(handSize) {
   assert(partSizes.size() <= kMaxParts && handSize >= 0 && handSize <= kMaxHandCards);
-  assert(!condition.nodes().empty());
+  assert(!condition.empty());
   nodes_.reserve(kMaxNodes);
-  withoutNegations(condition.nodes(), static_cast<int>(condition.nodes().size()) - 1, false,
-                   nodes_);
+  withoutNegations(condition, static_cast<int>(condition.size()) - 1, false, nodes_);
 
   for (std::size_t i = 0; i < nodes_.size(); ++i) {
     const Condition::Node& node = nodes_[i];
     subtreeStart_[i] =
-        node.op == Condition::Op::compare ? i : subtreeStart_[static_cast<std::size_t>(node.first)];
+        node.op == Op::compare ? i : subtreeStart_[static_cast<std::size_t>(node.first)];
   }
   subtreeStart_[nodes_.size()] = kMaxNodes + 1;
 
   // The distinct sums, and which of them each comparison compares.
   for (std::size_t i = 0; i < nodes_.size(); ++i) {
-    if (nodes_[i].op != Condition::Op::compare) continue;
+    if (nodes_[i].op != Op::compare) continue;
     std::size_t s = 0;
     while (s < sumCount_ && sums_[s].parts != nodes_[i].parts) ++s;
     if (s == sumCount_) sums_[sumCount_++] = {nodes_[i].parts};
@@ -488,12 +508,12 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
       no[i] = isTrue ? 0 : all;
       settledNodes &= settledNodes - 1;
       nextSettled = settledNodes == 0 ? nodes_.size() : std::countr_zero(settledNodes) / 2;
-    } else if (node.op == Condition::Op::conjunction) {
+    } else if (node.op == Op::conjunction) {
       const auto a = static_cast<std::size_t>(node.first);
       const auto b = static_cast<std::size_t>(node.second);
       yes[i] = yes[a] & yes[b];
       no[i] = no[a] | no[b];
-    } else if (node.op == Condition::Op::disjunction) {
+    } else if (node.op == Op::disjunction) {
       const auto a = static_cast<std::size_t>(node.first);
       const auto b = static_cast<std::size_t>(node.second);
       yes[i] = yes[a] | yes[b];
@@ -543,8 +563,8 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
   // sum.
   std::array<Cards, kMaxNodes> matters{};
   matters[root] = open;
-  std::array<std::uint64_t, kMaxHandCards + 1> settled{};
-  std::array<std::uint32_t, kMaxHandCards + 1> neededSums{};
+  ForEachCount<std::uint64_t> settled{};
+  ForEachCount<std::uint32_t> neededSums{};
   for (std::size_t i = nodes_.size(); i-- > 0;) {
     if (matters[i] == 0) continue;
     const Condition::Node& node = nodes_[i];
@@ -553,7 +573,7 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
       const int k = std::countr_zero(kept);
       settled[static_cast<std::size_t>(k)] |= (yes[i] >> k & 1 ? 3ull : 1ull) << (2 * i);
     }
-    if (node.op != Condition::Op::compare) {
+    if (node.op != Op::compare) {
       matters[static_cast<std::size_t>(node.first)] |= unsettled;
       matters[static_cast<std::size_t>(node.second)] |= unsettled;
       continue;
@@ -651,7 +671,7 @@ HandCount countHands(std::span<const int> partSizes, const Condition& condition,
   if (condition.comparisons() > kMaxComparisons) {
     brokenPrecondition("countHands: a condition of more comparisons than kMaxComparisons");
   }
-  return HandCounter(partSizes, condition, handSize).count();
+  return HandCounter(partSizes, condition.nodes_, handSize).count();
 }
 
 }  // namespace zanberg

@@ -31,6 +31,12 @@ namespace zanberg {
 // The operators of a comparison: sum >= count, sum <= count, and so on.
 enum class Relation : unsigned char { atLeast, atMost, equal, notEqual, greater, less };
 
+// The hands that meet a condition, and the states that counting them made: the work it took.
+struct HandCount {
+  std::uint64_t hands = 0;
+  std::uint64_t states = 0;
+};
+
 // A condition as a tree of comparisons, negations, conjunctions and disjunctions.
 class Condition {
  public:
@@ -41,28 +47,25 @@ class Condition {
   static Condition conjunction(const Condition& first, const Condition& second);
   static Condition disjunction(const Condition& first, const Condition& second);
 
-  enum class Op : unsigned char { compare, negation, conjunction, disjunction };
-  struct Node {
-    Op op = Op::compare;
-    PartSet parts = 0;  // compare
-    Relation relation = Relation::atLeast;
-    int count = 0;
-    int first = -1;   // the operand of a negation, the first of two operands
-    int second = -1;  // the second of two operands
-  };
-  // The nodes, each after its operands: the last node is the whole condition.
-  const std::vector<Node>& nodes() const { return nodes_; }
   // The number of comparisons.
   int comparisons() const;
 
- private:
-  std::vector<Node> nodes_;
-};
+  // A comparison, negation, conjunction or disjunction, as the counting reads it.
+  struct Node;
 
-// The hands that meet a condition, and the states that counting them made: the work it took.
-struct HandCount {
-  std::uint64_t hands = 0;
-  std::uint64_t states = 0;
+  Condition();
+  Condition(const Condition& other);
+  Condition(Condition&& other) noexcept;
+  Condition& operator=(const Condition& other);
+  Condition& operator=(Condition&& other) noexcept;
+  ~Condition();
+
+ private:
+  friend HandCount countHands(std::span<const int> partSizes, const Condition& condition,
+                              int handSize);
+
+  // The nodes, each after its operands: the last node is the whole condition.
+  std::vector<Node> nodes_;
 };
 
 // The hands of handSize cards (0 to kMaxHandCards) out of a deck of parts of partSizes cards

@@ -111,7 +111,8 @@ std::optional<std::vector<int>> parseHandSizes(std::string_view given) {
     const std::size_t dash = item.find('-');
     const std::optional<int> first = parseWhole(item.substr(0, dash), kMinHandCards, kMaxHandCards);
     std::optional<int> last = first;
-    if (dash != std::string_view::npos) last = parseWhole(item.substr(dash + 1), kMinHandCards, kMaxHandCards);
+    if (dash != std::string_view::npos)
+      last = parseWhole(item.substr(dash + 1), kMinHandCards, kMaxHandCards);
     if (!first || !last || *last < *first) return std::nullopt;
     for (int size = *first; size <= *last; ++size) sizes.push_back(size);
     if (comma == value.size()) return sizes;
@@ -190,9 +191,9 @@ std::string usage() {
          "                     spells or traps) are the group NAME, counted apart\n"
          "                     (COUNT may be a range, see below);\n"
          "                     NAME is a letter of any script that Shift_JIS writes\n"
-         "                     (kana and kanji too), then letters, digits or _, at\n"
-         "                     most " + std::to_string(kMaxNameLength) + "; at most " +
-             n(kMaxGroups) + " groups\n"
+         "                     (kana and kanji too), then letters, digits, _ or the\n"
+         "                     middle dot (U+30FB), at most " + std::to_string(kMaxNameLength) +
+             "; at most " + n(kMaxGroups) + " groups\n"
          "      --when CONDITION\n"
          "                     a row of the hands that meet the condition, in place\n"
          "                     of the standard results; again for another row\n"
@@ -363,7 +364,8 @@ std::optional<CommandLineFault> readOption(const GivenOption& option, Reading& r
     if (name == "--hand") {
       const std::optional<std::vector<int>> sizes = parseHandSizes(value);
       if (!sizes) {
-        const std::string list = "a whole number from " + n(kMinHandCards) + " to " + n(kMaxHandCards) +
+        const std::string list = "a whole number from " + n(kMinHandCards) + " to " +
+                                 n(kMaxHandCards) +
                                  ", or a list of them and rising ranges, such as 5,7-9";
         const std::string japaneseList =
             n(kMinHandCards) + "から" + n(kMaxHandCards) +
@@ -377,7 +379,8 @@ std::optional<CommandLineFault> readOption(const GivenOption& option, Reading& r
     } else if (const TableFormatName* format = findTableFormat(value)) {
       table.format = format->format;
     } else {
-      const text::Message formats{formatNames(", ", " or "), formatNames("、", "、") + " のどれかです"};
+      const text::Message formats{formatNames(", ", " or "),
+                                  formatNames("、", "、") + " のどれかです"};
       return valueFault(1, {{"unknown format " + quote(value) + ": " + formats.english,
                              "知らない形式 " + quote(value) + "：" + formats.japanese},
                             formats,
@@ -422,10 +425,10 @@ std::optional<CommandLineFault> checkTogether(const Reading& reading) {
   if (countCombinations(table.decks, table.groups) > kMaxCombinations) {
     const std::string most = std::to_string(kMaxCombinations);
     if (!table.hasRanges()) {
-      return lineFault({"more than " + most + " decks: at most " + most + " in one run",
-                        "デッキが" + most + "個を超えています：1回に" + most + "個までです"},
-                       {"at most " + most + " decks in one run",
-                        "デッキは1回に" + most + "個までです"});
+      return lineFault(
+          {"more than " + most + " decks: at most " + most + " in one run",
+           "デッキが" + most + "個を超えています：1回に" + most + "個までです"},
+          {"at most " + most + " decks in one run", "デッキは1回に" + most + "個までです"});
     }
     return lineFault(
         {"the ranges make more than " + most + " combinations of counts: at most " + most +

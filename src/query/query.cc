@@ -68,7 +68,6 @@ std::string groupText(const NamedGroup& group) {
          (group.kind.empty() ? std::string(kindName(group.group.kind).id) : group.kind);
 }
 
-
 ValueFault countFault(std::string_view option, const std::string& quoted, std::size_t column) {
   const std::string name(option);
   const Message rule{"a count is a whole number from 0 to " + n(kMaxDeckCards),
@@ -289,8 +288,9 @@ class Parser {
           {"'>=', '<=', '=', '!=', '>' or '<'", "'>='、'<='、'='、'!='、'>'、'<' のどれか"});
     }
     advance();
-    const std::optional<int> count =
-        token_.type == Token::Type::number ? parseWhole(token_.text, 0, kMaxDeckCards) : std::nullopt;
+    const std::optional<int> count = token_.type == Token::Type::number
+                                         ? parseWhole(token_.text, 0, kMaxDeckCards)
+                                         : std::nullopt;
     if (!count) {
       return failAtToken(
           {"a count from 0 to " + n(kMaxDeckCards), "0から" + n(kMaxDeckCards) + "までの枚数"});
@@ -380,13 +380,14 @@ std::optional<ValueFault> parseGroup(std::string_view value, std::span<const Nam
   const std::size_t length = characterCount(name);
   if (name.empty() || bad || length > kMaxNameLength) {
     std::string english = "invalid group name " + quotedName +
-                          " in --group: a letter, then letters, digits or '_', at most " +
+                          " in --group: a letter, then letters, digits, '_' or '・', at most " +
                           n(kMaxNameLength) + " in all";
     std::string japanese = "--group のグループ名 " + quotedName +
-                           " は使えません：文字で始め、文字、数字、'_' を続けて" +
+                           " は使えません：文字で始め、文字、数字、'_'、'・' を続けて" +
                            n(kMaxNameLength) + "文字までです";
-    Message problem{"a letter, then letters, digits or '_', at most " + n(kMaxNameLength),
-                    "文字で始め、文字、数字、'_' を続けて" + n(kMaxNameLength) + "文字までです"};
+    Message problem{
+        "a letter, then letters, digits, '_' or '・', at most " + n(kMaxNameLength),
+        "文字で始め、文字、数字、'_'、'・' を続けて" + n(kMaxNameLength) + "文字までです"};
     std::optional<std::size_t> column = 1;
     if (bad) {
       const std::string character = quote(given(*bad, *bad + characterAt(key.substr(*bad)).length));

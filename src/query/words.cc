@@ -62,7 +62,11 @@ bool isNameStart(char32_t c) {
   return letter && text::cp932Writes(c);
 }
 
-bool isNameCharacter(char32_t c) { return isNameStart(c) || (c >= U'0' && c <= U'9') || c == U'_'; }
+// The middle dot of card names (鋼・斥候), U+30FB, and its half-width form U+FF65 join the
+// letters of a name.
+bool isNameCharacter(char32_t c) {
+  return isNameStart(c) || (c >= U'0' && c <= U'9') || c == U'_' || c == 0x30FB || c == 0xFF65;
+}
 
 std::optional<int> parseWhole(std::string_view word, int low, int high) {
   if (word.empty()) return std::nullopt;

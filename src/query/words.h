@@ -34,8 +34,8 @@ Folded foldWidth(std::string_view value);
 std::size_t characterCount(std::string_view utf8);
 
 // Whether a character may stand in a name: a letter of ASCII, Greek or Cyrillic, hiragana,
-// katakana (ー and the half-width ones included), a kanji (々 included), an ASCII digit or "_"
-// (not first); and that CP932 can write it.
+// katakana (ー and the half-width ones included), a kanji (々 included), and not first an ASCII
+// digit, "_" or the middle dot "・" (or the half-width U+FF65); and that CP932 can write it.
 bool isNameCharacter(char32_t character);
 bool isNameStart(char32_t character);
 
