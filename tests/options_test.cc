@@ -80,7 +80,23 @@ TEST(Options, ActionsAndFaults) {
     Options::Action action;
     const char* error;  // the start of the error line, for refuse
   };
+  // As many groups as a deck may have.
+  const auto groups = [](int count) {
+    std::vector<std::string> words = {"--deck", "4,12,14,10", "--when", "G0>=1"};
+    for (int i = 0; i < count; ++i) {
+      words.push_back("--group");
+      words.push_back("G" + std::to_string(i) + "=1@spells");
+    }
+    return words;
+  };
   const Case cases[] = {
+      {groups(8), table, ""},
+      // Conditions over the kinds alone need no group.
+      {{"--deck", "4,12,14,10", "--when", "monsters>=2"}, table, ""},
+      // Ａ and A are one name.
+      {{"--deck", "20,12,14,14", "--group", "Ａ=1@spells", "--group", "A=1@traps", "--when", "A>=1"},
+       refuse,
+       "the group name 'A' given twice"},
       {{}, dialogue, ""},
       {{"--"}, dialogue, ""},
       {{"-u"}, dialogue, ""},
@@ -171,9 +187,6 @@ TEST(Options, GroupsAndConditionsInTheOrderGiven) {
   EXPECT_EQ(options.table.conditions[0].text, "A>=1 | B>=1");
   EXPECT_EQ(options.table.conditions[1].text, "traps>=1");
   EXPECT_EQ(options.table.decks.size(), 2u);
-  // Conditions over the kinds alone need no group.
-  EXPECT_EQ(parse({"--deck", "4,12,14,10", "--when", "monsters>=2"}).action,
-            Options::Action::table);
 }
 
 TEST(Options, RefusesBadGroupsAndConditions) {
@@ -225,14 +238,6 @@ TEST(Options, RefusesBadGroupsAndConditions) {
     EXPECT_EQ(options.action, Options::Action::refuse);
     EXPECT_EQ(options.error.line.english, c.error);
   }
-  // Eight groups are taken.
-  std::vector<std::string> eightGroups = with({"--when", "G0>=1"});
-  for (int i = 0; i < 8; ++i) {
-    eightGroups.push_back("--group");
-    eightGroups.push_back("G" + std::to_string(i) + "=1@spells");
-  }
-  EXPECT_EQ(parse(eightGroups).action, Options::Action::table)
-      << parse(eightGroups).error.line.english;
 }
 
 // Every fault in Japanese, as a Japanese locale shows it: each message's own words, and what
@@ -398,10 +403,6 @@ TEST(PlayersWords, GroupNamesOfEveryScriptThatCp932Writes) {
     EXPECT_EQ(options.action, Options::Action::refuse) << c.group;
     EXPECT_TRUE(options.error.line.english.starts_with(c.fault)) << options.error.line.english;
   }
-  // Ａ and A are one name.
-  EXPECT_TRUE(parse({"--deck", "20,12,14,14", "--group", "Ａ=1@spells", "--group", "A=1@traps",
-                     "--when", "A>=1"})
-                  .error.line.english.starts_with("the group name 'A' given twice"));
 }
 
 // Each full-width form, and each of ≧ ≦ ≠, reads as its ASCII twin, and the condition is kept

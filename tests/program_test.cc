@@ -166,38 +166,14 @@ TEST(CommandLine, FollowsTheConventionsOfCommandLineTools) {
   }
 }
 
-TEST(CommandLine, UsageNamesEveryOptionAndLimit) {
+// The usage as it is kept in tests/usage.txt: every option, the limits, the formats, the
+// encodings and the exit statuses; ASCII within 80 columns.
+TEST(CommandLine, UsageIsAsKept) {
   const ProgramRun run = runProgram("", {"--help"});
   ASSERT_EQ(run.exitCode, 0) << whyNoExitCode(run);
   const std::string& help = run.output;
-  for (const char* words : {"  -u, --utf-8  ",
-                            "      --cp932  ",
-                            "  -h, --help  ",
-                            "      --version  ",
-                            "      --deck H,L,S,T ",
-                            "      --hand LIST  ",
-                            "      --format F  ",
-                            "text",
-                            "csv",
-                            "json",
-                            "from 0 to 60",
-                            "40 to 60 cards",
-                            "1 to 20 (default 5",
-                            "Shift_JIS",
-                            "CP932",
-                            "Ctrl-D",
-                            "Ctrl-Z",
-                            "Exit status",
-                            "--deck 4,12,14,10 --hand 5,6 --format csv",
-                            "      --group NAME=COUNT@KIND",
-                            "      --when CONDITION",
-                            "at most 8 groups",
-                            "most 32; at most 8 groups",
-                            "at most 256 characters and 16 comparisons",
-                            "--group A=3@low_level --group B=2@spells",
-                            "with --format json, the kinds"}) {
-    EXPECT_NE(help.find(words), std::string::npos) << words;
-  }
+  EXPECT_TRUE(help == withPlatformLineEnds(testing::readFile(ZANBERG_SOURCE_DIR "/tests/usage.txt")))
+      << help;
   for (const char c : help) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "ASCII only";
   for (const std::string& line : testing::splitLines(help)) EXPECT_LE(line.size(), 80u) << line;
 }
