@@ -24,10 +24,10 @@ namespace {
 using testing::binomial;
 using testing::count;
 
-// The costliest conditions found, of 16 sums over many parts, are counted too. The work a count
-// takes shows in its states, pinned here for conditions whose states would be many more with an
-// order of the parts that does not keep them few (the bound's order, or the parts tried on the
-// states), or with sums kept that no longer matter.
+// The costliest conditions found, of 16 sums over many parts, are counted too, within a bound
+// of the work: the states made, at most twice what the counting makes today. Without its order of
+// the parts (taken as they come, none tried on the states) each count makes 3 to 11 times as
+// many, beyond the bound.
 TEST(ConditionCounts, ManySumsAreCountedInFewStates) {
   std::vector<NamedGroup> groups;
   groups.reserve(8);
@@ -39,20 +39,20 @@ TEST(ConditionCounts, ManySumsAreCountedInFewStates) {
     const char* condition;
     int hand;
     std::uint64_t hands;
-    std::uint64_t states;
+    std::uint64_t mostStates;
   };
   const Case cases[] = {
       {"G0+G4+spells+traps<11&G4+low_level+traps=12&high_level+G2+G3>=8|G0+G1+G5+G2+G6>=6&"
        "G0+G4+spells+G7<=10&G0+G4+G1+spells!=8|G0+G4+low_level+spells+G3+G7<=4|"
        "high_level+G1+G2+G6+G7<=9",
-       20, 2169437416765446u, 15782},
+       20, 2169437416765446u, 32000},
       {"(G0>=1 | G1>=1) & (G2>=1 | G3>=1) & G4=0 & G5<=1 & G6+G7>=1 & monsters>=2 & spells>=1 & "
        "traps>=1 & high_level + low_level != 9",
-       20, 153431364245430u, 662},
+       20, 153431364245430u, 1400},
       {"high_level!=9&monsters+G6<10|G0+spells=7|low_level+G3+G7>=10|high_level+spells+traps<11&"
        "G0+G1+spells<=10&G4+G2+G6+traps>3|monsters=8|G0+G4+G2=1&G0+G1+G5+spells>=8&spells+G7!=5|"
        "G4+G1+spells+G3<12&G1+spells=8|G0+low_level+traps>=3&G1+G3>10|high_level+G1+G7=8",
-       12, 1385903061200u, 2778},
+       12, 1385903061200u, 6000},
       {"high_level!=9&monsters+G6<10|G0+spells=7|low_level+G3+G7>=10|high_level+spells+traps<11&"
        "G0+G1+spells<=10&G4+G2+G6+traps>3|monsters=8|G0+G4+G2=1&G0+G1+G5+spells>=8&spells+G7!=5|"
        "G4+G1+spells+G3<12&G1+spells=8|G0+low_level+traps>=3&G1+G3>10|high_level+G1+G7=8",
@@ -63,7 +63,7 @@ TEST(ConditionCounts, ManySumsAreCountedInFewStates) {
     ASSERT_FALSE(parseCondition(c.condition, groups, condition)) << c.condition;
     const HandCount counted = countHands(parts, condition.condition, c.hand);
     EXPECT_EQ(counted.hands, c.hands) << c.condition;
-    EXPECT_EQ(counted.states, c.states) << c.condition;
+    EXPECT_LE(counted.states, c.mostStates) << c.condition;
   }
 }
 

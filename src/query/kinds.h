@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "odds/deck.h"
-#include "odds/results.h"
 #include "text/text.h"
 #include "text/texts.h"
 
