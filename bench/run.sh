@@ -136,6 +136,13 @@ table_row "8 groups of 6 and 7 cards, 20 cards: the slowest taken before" "0.6 t
   --group D=7@spells --group E=7@spells --group F=7@low_level --group G=7@low_level \
   --group H=7@traps --format csv \
   --when 'A+F+E=4|A+B+C=5&A+E+C!=5|H+E+F+A!=9&A+F=3|low_level+E+A+C+B=16|B+E+H+A!=9&C+A+E=7|A+E+F+G+H=14|C+D+A+F!=10&A+D+E+C+F=12|D+B+A+E=8|A+D+E+F+H=13|A+H+F!=6&A+B+C+D+H=11|E+G+A+C+H=11'
+# The costliest condition known within the limits: 16 equalities and inequalities of sums joined
+# by or, at 20 cards. Too slow for callgrind: its seconds (the best of three) and peak memory.
+letter_groups=()
+for i in 0 1 2 3 4 5 6 7; do letter_groups+=(--group "$(printf "\\x$((41 + i))")=5@${kinds[i % 4]}"); done
+costliest=(--deck 15,15,15,15 "${letter_groups[@]}" --hand 20 --format csv
+  --when 'traps+E+B+G=6|H+spells+D+E+B=12|F+A+E+D+spells=10|high_level+C+G+traps=6|D+B+high_level+F=11|E+B+G=9|E+traps+low_level+A=9|C+traps=11|C+G+A=12|E+D+C+low_level=10|high_level+D+G+B=9|A+E+B+C=7|C+G+F+B+D=8|H+D+B+F=6|H+A+F=9|high_level+H+C+low_level+G+D=12')
+echo "| 8 groups, every name used, 20 cards: 16 sums compared by = and joined by or, the costliest known | not measured | $(seconds "${costliest[@]}") s, $(group "$(/usr/bin/time -f '%M' "$program" "${costliest[@]}" 2>&1 >/dev/null | tail -1)") KiB | within 0.25 s and 64 MiB | |"
 
 # Count ranges: a sweep of 1 to 3 copies against the three runs that it stands for, and the
 # most combinations that one run takes.

@@ -6,30 +6,36 @@ its seconds (the best of two runs), as a command line.
 
 Usage: bench/search.py ZANBERG [SECONDS] [SEED]
 """
+import json
 import random
 import subprocess
 import sys
 import time
 
-KINDS = ["high_level", "low_level", "spells", "traps"]
+
+def card_kinds(program):
+    """The ids of the kinds of cards, as the program describes them."""
+    described = subprocess.run([program, "--help", "--format", "json"], stdin=subprocess.DEVNULL,
+                               capture_output=True, check=True).stdout
+    return [kind["id"] for kind in json.loads(described)["kinds"] if kind["group"]]
 
 
-def random_query(rng):
-    counts = [0, 0, 0, 0]
+def random_query(rng, kinds):
+    counts = [0] * len(kinds)
     for _ in range(rng.randint(40, 60)):
-        counts[rng.randrange(4)] += 1
-    groups, used = [], [0] * 4
+        counts[rng.randrange(len(kinds))] += 1
+    groups, used = [], [0] * len(kinds)
     names = "ABCDEFGH"
     for name in names:
-        kind = rng.randrange(4)
+        kind = rng.randrange(len(kinds))
         room = counts[kind] - used[kind]
         size = min(room, rng.randint(4, 7))
         used[kind] += size
         groups.append((name, size, kind))
     # A name for every part: the groups, and each kind (which counts its groups too).
-    parts = {name: {4 + i} for i, (name, _, _) in enumerate(groups)}
-    for k, kind in enumerate(KINDS):
-        parts[kind] = {k} | {4 + i for i, (_, _, gk) in enumerate(groups) if gk == k}
+    parts = {name: {len(kinds) + i} for i, (name, _, _) in enumerate(groups)}
+    for k, kind in enumerate(kinds):
+        parts[kind] = {k} | {len(kinds) + i for i, (_, _, gk) in enumerate(groups) if gk == k}
     comparisons = []
     for _ in range(rng.randint(12, 16)):
         words, covered = [], set()
@@ -48,7 +54,7 @@ def random_query(rng):
         condition = joined
     arguments = ["--deck", ",".join(map(str, counts)), "--hand", "20", "--format", "csv"]
     for name, size, kind in groups:
-        arguments += ["--group", f"{name}={size}@{KINDS[kind]}"]
+        arguments += ["--group", f"{name}={size}@{kinds[kind]}"]
     return arguments + ["--when", condition]
 
 
@@ -56,7 +62,8 @@ def seconds(program, arguments):
     best = None
     for _ in range(2):
         start = time.perf_counter()
-        subprocess.run([program, *arguments], capture_output=True, check=True)
+        subprocess.run([program, *arguments], stdin=subprocess.DEVNULL, capture_output=True,
+                       check=True)
         elapsed = time.perf_counter() - start
         best = elapsed if best is None else min(best, elapsed)
     return best
@@ -67,9 +74,10 @@ def main():
     budget = float(sys.argv[2]) if len(sys.argv) > 2 else 60
     rng = random.Random(int(sys.argv[3]) if len(sys.argv) > 3 else 1)
     end = time.monotonic() + budget
+    kinds = card_kinds(program)
     worst, tried = (0, None), 0
     while time.monotonic() < end:
-        arguments = random_query(rng)
+        arguments = random_query(rng, kinds)
         tried += 1
         taken = seconds(program, arguments)
         if taken > worst[0]:

@@ -19,17 +19,22 @@ namespace {
 static_assert(std::size(text::kDetailLines) == kDetailRows);
 
 // The number written just before word in text ("40" of "40枚以上"), or -1 when there is none.
+// (Character by character: GCC's sanitizers keep string_view::find out of constant expressions.)
 constexpr int numberBefore(std::string_view text, std::string_view word) {
-  const std::size_t at = text.find(word);
-  if (at == std::string_view::npos) return -1;
-  int number = 0;
-  int scale = 1;
-  std::size_t start = at;
-  for (; start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9'; --start) {
-    number += (text[start - 1] - '0') * scale;
-    scale *= 10;
+  for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+    bool found = true;
+    for (std::size_t i = 0; i < word.size() && found; ++i) found = text[at + i] == word[i];
+    if (!found) continue;
+    int number = 0;
+    int scale = 1;
+    std::size_t start = at;
+    for (; start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9'; --start) {
+      number += (text[start - 1] - '0') * scale;
+      scale *= 10;
+    }
+    return start == at ? -1 : number;
   }
-  return start == at ? -1 : number;
+  return -1;
 }
 // The rejection of a deck states the smallest and the largest deck.
 static_assert(numberBefore(text::kDeckRejected.utf8, "枚以上") == kMinDeckCards &&
