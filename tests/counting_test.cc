@@ -67,6 +67,17 @@ TEST(ConditionCounts, ManySumsAreCountedInFewStates) {
   }
 }
 
+// A part that gives the whole hand: every number of its cards up to the largest hand, each
+// settling the condition, against choose(n, k).
+TEST(ConditionCounts, APartAsLargeAsTheLargestHand) {
+  const WholeDeck deck{0, 40, 10, 10};
+  for (const int hand : {19, 20}) {
+    EXPECT_EQ(count("low_level >= 20", deck, hand, {}), hand == 20 ? binomial(40, 20) : 0u);
+    EXPECT_EQ(count("low_level = 20 | traps > 9", deck, hand, {}),
+              (hand == 20 ? binomial(40, 20) : 0u) + binomial(10, 10) * binomial(50, hand - 10));
+  }
+}
+
 // "A or B", 3 A and 2 B: all hands but those without any of the five cards,
 // choose(N, n) - choose(N - 5, n), for every deck size and hand size.
 TEST(ConditionCounts, AOrBIsTheClosedForm) {

@@ -6,7 +6,7 @@
 namespace zanberg {
 
 std::vector<ExactResult> exactResults(const WholeDeck& deck, int handSize) {
-  assert(handSize >= 1 && handSize <= kMaxHandCards);
+  assert(handSize >= kMinHandCards && handSize <= kMaxHandCards);
   const auto hand = static_cast<std::size_t>(handSize);
   // The hands by the kinds of which they hold cards (bit k: at least one card of kind k), and by
   // their split: every hand of taken[k] cards of each kind k is counted in one of each, the

@@ -75,7 +75,7 @@ std::optional<ValueFault> parseDeck(std::string_view value, DeckRanges& deck) {
     }
     counts.push_back(*count);
   }
-  if (counts.size() != 4) {
+  if (counts.size() != kCardKinds) {
     return ValueFault{{"--deck takes four counts, high-level monsters, low-level monsters, "
                        "spells and traps, such as 4,12,14,10",
                        "--deck には上級モンスター、下級モンスター、魔法、罠の4つの枚数を "
@@ -85,7 +85,7 @@ std::optional<ValueFault> parseDeck(std::string_view value, DeckRanges& deck) {
                       std::nullopt};
   }
   std::copy(counts.begin(), counts.end(), deck.counts.begin());
-  const int size = counts[0].low + counts[1].low + counts[2].low + counts[3].low;
+  const int size = deck.lowest().size();
   if (!deck.hasRange() && (size < kMinDeckCards || size > kMaxDeckCards)) {
     return ValueFault{{"a deck of " + n(size) + " cards: a deck holds " + n(kMinDeckCards) +
                            " to " + n(kMaxDeckCards),
