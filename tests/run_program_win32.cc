@@ -63,7 +63,9 @@ ProgramRun runProgram(const ProgramSetup& setup) {
   HANDLE unwritable = nullptr;
   if (setup.outputClosed) output = nullptr;
   if (setup.outputUnwritable) {
-    const std::string path = std::string(ZANBERG_TRANSCRIPT_OUTPUTS) + "/unwritable.txt";
+    // Made by appending: GCC 12 sees a false overflow in a +.
+    std::string path = ZANBERG_TRANSCRIPT_OUTPUTS;
+    path += "/unwritable.txt";
     CloseHandle(openInherited(path, GENERIC_WRITE, CREATE_ALWAYS));
     output = unwritable = openInherited(path, GENERIC_READ, OPEN_EXISTING);
   }
