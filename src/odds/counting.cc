@@ -552,6 +552,10 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
   }
   const std::size_t root = nodes_.size() - 1;
   const Cards open = all & ~yes[root] & ~no[root];
+  // Taking every card left of the hand leaves every sum as it is, so every comparison, and the
+  // condition, settled: no state stays open with the hand full, and the arrays for each number
+  // of cards below are never written past the largest hand.
+  assert((open >> left & 1) == 0);
   for (Cards met = yes[root]; met != 0; met &= met - 1) {
     const int k = std::countr_zero(met);
     hands += state.ways * exactChoose(piece.size, k) * exactChoose(after.inAll, left - k);
