@@ -2,9 +2,10 @@
 """Counts as ranges on the command line: one run stands for the runs of its combinations.
 
 Usage: ranges_test.py [EMULATOR...] ZANBERG. Random decks, groups, ranges and conditions (a fixed
-seed): the CSV and the JSON of one run with ranges must be exactly the rows of the separate runs
-of its combinations, in their order (the range that comes first on the command line varying
-slowest), less the combinations that are no deck. Then the faults of ranges, each one line with
+seed): the CSV and the JSON of one run with ranges must be exactly the rows of its combinations
+run without ranges, in their order (the range that comes first on the command line varying
+slowest), less the combinations that are no deck; the runs without ranges are one for each set of
+the groups' counts, with every deck that has it. Then the faults of ranges, each one line with
 status 2.
 """
 import csv
@@ -82,6 +83,36 @@ def is_deck(deck, groups):
     return all(sum(n for _, n, k in groups if k == kind) <= deck[i] for i, kind in enumerate(KINDS))
 
 
+def rows_of(out, form):
+    """The rows of a CSV output, or the tables of a JSON one."""
+    return list(csv.reader(io.StringIO(out)))[1:] if form == "csv" else json.loads(out)
+
+
+def tables_apart(kept, conditions, hands, form):
+    """The rows (CSV) or tables (JSON) of each combination in kept, in its order, from runs
+    without ranges: one run for each set of the groups' counts, with every deck that has it
+    (the decks of a run without ranges come one after another, as separate runs would)."""
+    decks_of = {}
+    for deck, groups in kept:
+        decks_of.setdefault(tuple(groups), []).append(deck)
+    # What one deck writes: a table for each hand size, of a row for each condition or of the
+    # standard results (six, and every split).
+    per_table = [len(conditions) or 6 + (h + 1) * (h + 2) // 2 for h in hands]
+    per_deck = sum(per_table) if form == "csv" else len(hands)
+    blocks = {}
+    for groups, decks in decks_of.items():
+        options = [("deck", [(c, c, False) for c in deck]) for deck in decks]
+        options += [("group", (name, (n, n, False), kind)) for name, n, kind in groups]
+        items = rows_of(run(arguments_of(options, conditions, hands, form)).stdout.decode(), form)
+        assert len(items) == per_deck * len(decks), (options, len(items))
+        for i, deck in enumerate(decks):
+            blocks.setdefault((tuple(deck), groups), []).append(items[i * per_deck:(i + 1) * per_deck])
+    apart = []
+    for deck, groups in kept:
+        apart += blocks[(tuple(deck), tuple(groups))].pop(0)
+    return apart
+
+
 def check_sweeps():
     rng = random.Random(35)
     checked = 0
@@ -102,14 +133,9 @@ def check_sweeps():
                 done = run(words, status=2)
                 assert b"no combination of the counts is a deck" in done.stderr, done.stderr
                 continue
-            apart = []
-            for deck, groups in kept:
-                single = [("deck", [(c, c, False) for c in deck])]
-                single += [("group", (name, (n, n, False), kind)) for name, n, kind in groups]
-                out = run(arguments_of(single, conditions, hands, form)).stdout.decode()
-                apart += list(csv.reader(io.StringIO(out)))[1:] if form == "csv" else json.loads(out)
+            apart = tables_apart(kept, conditions, hands, form)
             out = run(words).stdout.decode()
-            together = list(csv.reader(io.StringIO(out)))[1:] if form == "csv" else json.loads(out)
+            together = rows_of(out, form)
             assert together == apart, (words, len(together), len(apart))
             checked += len(kept)
     return checked
