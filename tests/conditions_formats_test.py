@@ -205,6 +205,13 @@ def check_faults():
         cases.append((english, [b"--deck", b"4,12,14,10", b"--when", b"A>=1", b"--when", b"A\xe9"],
                       b"zanberg: the value of --when 'A\\xE9' is no UTF-8 at byte 2 (0xE9): the "
                       b"arguments are read as UTF-8, the character set of the locale\n"))
+        # The value after "=" of an option, and a bad byte in the option's own name.
+        cases.append((english, [b"--deck", b"4,12,14,10", b"--when=A\xe9"],
+                      b"zanberg: the value of --when 'A\\xE9' is no UTF-8 at byte 2 (0xE9): the "
+                      b"arguments are read as UTF-8, the character set of the locale\n"))
+        cases.append((english, [b"--deck", b"4,12,14,10", b"--w\xe9=A"],
+                      b"zanberg: an argument '--w\\xE9=A' is no UTF-8 at byte 4 (0xE9): the "
+                      b"arguments are read as UTF-8, the character set of the locale\n"))
     for environment, arguments, expected in cases:
         done = run(arguments, status=2, env=environment)
         assert done.stdout == b"", (arguments, done)
