@@ -23,7 +23,7 @@ inline std::vector<NamedGroup> starterAndSearcher() {
 }
 
 inline std::uint64_t count(const std::string& text, const WholeDeck& deck, int hand,
-                    const std::vector<NamedGroup>& groups = starterAndSearcher()) {
+                           const std::vector<NamedGroup>& groups = starterAndSearcher()) {
   NamedCondition condition;
   const std::optional<ValueFault> fault = parseCondition(text, groups, condition);
   EXPECT_FALSE(fault) << fault->line.english;

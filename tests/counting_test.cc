@@ -258,8 +258,8 @@ TEST(ConditionCounts, StandardResultsAreTheirClosedForms) {
     std::vector<std::uint64_t> expected(forms.summary.begin(), forms.summary.end());
     for (int monsters = hand; monsters >= 0; --monsters) {
       for (int spells = hand - monsters; spells >= 0; --spells) {
-        expected.push_back(forms.splits[static_cast<std::size_t>(monsters)]
-                                       [static_cast<std::size_t>(spells)]);
+        expected.push_back(
+            forms.splits[static_cast<std::size_t>(monsters)][static_cast<std::size_t>(spells)]);
       }
     }
     std::vector<std::uint64_t> counted;
@@ -283,8 +283,8 @@ TEST(ConditionCounts, StandardResultsAreTheirClosedForms) {
         if (size != 60 || spells % 10 != 0 || deck.count(CardKind::traps) % 10 != 0) continue;
         ++decks;
         for (int hand = 1; hand <= kMaxHandCards; ++hand) {
-          ASSERT_TRUE(check(deck, hand))
-              << high << "," << m - high << "," << spells << "," << deck.count(CardKind::traps) << ", hand " << hand;
+          ASSERT_TRUE(check(deck, hand)) << high << "," << m - high << "," << spells << ","
+                                         << deck.count(CardKind::traps) << ", hand " << hand;
         }
       }
     }

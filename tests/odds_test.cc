@@ -62,7 +62,8 @@ TEST(DetailRows, CountTheWaysToTakeEachKindsCards) {
     for (int k = 0; k <= kHandSize; ++k) {
       // k monsters and the rest of the hand out of exactly as many spells and a trap.
       const HandForm form = k == 5 ? HandForm{5, 0, 0} : HandForm{k, 4 - k, 1};
-      const DeckCounts deck = makeDeck({static_cast<double>(n), 0, 4.0 - std::min(k, 4), k == 5 ? 0.0 : 1.0});
+      const DeckCounts deck =
+          makeDeck({static_cast<double>(n), 0, 4.0 - std::min(k, 4), k == 5 ? 0.0 : 1.0});
       const Hands row = detailRow(deck, form);
       if (k == 5) {
         EXPECT_EQ(allHands(deck), binomial) << "choose(" << n << ", 5)";
@@ -145,9 +146,7 @@ struct DeckCase {
   Expected results;
 };
 
-DeckCounts deckOf(const DeckCase& c) {
-  return makeDeck(c.counts);
-}
+DeckCounts deckOf(const DeckCase& c) { return makeDeck(c.counts); }
 
 std::string describe(const DeckCase& c) { return ::testing::PrintToString(c.counts); }
 

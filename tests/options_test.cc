@@ -94,7 +94,8 @@ TEST(Options, ActionsAndFaults) {
       // Conditions over the kinds alone need no group.
       {{"--deck", "4,12,14,10", "--when", "monsters>=2"}, table, ""},
       // Ａ and A are one name.
-      {{"--deck", "20,12,14,14", "--group", "Ａ=1@spells", "--group", "A=1@traps", "--when", "A>=1"},
+      {{"--deck", "20,12,14,14", "--group", "Ａ=1@spells", "--group", "A=1@traps", "--when",
+        "A>=1"},
        refuse,
        "the group name 'A' given twice"},
       {{}, dialogue, ""},

@@ -172,7 +172,8 @@ TEST(CommandLine, UsageIsAsKept) {
   const ProgramRun run = runProgram("", {"--help"});
   ASSERT_EQ(run.exitCode, 0) << whyNoExitCode(run);
   const std::string& help = run.output;
-  EXPECT_TRUE(help == withPlatformLineEnds(testing::readFile(ZANBERG_SOURCE_DIR "/tests/usage.txt")))
+  EXPECT_TRUE(help ==
+              withPlatformLineEnds(testing::readFile(ZANBERG_SOURCE_DIR "/tests/usage.txt")))
       << help;
   for (const char c : help) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "ASCII only";
   for (const std::string& line : testing::splitLines(help)) EXPECT_LE(line.size(), 80u) << line;

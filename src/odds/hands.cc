@@ -32,7 +32,8 @@ using KindWays = std::array<Ways, kSplitParts>;
 
 KindWays kindWays(const DeckCounts& deck) {
   KindWays ways{};
-  for (std::size_t part = 0; part < kSplitParts; ++part) ways[part] = chooseEach(deck.splitCards[part]);
+  for (std::size_t part = 0; part < kSplitParts; ++part)
+    ways[part] = chooseEach(deck.splitCards[part]);
   return ways;
 }
 

@@ -22,8 +22,8 @@ std::vector<ExactResult> exactResults(const WholeDeck& deck, int handSize) {
       if (left > count) return;  // the last kind takes the rest of the hand
       split[part] += left;
       byKinds[present | (left > 0 ? KindSet{1} << kind : 0)] += ways * exactChoose(count, left);
-      bySplit[static_cast<std::size_t>(split[0]) * (hand + 1) + static_cast<std::size_t>(split[1])] +=
-          ways * exactChoose(count, left);
+      bySplit[static_cast<std::size_t>(split[0]) * (hand + 1) +
+              static_cast<std::size_t>(split[1])] += ways * exactChoose(count, left);
       split[part] -= left;
       return;
     }

@@ -47,8 +47,8 @@ std::string kinds() {
 }
 
 std::string operatorWords(const OperatorWords& words) {
-  std::string out = "{\"sign\": " + jsonString(words.sign) + ", \"words\": [" +
-                    jsonString(words.english);
+  std::string out =
+      "{\"sign\": " + jsonString(words.sign) + ", \"words\": [" + jsonString(words.english);
   if (!words.japanese.empty()) out += ", " + jsonString(words.japanese);
   return out + "]}";
 }
@@ -60,8 +60,8 @@ std::string describeTables(const TableRequest& request) {
   out += ", \"limits\": {\"deck\": [" + n(kMinDeckCards) + ", " + n(kMaxDeckCards) +
          "], \"hand\": [" + n(kMinHandCards) + ", " + n(kMaxHandCards) +
          "], \"groups\": " + n(kMaxGroups) + ", \"name\": " + n(kMaxNameLength) +
-         ", \"condition\": " + n(kMaxConditionLength) + ", \"comparisons\": " +
-         n(kMaxComparisons) + ", \"combinations\": " + std::to_string(kMaxCombinations) + "}";
+         ", \"condition\": " + n(kMaxConditionLength) + ", \"comparisons\": " + n(kMaxComparisons) +
+         ", \"combinations\": " + std::to_string(kMaxCombinations) + "}";
   out += ", \"hands\": {\"first\": " + n(kHandSize) + ", \"second\": " + n(kSecondHandSize) + "}";
   out += ", \"results\": " + array(kSummaryNames, [](const SummaryName& name) {
            return "{\"id\": " + jsonString(name.id) + ", \"name\": " + jsonString(name.name.utf8) +
@@ -76,10 +76,12 @@ std::string describeTables(const TableRequest& request) {
   out += "\"condition\": " + jsonString(text::kTableConditionColumn.utf8) + "}";
   out += ", \"grammar\": {\"and\": " + operatorWords(kAnd) + ", \"or\": " + operatorWords(kOr) +
          ", \"not\": " + operatorWords(kNot) + ", \"relations\": " +
-         array(kRelations, [](const RelationWords& relation) {
-           return "{\"id\": " + jsonString(relation.id) + ", \"sign\": " + jsonString(relation.sign) +
-                  ", \"reading\": " + jsonString(relation.reading.utf8) + "}";
-         }) +
+         array(kRelations,
+               [](const RelationWords& relation) {
+                 return "{\"id\": " + jsonString(relation.id) +
+                        ", \"sign\": " + jsonString(relation.sign) +
+                        ", \"reading\": " + jsonString(relation.reading.utf8) + "}";
+               }) +
          "}";
   out += ", \"formats\": " + array(kTableFormats, [](const TableFormatName& format) {
            return jsonString(format.name);

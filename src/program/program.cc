@@ -9,8 +9,8 @@
 
 #include "console/standard_streams.h"
 #include "dialogue/dialogue.h"
-#include "program/language.h"
 #include "program/description.h"
+#include "program/language.h"
 #include "program/options.h"
 #include "table/odds_table.h"
 #include "text/encodings.h"
