@@ -67,10 +67,10 @@ $(CROSS):
 
 # Every test under AddressSanitizer and UndefinedBehaviorSanitizer, with libstdc++'s checks of
 # preconditions (an empty optional read, an index out of range); any finding fails.
-# At -O1, as AddressSanitizer advises, with the lines of the code in its reports (-g1).
+# Unoptimized, with the lines of the code in the reports (-g1, quicker to compile than -g).
 sanitize:
 	$(MAKE) test BUILD=build-sanitize \
-	  CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG='-O1 -g1' \
+	  CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
 	  -DCMAKE_CXX_FLAGS='$(SANITIZE) -D_GLIBCXX_ASSERTIONS'"
 
 # clang-tidy over the program and its tests, with the checks of .clang-tidy, a file on each
