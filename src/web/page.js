@@ -963,9 +963,9 @@ function standardTable(each) {
   return part;
 }
 
-// ---- The chart: the chance of each number of monsters in a hand, which the program counts as
-// the conditions "the monsters equal 0" to "the monsters equal N" (the kind that counts several
-// kinds of cards, and the relation of equality, as the program names them).
+// ---- The chart: the chance of each number of cards of the kind that counts several kinds of
+// cards, one condition of equality for each number from 0 to the hand's size (the kind and the
+// relation as the program names them).
 
 const chartHand = $("chart-hand");
 
