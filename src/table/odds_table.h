@@ -1,6 +1,6 @@
 // The odds table of the command line: every result of a deck for a hand of any size, or the
-// player's own conditions over groups of cards, as a table for a person (Japanese), as CSV or
-// as JSON, all made from the same rows.
+// player's own conditions over groups of cards, in each of its formats (a table for a person in
+// Japanese, CSV, JSON, JSON Lines), all made from the same rows.
 #ifndef ZANBERG_TABLE_ODDS_TABLE_H_
 #define ZANBERG_TABLE_ODDS_TABLE_H_
 
