@@ -3,38 +3,34 @@
 #ifndef ZANBERG_TESTS_EXACT_COUNTS_H_
 #define ZANBERG_TESTS_EXACT_COUNTS_H_
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace zanberg::testing {
 
 // choose(n, k) by the multiplicative formula, exact in 64 bits for n up to 60 and k up to 20
-// (each worked out once); 0 when k < 0 or k > n.
+// (each worked out once, as the tests ask for them millions of times); 0 when k < 0 or k > n.
 inline std::uint64_t binomial(int n, int k) {
-  static constexpr int kMostN = 60;
-  static constexpr int kMostK = 20;
-  static const std::vector<std::uint64_t> ways = [] {
-    std::vector<std::uint64_t> table((kMostN + 1) * (kMostK + 1), 0);
-    for (int m = 0; m <= kMostN; ++m) {
-      std::uint64_t value = 1;
-      for (int i = 0; i <= std::min(m, kMostK); ++i) {
-        if (i > 0)
-          value = value * static_cast<std::uint64_t>(m - i + 1) / static_cast<std::uint64_t>(i);
-        table[static_cast<std::size_t>(m * (kMostK + 1) + i)] = value;
+  if (k < 0 || k > n) return 0;
+  const auto multiplied = [](int of, int taken) {
+    std::uint64_t value = 1;
+    for (int i = 1; i <= taken; ++i) value = value * static_cast<std::uint64_t>(of - taken + i) / i;
+    return value;
+  };
+  using Table = std::array<std::array<std::uint64_t, 21>, 61>;
+  static const Table ways = [&] {
+    Table table{};
+    for (std::size_t m = 0; m < table.size(); ++m) {
+      for (std::size_t i = 0; i < table[m].size() && i <= m; ++i) {
+        table[m][i] = multiplied(static_cast<int>(m), static_cast<int>(i));
       }
     }
     return table;
   }();
-  if (k < 0 || k > n) return 0;
-  if (n > kMostN || k > kMostK) {
-    std::uint64_t value = 1;
-    for (int i = 1; i <= k; ++i) value = value * static_cast<std::uint64_t>(n - k + i) / i;
-    return value;
-  }
-  return ways[static_cast<std::size_t>(n * (kMostK + 1) + k)];
+  const auto row = static_cast<std::size_t>(n);
+  const auto column = static_cast<std::size_t>(k);
+  return row < ways.size() && column < ways[0].size() ? ways[row][column] : multiplied(n, k);
 }
 
 // The standard results of a deck of high-level and low-level monsters, spells and traps for a
