@@ -7,10 +7,10 @@
 #ifndef ZANBERG_TEXT_CP932_H_
 #define ZANBERG_TEXT_CP932_H_
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <iterator>
 #include <string_view>
 
 #include "text/cp932_source_codes.h"
@@ -20,11 +20,21 @@
 namespace zanberg::text {
 
 // The row of character in kCp932SourceCodes, or its end when the sources have no such
-// character.
+// character. A binary search written out: every text of the dialogue runs it at compile time
+// in every file that includes the texts, and Clang evaluates this loop several times faster
+// than std::lower_bound.
 constexpr const Cp932Code* findCp932Code(char32_t character) {
-  const auto* row = std::lower_bound(
-      std::begin(kCp932SourceCodes), std::end(kCp932SourceCodes), character,
-      [](const Cp932Code& code, char32_t wanted) { return code.character < wanted; });
+  const Cp932Code* row = std::begin(kCp932SourceCodes);
+  std::size_t count = std::size(kCp932SourceCodes);
+  while (count > 0) {
+    const std::size_t half = count / 2;
+    if (row[half].character < character) {
+      row += half + 1;
+      count -= half + 1;
+    } else {
+      count = half;
+    }
+  }
   return row != std::end(kCp932SourceCodes) && row->character == character
              ? row
              : std::end(kCp932SourceCodes);
@@ -35,7 +45,9 @@ template <std::size_t N>
 struct Utf8Literal {
   char8_t bytes[N];
 
-  constexpr Utf8Literal(const char8_t (&literal)[N]) { std::copy_n(literal, N, bytes); }
+  constexpr Utf8Literal(const char8_t (&literal)[N]) {
+    for (std::size_t i = 0; i < N; ++i) bytes[i] = literal[i];
+  }
 };
 
 namespace internal {
@@ -61,12 +73,18 @@ constexpr std::uint16_t cp932Code(char32_t character) {
   return row->code;
 }
 
-// Number of CP932 bytes of the literal, its NUL not counted.
+// Number of CP932 bytes of the literal, its NUL not counted: one for each ASCII byte, two for
+// each other character (encodeCp932 checks that each is one CP932 writes).
 template <Utf8Literal text>
 constexpr std::size_t cp932Length() {
   std::size_t length = 0;
-  for (std::size_t i = 0; i < sizeof text.bytes - 1;) {
-    length += decodeUtf8(text.bytes, i) < 0x80 ? 1 : 2;
+  for (std::size_t i = 0; i < sizeof text.bytes - 1; ++i) {
+    const char8_t byte = text.bytes[i];
+    if (byte < 0x80) {
+      ++length;
+    } else if ((byte & 0xC0) != 0x80) {
+      length += 2;
+    }
   }
   return length;
 }
@@ -93,15 +111,13 @@ constexpr Bytes<cp932Length<text>()> encodeCp932() {
   return encoded;
 }
 
-// The literal's own bytes as char, checked to be UTF-8 of characters that CP932 holds.
+// The literal's own bytes as char. fixedText converts every literal it copies, and that
+// conversion checks that the bytes are UTF-8 of characters that CP932 holds.
 template <Utf8Literal text>
 constexpr Bytes<sizeof text.bytes - 1> copyUtf8() {
   Bytes<sizeof text.bytes - 1> copy{};
-  for (std::size_t i = 0; i < sizeof text.bytes - 1;) {
-    const std::size_t start = i;
-    const char32_t character = decodeUtf8(text.bytes, i);
-    if (character >= 0x80) cp932Code(character);
-    for (std::size_t j = start; j < i; ++j) copy.bytes[j] = static_cast<char>(text.bytes[j]);
+  for (std::size_t i = 0; i < sizeof text.bytes - 1; ++i) {
+    copy.bytes[i] = static_cast<char>(text.bytes[i]);
   }
   return copy;
 }
