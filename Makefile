@@ -49,21 +49,26 @@ package: build
 # The builds below only run the tests: the program is optimized as always but carries no
 # debugging information, and the tests' own sources are compiled quickly.
 QUICK := -DZANBERG_QUICK_TESTS=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2
+# Those that only run the tests on another processor or system compile ten sources at a time,
+# as one file: the headers are read once. The other builds still compile each source on its
+# own, so a source that lacks an include of its own is found there.
+UNITY := -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=10
 
 # Every test, built with Clang.
 clang:
 	$(MAKE) test BUILD=build-clang CMAKE_FLAGS="$(QUICK) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON"
 
 # Every test built with Clang and LLVM's C++ library, libc++ (the C++ library of macOS,
-# FreeBSD and Android), GoogleTest compiled with it.
+# FreeBSD and Android), GoogleTest compiled with it; its compile commands are clang-tidy's.
+LIBCXX_FLAGS := $(QUICK) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
+  -DZANBERG_GTEST_FROM_SOURCES=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 libcxx:
-	$(MAKE) test BUILD=build-libcxx CMAKE_FLAGS="$(QUICK) -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DZANBERG_GTEST_FROM_SOURCES=ON"
+	$(MAKE) test BUILD=build-libcxx CMAKE_FLAGS="$(LIBCXX_FLAGS)"
 
 # Every test of a build for another processor, run under qemu-user: make aarch64, make i686,
 # make s390x (big-endian), make riscv64.
 $(CROSS):
-	$(MAKE) test BUILD=build-$@ CMAKE_FLAGS="$(QUICK) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/$@-linux-gnu.cmake"
+	$(MAKE) test BUILD=build-$@ CMAKE_FLAGS="$(QUICK) $(UNITY) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/$@-linux-gnu.cmake"
 
 # Every test under AddressSanitizer and UndefinedBehaviorSanitizer, with libstdc++'s checks of
 # preconditions (an empty optional read, an index out of range); any finding fails.
@@ -74,12 +79,12 @@ sanitize:
 	  -DCMAKE_CXX_FLAGS='$(SANITIZE) -D_GLIBCXX_ASSERTIONS'"
 
 # clang-tidy over the program and its tests, with the checks of .clang-tidy, a file on each
-# processor.
+# processor, as the libc++ build compiles them (after make libcxx, nothing to build again).
 tidy:
-	$(MAKE) build BUILD=build-clang CMAKE_FLAGS="$(QUICK) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON"
+	$(MAKE) build BUILD=build-libcxx CMAKE_FLAGS="$(LIBCXX_FLAGS)"
 	git ls-files ':(glob)src/**/*.cc' ':(glob)tests/*.cc' ':(exclude)*_win32.cc' \
 	  ':(exclude)tests/windows_console_test.cc' ':(exclude)src/web/*' | \
-	  xargs -P "$$(nproc)" -n 1 clang-tidy -p build-clang --quiet
+	  xargs -P "$$(nproc)" -n 1 clang-tidy -p build-libcxx --quiet
 
 # The layout of every C++ source as clang-format lays it out (.clang-format); a difference fails.
 format-check:
@@ -112,7 +117,7 @@ fuzz-query:
 # .zip package in build-windows/packages.
 windows:
 	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DZANBERG_WERROR=$(WERROR) $(QUICK)
+	  -DZANBERG_WERROR=$(WERROR) $(QUICK) $(UNITY)
 	cmake --build build-windows --parallel
 	tools/wine-ctest.sh build-windows
 	cd build-windows && cpack

@@ -423,7 +423,8 @@ TEST(ConsoleWrite, ARealAtTheEndOfTheBufferGoesOutWhole) {
     StringOutput out;
     {
       auto console = std::make_unique<Console>(in, out);
-      for (std::size_t i = 0; i < filled; ++i) console->write(text::kLineBreak);
+      const std::string before(filled, '\n');
+      console->write(text::Text{before, before});
       console->write(line, value);
     }
     ASSERT_EQ(out.bytes().size(), filled + result.size());

@@ -10,15 +10,14 @@
 #include "query/kinds.h"
 #include "table/result_names.h"
 #include "text/encodings.h"
+#include "text/message.h"
 #include "text/texts.h"
 
 namespace zanberg {
 
 namespace {
 
-std::string n(std::size_t value) { return std::to_string(value); }
-std::string n(int value) { return std::to_string(value); }
-
+using text::decimal;
 using text::jsonString;
 
 // Items joined as a JSON array.
@@ -57,12 +56,14 @@ std::string operatorWords(const OperatorWords& words) {
 
 std::string describeTables(const TableRequest& request) {
   std::string out = "{\"kinds\": " + kinds();
-  out += ", \"limits\": {\"deck\": [" + n(kMinDeckCards) + ", " + n(kMaxDeckCards) +
-         "], \"hand\": [" + n(kMinHandCards) + ", " + n(kMaxHandCards) +
-         "], \"groups\": " + n(kMaxGroups) + ", \"name\": " + n(kMaxNameLength) +
-         ", \"condition\": " + n(kMaxConditionLength) + ", \"comparisons\": " + n(kMaxComparisons) +
+  out += ", \"limits\": {\"deck\": [" + decimal(kMinDeckCards) + ", " + decimal(kMaxDeckCards) +
+         "], \"hand\": [" + decimal(kMinHandCards) + ", " + decimal(kMaxHandCards) +
+         "], \"groups\": " + decimal(kMaxGroups) + ", \"name\": " + decimal(kMaxNameLength) +
+         ", \"condition\": " + decimal(kMaxConditionLength) +
+         ", \"comparisons\": " + decimal(kMaxComparisons) +
          ", \"combinations\": " + std::to_string(kMaxCombinations) + "}";
-  out += ", \"hands\": {\"first\": " + n(kHandSize) + ", \"second\": " + n(kSecondHandSize) + "}";
+  out += ", \"hands\": {\"first\": " + decimal(kHandSize) +
+         ", \"second\": " + decimal(kSecondHandSize) + "}";
   out += ", \"results\": " + array(kSummaryNames, [](const SummaryName& name) {
            return "{\"id\": " + jsonString(name.id) + ", \"name\": " + jsonString(name.name.utf8) +
                   "}";
@@ -94,7 +95,7 @@ std::string describeTables(const TableRequest& request) {
                low += count.low;
                high += count.high;
              }
-             return "{\"size\": [" + n(low) + ", " + n(high) + "]}";
+             return "{\"size\": [" + decimal(low) + ", " + decimal(high) + "]}";
            });
   }
   return out + "}\n";

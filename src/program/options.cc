@@ -16,8 +16,7 @@ namespace zanberg {
 
 namespace {
 
-std::string n(int value) { return std::to_string(value); }
-
+using text::decimal;
 using text::quote;
 
 text::Message seeHelp(const text::Message& fault) {
@@ -87,14 +86,14 @@ std::optional<ValueFault> parseDeck(std::string_view value, DeckRanges& deck) {
   std::copy(counts.begin(), counts.end(), deck.counts.begin());
   const int size = deck.lowest().size();
   if (!deck.hasRange() && (size < kMinDeckCards || size > kMaxDeckCards)) {
-    return ValueFault{{"a deck of " + n(size) + " cards: a deck holds " + n(kMinDeckCards) +
-                           " to " + n(kMaxDeckCards),
-                       n(size) + "枚のデッキ：デッキは" + n(kMinDeckCards) + "枚から" +
-                           n(kMaxDeckCards) + "枚です"},
-                      {"a deck holds " + n(kMinDeckCards) + " to " + n(kMaxDeckCards) +
-                           " cards (this one " + n(size) + ")",
-                       "デッキは" + n(kMinDeckCards) + "枚から" + n(kMaxDeckCards) +
-                           "枚です（今は" + n(size) + "枚）"},
+    return ValueFault{{"a deck of " + decimal(size) + " cards: a deck holds " +
+                           decimal(kMinDeckCards) + " to " + decimal(kMaxDeckCards),
+                       decimal(size) + "枚のデッキ：デッキは" + decimal(kMinDeckCards) + "枚から" +
+                           decimal(kMaxDeckCards) + "枚です"},
+                      {"a deck holds " + decimal(kMinDeckCards) + " to " + decimal(kMaxDeckCards) +
+                           " cards (this one " + decimal(size) + ")",
+                       "デッキは" + decimal(kMinDeckCards) + "枚から" + decimal(kMaxDeckCards) +
+                           "枚です（今は" + decimal(size) + "枚）"},
                       std::nullopt};
   }
   return std::nullopt;
@@ -161,11 +160,11 @@ std::string usage() {
          "  or:  zanberg --deck H,L,S,T... [--group NAME=COUNT@KIND...]\n"
          "               --when CONDITION... [--hand LIST] [--format F] [-u | --cp932]\n"
          "  or:  zanberg --help [--format json] | --version\n"
-         "Tells how often the opening hand of a " + n(kMinDeckCards) + " to " +
-             n(kMaxDeckCards) + " card deck takes certain forms.\n"
+         "Tells how often the opening hand of a " + decimal(kMinDeckCards) + " to " +
+             decimal(kMaxDeckCards) + " card deck takes certain forms.\n"
          "Without --deck it runs the dialogue, in Japanese: choose from the title menu,\n"
          "type the deck's numbers of high-level monsters, low-level monsters, spells and\n"
-         "traps, and read the odds of the " + n(kHandSize) + "-card opening hand.\n"
+         "traps, and read the odds of the " + decimal(kHandSize) + "-card opening hand.\n"
          "\n"
          "  -u, --utf-8        write the dialogue, or the text table, in UTF-8\n"
          "      --cp932        write them in Shift_JIS (CP932)\n"
@@ -176,14 +175,14 @@ std::string usage() {
          "                     dialogue: the six summary results and every split of\n"
          "                     the hand into monsters, spells and traps, each with its\n"
          "                     hands, percentage and once-in figure; the counts are\n"
-         "                     whole numbers from 0 to " + n(kMaxDeckCards) + ", " +
-             n(kMinDeckCards) + " to " + n(kMaxDeckCards) + " cards in all,\n"
+         "                     whole numbers from 0 to " + decimal(kMaxDeckCards) + ", " +
+             decimal(kMinDeckCards) + " to " + decimal(kMaxDeckCards) + " cards in all,\n"
          "                     separated by commas or blanks; again for another deck\n"
          "                     (a count may be a range, see below)\n"
-         "      --hand LIST    cards in the hand, " + n(kMinHandCards) + " to " + n(kMaxHandCards) + " (default " +
-             n(kHandSize) + "; " + n(kSecondHandSize) + " going second),\n"
+         "      --hand LIST    cards in the hand, " + decimal(kMinHandCards) + " to " + decimal(kMaxHandCards) + " (default " +
+             decimal(kHandSize) + "; " + decimal(kSecondHandSize) + " going second),\n"
          "                     or a list of them and of ranges, such as 5,6 or 1-" +
-             n(kMaxHandCards) + ":\n"
+             decimal(kMaxHandCards) + ":\n"
          "                     a table for each\n"
          "      --format F     " + formatsUsage() +
          "      --group NAME=COUNT@KIND\n"
@@ -193,17 +192,17 @@ std::string usage() {
          "                     NAME is a letter of any script that Shift_JIS writes\n"
          "                     (kana and kanji too), then letters, digits, _ or the\n"
          "                     middle dot (U+30FB), at most " + std::to_string(kMaxNameLength) +
-             "; at most " + n(kMaxGroups) + " groups\n"
+             "; at most " + decimal(kMaxGroups) + " groups\n"
          "      --when CONDITION\n"
          "                     a row of the hands that meet the condition, in place\n"
          "                     of the standard results; again for another row\n"
          "\n"
-         "A condition compares a sum of names with a count from 0 to " + n(kMaxDeckCards) + " by >=,\n"
+         "A condition compares a sum of names with a count from 0 to " + decimal(kMaxDeckCards) + " by >=,\n"
          "<=, =, !=, > or <, and joins comparisons with ! or not, & or and, | or or,\n"
          "and brackets; not binds tightest, then and. A name is a group, a kind (its\n"
          "groups included) or monsters (high_level and low_level); no sum counts a\n"
          "card twice. A condition holds at most " + std::to_string(kMaxConditionLength) +
-             " characters and " + n(kMaxComparisons) + " comparisons.\n"
+             " characters and " + decimal(kMaxComparisons) + " comparisons.\n"
          "The kinds have Japanese names too, and and and or Japanese words; full-width\n"
          "forms read as their ASCII twins (see the manual page). The arguments are read\n"
          "in the locale's character set, Shift_JIS or UTF-8. With --format json a fault\n"
@@ -214,7 +213,7 @@ std::string usage() {
          "given first varying slowest, at most " + std::to_string(kMaxCombinations) +
              " combinations in one run. A group's\n"
          "range takes its cards from the rest of its kind, so the deck stays the same.\n"
-         "A combination that is no deck (not " + n(kMinDeckCards) + " to " + n(kMaxDeckCards) +
+         "A combination that is no deck (not " + decimal(kMinDeckCards) + " to " + decimal(kMaxDeckCards) +
              " cards, or groups that do not fit)\n"
          "is left out, in the text with a line saying so; the text ends with a summary\n"
          "of each condition (or summary result): its percentage for each combination\n"
@@ -243,8 +242,6 @@ std::string usage() {
 }
 
 std::string versionLine() { return std::string("zanberg ") + std::string(kVersion) + "\n"; }
-
-namespace {}  // namespace
 
 bool takesValue(std::string_view option) {
   return option == "--deck" || option == "--hand" || option == "--format" || option == "--group" ||
@@ -340,10 +337,10 @@ std::optional<CommandLineFault> readOption(const GivenOption& option, Reading& r
   } else if (name == "--group") {
     ++reading.groups;
     if (table.groups.size() == kMaxGroups) {
-      return valueFault(reading.groups, {{"more than " + n(kMaxGroups) + " groups",
-                                          "グループが" + n(kMaxGroups) + "個を超えています"},
-                                         {"at most " + n(kMaxGroups) + " groups",
-                                          "グループは" + n(kMaxGroups) + "個までです"},
+      return valueFault(reading.groups, {{"more than " + decimal(kMaxGroups) + " groups",
+                                          "グループが" + decimal(kMaxGroups) + "個を超えています"},
+                                         {"at most " + decimal(kMaxGroups) + " groups",
+                                          "グループは" + decimal(kMaxGroups) + "個までです"},
                                          std::nullopt});
     }
     NamedGroup group;
@@ -364,11 +361,11 @@ std::optional<CommandLineFault> readOption(const GivenOption& option, Reading& r
     if (name == "--hand") {
       const std::optional<std::vector<int>> sizes = parseHandSizes(value);
       if (!sizes) {
-        const std::string list = "a whole number from " + n(kMinHandCards) + " to " +
-                                 n(kMaxHandCards) +
+        const std::string list = "a whole number from " + decimal(kMinHandCards) + " to " +
+                                 decimal(kMaxHandCards) +
                                  ", or a list of them and rising ranges, such as 5,7-9";
         const std::string japaneseList =
-            n(kMinHandCards) + "から" + n(kMaxHandCards) +
+            decimal(kMinHandCards) + "から" + decimal(kMaxHandCards) +
             "までの整数か、5,7-9 のようにその並びと上りの範囲を書きます";
         return valueFault(1, {{"invalid hand size " + quote(value) + ": " + list,
                                "手札の枚数 " + quote(value) + " は使えません：" + japaneseList},
@@ -461,8 +458,9 @@ std::optional<CommandLineFault> checkTogether(const Reading& reading) {
   for (const NamedGroup& group : table.groups) {
     if (group.counts.range) ranges += " --group " + groupText(group);
   }
-  const std::string sizes = n(kMinDeckCards) + " to " + n(kMaxDeckCards);
-  const std::string japaneseSizes = n(kMinDeckCards) + "枚から" + n(kMaxDeckCards) + "枚";
+  const std::string sizes = decimal(kMinDeckCards) + " to " + decimal(kMaxDeckCards);
+  const std::string japaneseSizes =
+      decimal(kMinDeckCards) + "枚から" + decimal(kMaxDeckCards) + "枚";
   const text::Message problem{
       "no combination of the counts is a deck of " + sizes + " cards that its groups fit",
       "どの組み合わせも、グループの収まる" + japaneseSizes + "のデッキになりません"};

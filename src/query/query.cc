@@ -12,6 +12,7 @@
 
 namespace zanberg {
 
+using text::decimal;
 using text::Message;
 using text::quote;
 
@@ -25,9 +26,6 @@ int groupCards(std::span<const NamedGroup> groups, std::size_t kind) {
   }
   return cards;
 }
-
-std::string n(std::size_t value) { return std::to_string(value); }
-std::string n(int value) { return std::to_string(value); }
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -70,18 +68,18 @@ std::string groupText(const NamedGroup& group) {
 
 ValueFault countFault(std::string_view option, const std::string& quoted, std::size_t column) {
   const std::string name(option);
-  const Message rule{"a count is a whole number from 0 to " + n(kMaxDeckCards),
-                     "枚数は0から" + n(kMaxDeckCards) + "までの整数です"};
+  const Message rule{"a count is a whole number from 0 to " + decimal(kMaxDeckCards),
+                     "枚数は0から" + decimal(kMaxDeckCards) + "までの整数です"};
   return faultOf({"invalid card count " + quoted + " in " + name + ": " + rule.english,
                   name + " の枚数 " + quoted + " は使えません：" + rule.japanese},
                  rule, column);
 }
 
 ValueFault rangeFault(std::string_view option, const std::string& quoted, std::size_t column) {
-  const std::string rule = "two counts from 0 to " + n(kMaxDeckCards) +
+  const std::string rule = "two counts from 0 to " + decimal(kMaxDeckCards) +
                            " joined by '-', the first at most the second, such as 1-3";
   const std::string japaneseRule =
-      "1-3 のように0から" + n(kMaxDeckCards) + "までの2つの枚数を小さい順に '-' でつなぎます";
+      "1-3 のように0から" + decimal(kMaxDeckCards) + "までの2つの枚数を小さい順に '-' でつなぎます";
   const std::string name(option);
   return faultOf({"invalid range " + quoted + " in " + name + ": a range is " + rule,
                   name + " の範囲 " + quoted + " は使えません：範囲は" + japaneseRule},
@@ -135,8 +133,8 @@ class Parser {
   std::nullopt_t fail(const Message& what) {
     if (fault_.english.empty()) {
       faultColumn_ = folded_.column[token_.start];
-      fault_ = {what.english + " at column " + n(faultColumn_),
-                n(faultColumn_) + "文字目：" + what.japanese};
+      fault_ = {what.english + " at column " + decimal(faultColumn_),
+                decimal(faultColumn_) + "文字目：" + what.japanese};
     }
     return std::nullopt;
   }
@@ -255,8 +253,8 @@ class Parser {
 
   std::optional<Condition> parseComparison() {
     if (++comparisons_ > kMaxComparisons) {
-      return fail({"more than " + n(kMaxComparisons) + " comparisons",
-                   "比較が" + n(kMaxComparisons) + "個を超えています"});
+      return fail({"more than " + decimal(kMaxComparisons) + " comparisons",
+                   "比較が" + decimal(kMaxComparisons) + "個を超えています"});
     }
     // The sum, each name's cards apart from those of the names before it.
     PartSet sum = 0;
@@ -292,8 +290,8 @@ class Parser {
                                          ? parseWhole(token_.text, 0, kMaxDeckCards)
                                          : std::nullopt;
     if (!count) {
-      return failAtToken(
-          {"a count from 0 to " + n(kMaxDeckCards), "0から" + n(kMaxDeckCards) + "までの枚数"});
+      return failAtToken({"a count from 0 to " + decimal(kMaxDeckCards),
+                          "0から" + decimal(kMaxDeckCards) + "までの枚数"});
     }
     advance();
     return Condition::compare(sum, relation->relation, *count);
@@ -381,21 +379,21 @@ std::optional<ValueFault> parseGroup(std::string_view value, std::span<const Nam
   if (name.empty() || bad || length > kMaxNameLength) {
     std::string english = "invalid group name " + quotedName +
                           " in --group: a letter, then letters, digits, '_' or '・', at most " +
-                          n(kMaxNameLength) + " in all";
+                          decimal(kMaxNameLength) + " in all";
     std::string japanese = "--group のグループ名 " + quotedName +
                            " は使えません：文字で始め、文字、数字、'_'、'・' を続けて" +
-                           n(kMaxNameLength) + "文字までです";
+                           decimal(kMaxNameLength) + "文字までです";
     Message problem{
-        "a letter, then letters, digits, '_' or '・', at most " + n(kMaxNameLength),
-        "文字で始め、文字、数字、'_'、'・' を続けて" + n(kMaxNameLength) + "文字までです"};
+        "a letter, then letters, digits, '_' or '・', at most " + decimal(kMaxNameLength),
+        "文字で始め、文字、数字、'_'、'・' を続けて" + decimal(kMaxNameLength) + "文字までです"};
     std::optional<std::size_t> column = 1;
     if (bad) {
       const std::string character = quote(given(*bad, *bad + characterAt(key.substr(*bad)).length));
       column = folded.column[*bad];
-      english += ": " + character + " at column " + n(*column);
-      japanese += "（" + n(*column) + "文字目の " + character + "）";
-      problem = {problem.english + ": " + character + " at column " + n(*column),
-                 n(*column) + "文字目の " + character + " は使えません"};
+      english += ": " + character + " at column " + decimal(*column);
+      japanese += "（" + decimal(*column) + "文字目の " + character + "）";
+      problem = {problem.english + ": " + character + " at column " + decimal(*column),
+                 decimal(*column) + "文字目の " + character + " は使えません"};
     }
     return faultOf({english, japanese}, problem, column);
   }
@@ -440,11 +438,13 @@ std::optional<ValueFault> parseCondition(std::string_view value, std::span<const
   const std::size_t length = characterCount(text);
   if (length > kMaxConditionLength) {
     return faultOf(
-        {"a condition of " + n(length) + " characters in --when: at most " + n(kMaxConditionLength),
-         "--when の条件が" + n(length) + "文字あります：" + n(kMaxConditionLength) +
+        {"a condition of " + decimal(length) + " characters in --when: at most " +
+             decimal(kMaxConditionLength),
+         "--when の条件が" + decimal(length) + "文字あります：" + decimal(kMaxConditionLength) +
              "文字までです"},
-        {"at most " + n(kMaxConditionLength) + " characters, not " + n(length),
-         "条件は" + n(kMaxConditionLength) + "文字までです（今は" + n(length) + "文字）"});
+        {"at most " + decimal(kMaxConditionLength) + " characters, not " + decimal(length),
+         "条件は" + decimal(kMaxConditionLength) + "文字までです（今は" + decimal(length) +
+             "文字）"});
   }
   Parser parser(text, groups);
   std::optional<Condition> parsed = parser.parse();
@@ -480,14 +480,14 @@ std::optional<ValueFault> checkGroupsFit(const WholeDeck& deck,
   const std::string id(kKindNames[kind].id);
   const std::string counts = countsText(deck);
   const std::string japaneseKind(kKindNames[kind].japanese.utf8);
-  return faultOf({"the groups of " + id + " hold " + n(cards) + " cards, more than the " +
-                      n(deck.count(kind)) + " of the deck " + counts,
-                  id + " のグループは" + n(cards) + "枚で、デッキ " + counts + " の" +
-                      n(deck.count(kind)) + "枚を超えています"},
-                 {"the groups of " + id + " hold " + n(cards) + " cards, more than the deck's " +
-                      n(deck.count(kind)),
-                  japaneseKind + "のグループは" + n(cards) + "枚で、デッキの" +
-                      n(deck.count(kind)) + "枚を超えています"});
+  return faultOf({"the groups of " + id + " hold " + decimal(cards) + " cards, more than the " +
+                      decimal(deck.count(kind)) + " of the deck " + counts,
+                  id + " のグループは" + decimal(cards) + "枚で、デッキ " + counts + " の" +
+                      decimal(deck.count(kind)) + "枚を超えています"},
+                 {"the groups of " + id + " hold " + decimal(cards) +
+                      " cards, more than the deck's " + decimal(deck.count(kind)),
+                  japaneseKind + "のグループは" + decimal(cards) + "枚で、デッキの" +
+                      decimal(deck.count(kind)) + "枚を超えています"});
 }
 
 }  // namespace zanberg

@@ -3,6 +3,7 @@
 #ifndef ZANBERG_TEXT_MESSAGE_H_
 #define ZANBERG_TEXT_MESSAGE_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ struct Message {
 // UTF-8 text in encoding: in CP932, a character that CP932 cannot write as \u{1F600}, and a
 // byte that is no UTF-8 as \xE7.
 std::string inEncoding(std::string_view utf8, Encoding encoding);
+
+// A number in a message, in decimal digits.
+inline std::string decimal(int value) { return std::to_string(value); }
+inline std::string decimal(std::size_t value) { return std::to_string(value); }
 
 // A word in single quotes, as the messages name what the user wrote: a line end, a carriage
 // return and a tab written \n, \r and \t, any other control character and any byte that is
