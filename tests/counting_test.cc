@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -290,6 +291,117 @@ TEST(ConditionCounts, StandardResultsAreTheirClosedForms) {
     }
   }
   EXPECT_EQ(decks, 861 + 28);
+}
+
+}  // namespace
+}  // namespace zanberg
+
+namespace zanberg {
+namespace {
+
+// A random condition over weighed sums, built for the counting and beside it as a function of
+// the cards that the hand takes of each part.
+struct WeighedCondition {
+  Condition condition;
+  std::function<bool(const std::vector<int>&)> holds;
+};
+
+WeighedCondition randomWeighedCondition(std::mt19937& random, std::size_t parts, int depth = 0) {
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const int choice = pick(0, depth >= 3 ? 2 : 5);
+  if (choice == 3) {
+    WeighedCondition operand = randomWeighedCondition(random, parts, depth + 1);
+    return {Condition::negation(operand.condition),
+            [f = operand.holds](const std::vector<int>& cards) { return !f(cards); }};
+  }
+  if (choice > 3) {
+    const WeighedCondition a = randomWeighedCondition(random, parts, depth + 1);
+    const WeighedCondition b = randomWeighedCondition(random, parts, depth + 1);
+    if (choice == 4) {
+      return {Condition::conjunction(a.condition, b.condition),
+              [f = a.holds, g = b.holds](const std::vector<int>& c) { return f(c) && g(c); }};
+    }
+    return {Condition::disjunction(a.condition, b.condition),
+            [f = a.holds, g = b.holds](const std::vector<int>& c) { return f(c) || g(c); }};
+  }
+  // Weights from -3 to 3 on a few parts, some of them for holding a part at all.
+  CardSum sum;
+  while (sum.parts() == 0) {
+    for (std::size_t part = 0; part < parts; ++part) {
+      if (pick(0, 2) != 0) continue;
+      sum.perCard[part] = static_cast<std::int8_t>(pick(-kMaxWeight, kMaxWeight));
+      if (pick(0, 3) == 0)
+        sum.whenHeld[part] = static_cast<std::int8_t>(pick(-kMaxWeight, kMaxWeight));
+    }
+  }
+  const auto relation = static_cast<Relation>(pick(0, 5));
+  const int count = pick(-6, 8);
+  return {Condition::compare(sum, relation, count),
+          [sum, relation, count](const std::vector<int>& cards) {
+            int value = 0;
+            for (std::size_t part = 0; part < cards.size(); ++part) {
+              value += sum.perCard[part] * cards[part] + (cards[part] > 0 ? sum.whenHeld[part] : 0);
+            }
+            switch (relation) {
+              case Relation::atLeast:
+                return value >= count;
+              case Relation::atMost:
+                return value <= count;
+              case Relation::equal:
+                return value == count;
+              case Relation::notEqual:
+                return value != count;
+              case Relation::greater:
+                return value > count;
+              case Relation::less:
+                return value < count;
+            }
+            return false;
+          }};
+}
+
+// The hands of each way to take so many cards of each part, enumerated part by part: the
+// product of the binomials of the cards taken of each, where the condition holds.
+std::uint64_t countPartByPart(const std::vector<int>& parts, int hand,
+                              const std::function<bool(const std::vector<int>&)>& holds) {
+  std::vector<int> taken(parts.size(), 0);
+  std::uint64_t hands = 0;
+  std::function<void(std::size_t, int, std::uint64_t)> take = [&](std::size_t part, int left,
+                                                                  std::uint64_t ways) {
+    if (part == parts.size()) {
+      if (left == 0 && holds(taken)) hands += ways;
+      return;
+    }
+    for (int k = 0; k <= std::min(left, parts[part]); ++k) {
+      taken[part] = k;
+      take(part + 1, left - k, ways * binomial(parts[part], k));
+    }
+    taken[part] = 0;
+  };
+  take(0, hand, 1);
+  return hands;
+}
+
+// Sums that weigh cards, subtract the other side's and add a weight for holding a part, on
+// decks of up to 8 parts and 60 cards and hands up to 20, against the plain enumeration.
+TEST(ConditionCounts, WeighedSumsEqualAnEnumerationPartByPart) {
+  std::mt19937 random(41);
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  for (int trial = 0; trial < 200; ++trial) {
+    std::vector<int> parts(static_cast<std::size_t>(pick(1, 8)));
+    for (int& size : parts) size = pick(0, 60 / static_cast<int>(parts.size()));
+    const WeighedCondition condition = randomWeighedCondition(random, parts.size());
+    const int cards = std::accumulate(parts.begin(), parts.end(), 0);
+    for (const int hand : {0, 1, pick(0, std::min(cards, 20)), std::min(cards, 20)}) {
+      EXPECT_EQ(countHands(parts, condition.condition, hand).hands,
+                countPartByPart(parts, hand, condition.holds))
+          << "trial " << trial << ", hand " << hand;
+    }
+  }
 }
 
 }  // namespace

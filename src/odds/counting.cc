@@ -15,12 +15,28 @@ namespace zanberg {
 enum class Op : unsigned char { compare, negation, conjunction, disjunction };
 struct Condition::Node {
   Op op = Op::compare;
-  PartSet parts = 0;  // compare
+  CardSum sum;  // compare
   Relation relation = Relation::atLeast;
   int count = 0;
   int first = -1;   // the operand of a negation, the first of two operands
   int second = -1;  // the second of two operands
 };
+
+CardSum CardSum::cardsOf(PartSet parts) {
+  CardSum sum;
+  for (std::size_t part = 0; part < sum.perCard.size(); ++part) {
+    if (parts >> part & 1) sum.perCard[part] = 1;
+  }
+  return sum;
+}
+
+PartSet CardSum::parts() const {
+  PartSet parts = 0;
+  for (std::size_t part = 0; part < perCard.size(); ++part) {
+    if (perCard[part] != 0 || whenHeld[part] != 0) parts |= PartSet{1} << part;
+  }
+  return parts;
+}
 
 Condition::Condition() = default;
 Condition::Condition(const Condition& other) = default;
@@ -29,11 +45,16 @@ Condition& Condition::operator=(const Condition& other) = default;
 Condition& Condition::operator=(Condition&& other) noexcept = default;
 Condition::~Condition() = default;
 
+Condition Condition::compare(const CardSum& sum, Relation relation, int count) {
+  assert(sum.parts() != 0 && count >= -kMaxSumValue && count <= kMaxSumValue);
+  Condition condition;
+  condition.nodes_.push_back({Op::compare, sum, relation, count, -1, -1});
+  return condition;
+}
+
 Condition Condition::compare(PartSet parts, Relation relation, int count) {
   assert(parts != 0 && count >= 0 && count <= kMaxDeckCards);
-  Condition condition;
-  condition.nodes_.push_back({Op::compare, parts, relation, count, -1, -1});
-  return condition;
+  return compare(CardSum::cardsOf(parts), relation, count);
 }
 
 int Condition::comparisons() const {
@@ -44,7 +65,7 @@ int Condition::comparisons() const {
 Condition Condition::negation(const Condition& condition) {
   Condition negated = condition;
   const int operand = static_cast<int>(negated.nodes_.size()) - 1;
-  negated.nodes_.push_back({Op::negation, 0, Relation::atLeast, 0, operand, -1});
+  negated.nodes_.push_back({Op::negation, {}, Relation::atLeast, 0, operand, -1});
   return negated;
 }
 
@@ -56,7 +77,11 @@ Condition Condition::conjunction(const Condition& first, const Condition& second
     if (node.second >= 0) node.second += offset;
     joined.nodes_.push_back(node);
   }
-  joined.nodes_.push_back({Op::conjunction, 0, Relation::atLeast, 0, offset - 1,
+  joined.nodes_.push_back({Op::conjunction,
+                           {},
+                           Relation::atLeast,
+                           0,
+                           offset - 1,
                            static_cast<int>(joined.nodes_.size()) - 1});
   return joined;
 }
@@ -129,23 +154,6 @@ void withoutNegations(const std::vector<Condition::Node>& nodes, int at, bool ne
   }
 }
 
-// One distinct sum that the condition compares.
-struct Sum {
-  PartSet parts = 0;
-  std::uint32_t pieces = 0;  // the pieces (merged parts) that it counts
-  int alike = 0;             // every value from this one up compares the same
-  int comparisons = 0;
-  int cap = 0;  // the sum is kept as min(cards, cap)
-};
-
-// Parts that the same sums count, taken as one.
-struct Piece {
-  std::uint32_t sums = 0;  // bit s: the sum s counts it
-  int size = 0;
-};
-
-// A state of the count: the nodes whose truth is settled and still matters, with their truth;
-// the cards taken so far; the value of each sum that still matters (0 for the others).
 // For each 8 bits, 8 bytes: 0xFF where the bit is set, in the order of the bytes in memory.
 constexpr std::array<std::uint64_t, 256> makeByteMasks() {
   std::array<std::uint64_t, 256> masks{};
@@ -160,30 +168,58 @@ constexpr std::array<std::uint64_t, 256> makeByteMasks() {
 }
 constexpr std::array<std::uint64_t, 256> kByteMasks = makeByteMasks();
 
-// A state's key: its settled nodes, the value of each sum, the cards taken so far.
+// The gains of one card of a piece to a sum: its weight, and for a piece's first card the
+// weight of holding the piece too. Both lie within kMaxWeight of 0.
+constexpr int kMaxGain = 2 * kMaxWeight;
+constexpr std::size_t kGainValues = 2 * kMaxGain + 1;
+
+// One distinct sum that the condition compares.
+struct Sum {
+  CardSum weights;
+  std::uint32_t pieces = 0;  // the pieces (merged parts) that it weighs
+  bool rising = true;        // no weight below 0: the sum only grows as cards are taken
+  bool plain = true;         // it counts the cards of its parts, each once
+  int alike = 0;             // when rising, every value from this one up compares the same
+  int comparisons = 0;
+  double values = 0;  // how many values it can take in a state, for orderPieces' bound
+};
+
+// Parts that every sum weighs alike, taken as one; a part weighed when held is one alone.
+struct Piece {
+  std::uint32_t sums = 0;  // bit s: the sum s weighs it
+  std::array<std::int8_t, kMaxSums> perCard{};
+  std::array<std::int8_t, kMaxSums> whenHeld{};
+  int size = 0;
+
+  // What taking k of its cards adds to the sum s.
+  int gain(std::size_t s, int k) const { return perCard[s] * k + (k > 0 ? whenHeld[s] : 0); }
+};
+
+// A state of the count: the nodes whose truth is settled and still matters, with their truth;
+// the value of each sum that still matters (0 for the others); the cards taken so far. Every
+// byte of it is a field, so that it is compared and hashed whole.
 struct Key {
-  // The sums, a byte each in words of 8 bytes, then a word for the cards taken.
-  static constexpr std::size_t kSumWords = (kMaxSums + 7) / 8;
-  static constexpr std::size_t kTaken = 8 * kSumWords;
-  static_assert(kMaxHandCards <= 0xFF, "a byte holds each value");
-
+  static constexpr std::size_t kWords = (kMaxSums + 1 + 7) / 8;  // the sums, then the cards taken
   std::uint64_t settled = 0;  // two bits a node: settled, then true
-  std::array<std::uint8_t, 8 * (kSumWords + 1)> fields{};
+  std::array<std::int8_t, 8 * kWords> fields{};
 
-  int taken() const { return fields[kTaken]; }
+  int taken() const { return fields[kMaxSums]; }
+  void take(int cards) { fields[kMaxSums] = static_cast<std::int8_t>(taken() + cards); }
   int sum(std::size_t s) const { return fields[s]; }
-  void setSum(std::size_t s, int value) { fields[s] = static_cast<std::uint8_t>(value); }
-  void take(int cards) { fields[kTaken] = static_cast<std::uint8_t>(taken() + cards); }
+  void add(std::size_t s, int gain) { fields[s] = static_cast<std::int8_t>(fields[s] + gain); }
   // Keeps the sums of the bits of kept and sets the others to 0, 8 at a time.
   void keepSums(std::uint32_t kept) {
-    std::array<std::uint64_t, kSumWords> words;
+    std::array<std::uint64_t, kWords> words;
     std::memcpy(words.data(), fields.data(), sizeof words);
-    for (std::size_t w = 0; w < kSumWords; ++w) words[w] &= kByteMasks[kept >> (8 * w) & 0xFF];
+    for (std::size_t w = 0; w < kWords; ++w) {
+      const std::uint64_t mask = kByteMasks[kept >> (8 * w) & 0xFF];
+      words[w] &= (8 * w + 8 > kMaxSums) ? mask | kTakenMask : mask;
+    }
     std::memcpy(fields.data(), words.data(), sizeof words);
   }
   bool operator==(const Key&) const = default;
   std::size_t hash() const {
-    std::array<std::uint64_t, kSumWords + 1> words;
+    std::array<std::uint64_t, kWords> words;
     std::memcpy(words.data(), fields.data(), sizeof words);
     // Each word folded in, then every bit spread to the low ones (MurmurHash3's finalizer).
     std::uint64_t mixed = settled;
@@ -193,7 +229,13 @@ struct Key {
     mixed ^= mixed >> 33;
     return static_cast<std::size_t>(mixed);
   }
+
+ private:
+  // The byte of the cards taken, in the last word.
+  static constexpr std::uint64_t kTakenMask = kByteMasks[1u << (kMaxSums % 8)];
 };
+// A sum's value lies within the gains of a whole hand's cards of 0.
+static_assert(kMaxHandCards * kMaxGain <= 127, "a byte holds each sum's value");
 struct State {
   Key key;
   std::uint64_t ways = 0;
@@ -258,11 +300,14 @@ constexpr std::uint64_t kEveryOtherBit = 0x5555555555555555u;
 // the one whose largest bound, after any number of pieces, is smallest: a dynamic program over
 // the sets of pieces taken. The bound knows nothing of the comparisons that settle on the way;
 // where it is large, count() chooses each next piece by trying them.
+constexpr std::size_t kMaxOrderedPieces = 12;
 double orderPieces(std::span<const Piece> pieces, std::span<const Sum> sums, int handSize,
                    std::span<int> order) {
   const std::size_t count = pieces.size();
   for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<int>(i);
   if (count <= 1) return 1;
+  // Of more pieces the sets are too many to go through: count() chooses every piece by trying.
+  if (count > kMaxOrderedPieces) return std::numeric_limits<double>::infinity();
   const std::uint32_t all = (std::uint32_t{1} << count) - 1;
   const auto hand = static_cast<std::size_t>(handSize);
   // Each set's bound, the best largest bound of its orders and its last piece; for a few pieces
@@ -282,11 +327,11 @@ double orderPieces(std::span<const Piece> pieces, std::span<const Sum> sums, int
   if (!few) vectors[0] = 1;
   best[0] = {1, 1, -1};
   for (std::uint32_t taken = 1; taken <= all; ++taken) {
-    double states = static_cast<double>(hand + 1);  // below 21^17: exact enough in a double
+    double states = static_cast<double>(hand + 1);
     for (const Sum& sum : sums) {
       if ((sum.pieces & taken) == 0) continue;
       states *=
-          (sum.pieces & ~taken) == 0 ? std::min(2 * sum.comparisons + 1, sum.cap + 1) : sum.cap + 1;
+          (sum.pieces & ~taken) == 0 ? std::min(2.0 * sum.comparisons + 1, sum.values) : sum.values;
     }
     if (!few) {
       const std::uint32_t lowest = taken & (~taken + 1);
@@ -318,11 +363,6 @@ double orderPieces(std::span<const Piece> pieces, std::span<const Sum> sums, int
   return best[all].worst;
 }
 
-// The states that probe takes to try a piece; and the bound of orderPieces below which the
-// order it finds is taken as it is, as the states stay too few for the choice to matter.
-constexpr std::size_t kProbeSample = 128;
-constexpr double kProbeWorthIt = 100'000;
-
 // A set of numbers of cards taken out of a piece: bit k for k cards, k up to the hand's 20; and
 // a value for each such number, indexed by it.
 using Cards = std::uint32_t;
@@ -330,16 +370,23 @@ static_assert(kMaxHandCards < 32);
 template <typename Value>
 using ForEachCount = std::array<Value, kMaxHandCards + 1>;
 
-// The values that a sum can reach once k cards of a piece are taken, for each k of a set: from
-// low(k) = min(value + step k, cap), step being 1 when the sum counts the piece and 0 when
-// not, up to high(k) = min(low(k) + min(more, left - k), cap), where the sum has more cards
-// beyond the piece and the hand wants left cards. Both move one way with k, so the numbers k
-// for which either reaches a value are a run of k.
+// The states that probe takes to try a piece; and the bound of orderPieces below which the
+// order it finds is taken as it is, as the states stay too few for the choice to matter.
+constexpr std::size_t kProbeSample = 128;
+constexpr double kProbeWorthIt = 100'000;
+// The most states held after a piece (a few MiB each of the open states and of the next);
+// past it the count goes on depth first.
+constexpr std::size_t kStateBudget = std::size_t{1} << 18;
+
+// The values that a sum that counts its cards once can reach once k cards of a piece are
+// taken, for each k of a set: from low(k) = value + step k, step being 1 when the sum counts
+// the piece and 0 when not, up to high(k) = low(k) + min(more, left - k), where the sum has
+// more cards beyond the piece and the hand wants left cards. Both move one way with k, so the
+// numbers k for which either reaches a value are a run of k, found without going through them.
 struct Range {
   int value;
   int step;
   int more;
-  int cap;
   int left;
   Cards all;
 
@@ -352,26 +399,49 @@ struct Range {
   }
 
   // The k for which low(k) >= x, and for which high(k) >= x.
-  Cards lowAtLeast(int x) const {
-    if (x > cap) return 0;
-    return step == 1 ? from(x - value) : value >= x ? all : 0;
-  }
+  Cards lowAtLeast(int x) const { return step == 1 ? from(x - value) : value >= x ? all : 0; }
   Cards highAtLeast(int x) const {
-    if (x > cap) return 0;
     if (step == 1) return value + left >= x ? from(x - value - more) : 0;
     return value + more >= x ? upTo(left - x + value) : 0;
   }
 };
 
-Range sumRange(int value, std::uint32_t step, int more, int cap, int left, Cards all) {
-  return {value, static_cast<int>(step), more, cap, left, all};
-}
-
-// The cards of the pieces not taken yet: in each sum, and in all with the rest.
+// The cards of the pieces not taken yet, in all with the rest; and for each sum, with n more
+// cards of them, the most that it can still grow and the most that it can still fall (a
+// bound: it lets the sum take fewer than n cards, and a piece's cards in any order).
 struct Remaining {
-  std::array<int, kMaxSums> inSum{};
   int inAll = 0;
+  std::array<int, kMaxSums> inSum{};  // the cards that each sum weighs
+  std::array<ForEachCount<std::int16_t>, kMaxSums> rise{};
+  std::array<ForEachCount<std::int16_t>, kMaxSums> fall{};
 };
+
+// A comparison as the values of its sum that meet it: those in low to high, or with outside
+// those that are not.
+struct Interval {
+  int low;
+  int high;
+  bool outside;
+};
+
+Interval metBy(Relation relation, int count) {
+  constexpr int kNone = 2 * kMaxSumValue;
+  switch (relation) {
+    case Relation::atLeast:
+      return {count, kNone, false};
+    case Relation::greater:
+      return {count + 1, kNone, false};
+    case Relation::atMost:
+      return {-kNone, count, false};
+    case Relation::less:
+      return {-kNone, count - 1, false};
+    case Relation::equal:
+      return {count, count, false};
+    case Relation::notEqual:
+      return {count, count, true};
+  }
+  return {};
+}
 
 // The count of one condition on one deck and hand size: the sums, the pieces and their order,
 // then the states after each piece.
@@ -382,14 +452,15 @@ class HandCounter {
   HandCount count();
 
  private:
-  void expand(const State& state, const Piece& piece, const Remaining& after, std::uint64_t& hands,
-              StateTable& into) const;
+  void expand(const State& state, const Piece& piece, const Remaining& after, StateTable& into);
   Remaining remainingWithout(std::uint32_t taken) const;
   std::size_t probe(std::span<const State> from, std::uint32_t taken, std::size_t piece, int depth);
+  void depthFirst(const State& state, std::size_t step);
 
   int handSize_;
   std::vector<Condition::Node> nodes_;
   std::array<int, kMaxNodes> sumOf_{};
+  std::array<Interval, kMaxNodes> met_{};
   // The first node of each node's subtree (the nodes from it to the node), and one past the
   // last node at the end.
   std::array<std::size_t, kMaxNodes + 1> subtreeStart_{};
@@ -397,12 +468,16 @@ class HandCounter {
   std::size_t sumCount_ = 0;
   std::array<Piece, kMaxParts> pieces_;
   std::size_t pieceCount_ = 0;
-  std::array<int, kMaxParts> order_{};  // orderPieces'
-  double bound_ = 0;                    // orderPieces' bound of the states in that order
-  int rest_ = 0;                        // the cards of no piece
+  int rest_ = 0;  // the cards of no piece
   std::uint64_t hands_ = 0;
+  std::uint64_t states_ = 0;
   StateTable next_;                        // the states after the next piece
   std::array<StateTable, 2> probeTables_;  // for probe
+  // Depth first: the pieces left in the order they are taken, what remains after each, and a
+  // table of the states after each.
+  std::vector<std::size_t> laterPieces_;
+  std::vector<Remaining> laterRemaining_;
+  std::vector<StateTable> laterTables_;
 };
 
 HandCounter::HandCounter(std::span<const int> partSizes,
@@ -422,69 +497,77 @@ HandCounter::HandCounter(std::span<const int> partSizes,
 
   // The distinct sums, and which of them each comparison compares.
   for (std::size_t i = 0; i < nodes_.size(); ++i) {
-    if (nodes_[i].op != Op::compare) continue;
+    const Condition::Node& node = nodes_[i];
+    if (node.op != Op::compare) continue;
     std::size_t s = 0;
-    while (s < sumCount_ && sums_[s].parts != nodes_[i].parts) ++s;
-    if (s == sumCount_) sums_[sumCount_++] = {nodes_[i].parts};
+    while (s < sumCount_ && !(sums_[s].weights == node.sum)) ++s;
+    if (s == sumCount_) sums_[sumCount_++] = {node.sum};
     sumOf_[i] = static_cast<int>(s);
+    met_[i] = metBy(node.relation, node.count);
     // "sum >= c" and "sum < c" are the same for every sum from c up, the others from c + 1.
-    const Relation relation = nodes_[i].relation;
-    const bool fromCount = relation == Relation::atLeast || relation == Relation::less;
-    sums_[s].alike = std::max(sums_[s].alike, nodes_[i].count + (fromCount ? 0 : 1));
+    const bool fromCount = node.relation == Relation::atLeast || node.relation == Relation::less;
+    sums_[s].alike = std::max(sums_[s].alike, node.count + (fromCount ? 0 : 1));
     ++sums_[s].comparisons;
   }
   const std::span<Sum> sums(sums_.data(), sumCount_);
 
-  // Each sum's cap: no more than its cards and the hand, and no more than the value from which
-  // on every value compares the same.
-  for (Sum& sum : sums) {
-    int cards = 0;
-    for (std::size_t part = 0; part < partSizes.size(); ++part) {
-      assert(partSizes[part] >= 0);
-      if (sum.parts >> part & 1) cards += partSizes[part];
-    }
-    assert((sum.parts >> partSizes.size()) == 0);
-    sum.cap = std::min({sum.alike, handSize, cards});
-  }
-
-  // The pieces: parts counted by the same sums are one (Vandermonde's identity); cards that no
-  // sum counts are the rest, taken last all at once.
-  int rest = 0;
+  // The pieces: parts that every sum weighs alike, and no sum when held, are one
+  // (Vandermonde's identity); cards that no sum weighs are the rest, taken last all at once.
   for (std::size_t part = 0; part < partSizes.size(); ++part) {
+    assert(partSizes[part] >= 0);
     if (partSizes[part] == 0) continue;
-    std::uint32_t signature = 0;
+    Piece piece;
+    bool held = false;
     for (std::size_t s = 0; s < sums.size(); ++s) {
-      if (sums[s].parts >> part & 1) signature |= std::uint32_t{1} << s;
+      const CardSum& weights = sums[s].weights;
+      assert(std::abs(weights.perCard[part]) <= kMaxWeight &&
+             std::abs(weights.whenHeld[part]) <= kMaxWeight);
+      piece.perCard[s] = weights.perCard[part];
+      piece.whenHeld[s] = weights.whenHeld[part];
+      if (piece.perCard[s] != 0 || piece.whenHeld[s] != 0) piece.sums |= std::uint32_t{1} << s;
+      if (weights.perCard[part] < 0 || weights.whenHeld[part] < 0) sums[s].rising = false;
+      if (weights.perCard[part] > 1 || weights.whenHeld[part] != 0) sums[s].plain = false;
+      if (weights.perCard[part] < 0) sums[s].plain = false;
+      held = held || piece.whenHeld[s] != 0;
     }
-    if (signature == 0) {
-      rest += partSizes[part];
+    if (piece.sums == 0) {
+      rest_ += partSizes[part];
       continue;
     }
     std::size_t p = 0;
-    while (p < pieceCount_ && pieces_[p].sums != signature) ++p;
-    if (p == pieceCount_) pieces_[pieceCount_++] = {signature, 0};
+    while (p < pieceCount_ &&
+           (held || pieces_[p].sums != piece.sums || pieces_[p].perCard != piece.perCard ||
+            pieces_[p].whenHeld != piece.whenHeld)) {
+      ++p;
+    }
+    if (p == pieceCount_) pieces_[pieceCount_++] = piece;
     pieces_[p].size += partSizes[part];
   }
-  const std::span<const Piece> pieces(pieces_.data(), pieceCount_);
-  for (std::size_t p = 0; p < pieces.size(); ++p) {
+  for (std::size_t p = 0; p < pieceCount_; ++p) {
     for (std::size_t s = 0; s < sums.size(); ++s) {
-      if (pieces[p].sums >> s & 1) sums[s].pieces |= std::uint32_t{1} << p;
+      if (pieces_[p].sums >> s & 1) sums[s].pieces |= std::uint32_t{1} << p;
     }
   }
-  bound_ = orderPieces(pieces, sums, handSize, std::span<int>(order_.data(), pieceCount_));
-  rest_ = rest;
+  // The values that each sum can take in a state, for the bound of orderPieces: from its least
+  // to its most over a whole hand, and of a rising sum no more than up to alike.
+  const Remaining whole = remainingWithout(0);
+  const auto hand = static_cast<std::size_t>(handSize);
+  for (std::size_t s = 0; s < sums.size(); ++s) {
+    sums[s].values = whole.rise[s][hand] - whole.fall[s][hand] + 1;
+    if (sums[s].rising) sums[s].values = std::min<double>(sums[s].values, sums[s].alike + 1);
+  }
 }
 
 // Takes 0 to all cards of piece into state, and settles each state that this makes as one
-// after the first `after` pieces of the order. Every node's truth is worked out, for every number
-// of cards at once (bit k: k cards taken), from the values that the sums can still reach, the
-// operands before the node. A state whose condition is false is dropped; one whose condition is
-// true is counted at once, with the ways to take the rest of the hand out of the cards left. In the
-// others, a node whose truth no longer depends on what is taken next is settled, and kept in the
-// key while its parent is not (the nodes below it, and the sums that only they compare, no longer
-// matter); they go to next_.
+// after the pieces taken, `after` being what remains. Every node's truth is worked out, for
+// every number of cards at once (bit k: k cards taken), from the values that the sums can
+// still reach, the operands before the node. A state whose condition is false is dropped; one
+// whose condition is true is counted at once, with the ways to take the rest of the hand out
+// of the cards left. In the others, a node whose truth no longer depends on what is taken next
+// is settled, and kept in the key while its parent is not (the nodes below it, and the sums
+// that only they compare, no longer matter); they go into `into`.
 void HandCounter::expand(const State& state, const Piece& piece, const Remaining& after,
-                         std::uint64_t& hands, StateTable& into) const {
+                         StateTable& into) {
   const int left = handSize_ - state.key.taken();
   // Enough cards must be left for the rest of the hand.
   const int least = std::max(0, left - after.inAll);
@@ -519,35 +602,32 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
       yes[i] = yes[a] | yes[b];
       no[i] = no[a] & no[b];
     } else {
+      // The values that the sum can still reach with k cards taken lie in low to high: the
+      // comparison holds when all of them meet it, and fails when none does.
       const auto s = static_cast<std::size_t>(sumOf_[i]);
-      const Range range =
-          sumRange(state.key.sum(s), piece.sums >> s & 1, after.inSum[s], sums_[s].cap, left, all);
-      const int c = node.count;
-      switch (node.relation) {
-        case Relation::atLeast:
-        case Relation::greater: {
-          const int x = node.relation == Relation::atLeast ? c : c + 1;
-          yes[i] = range.lowAtLeast(x);
-          no[i] = all & ~range.highAtLeast(x);
-          break;
-        }
-        case Relation::atMost:
-        case Relation::less: {
-          const int x = node.relation == Relation::atMost ? c : c - 1;
-          yes[i] = all & ~range.highAtLeast(x + 1);
-          no[i] = range.lowAtLeast(x + 1);
-          break;
-        }
-        case Relation::equal:
-        case Relation::notEqual: {
-          // Every value between low and high is c, or none is.
-          const Cards only = range.lowAtLeast(c) & ~range.highAtLeast(c + 1);
-          const Cards never = range.lowAtLeast(c + 1) | (all & ~range.highAtLeast(c));
-          yes[i] = node.relation == Relation::equal ? only : never;
-          no[i] = node.relation == Relation::equal ? never : only;
-          break;
-        }
+      const Interval met = met_[i];
+      const int value = state.key.sum(s);
+      if (sums_[s].plain) {
+        const Range range{value, piece.perCard[s], after.inSum[s], left, all};
+        const Cards inside = range.lowAtLeast(met.low) & ~range.highAtLeast(met.high + 1);
+        const Cards apart = range.lowAtLeast(met.high + 1) | (all & ~range.highAtLeast(met.low));
+        yes[i] = met.outside ? apart : inside;
+        no[i] = met.outside ? inside : apart;
+        continue;
       }
+      Cards inside = 0;
+      Cards apart = 0;
+      for (Cards each = all; each != 0; each &= each - 1) {
+        const int k = std::countr_zero(each);
+        const int now = value + piece.gain(s, k);
+        const auto n = static_cast<std::size_t>(left - k);
+        const int low = now + after.fall[s][n];
+        const int high = now + after.rise[s][n];
+        if (low >= met.low && high <= met.high) inside |= Cards{1} << k;
+        if (high < met.low || low > met.high) apart |= Cards{1} << k;
+      }
+      yes[i] = met.outside ? apart : inside;
+      no[i] = met.outside ? inside : apart;
     }
   }
   const std::size_t root = nodes_.size() - 1;
@@ -558,7 +638,7 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
   assert((open >> left & 1) == 0);
   for (Cards met = yes[root]; met != 0; met &= met - 1) {
     const int k = std::countr_zero(met);
-    hands += state.ways * exactChoose(piece.size, k) * exactChoose(after.inAll, left - k);
+    hands_ += state.ways * exactChoose(piece.size, k) * exactChoose(after.inAll, left - k);
   }
   if (open == 0) return;
 
@@ -596,7 +676,7 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
     moved.key.keepSums(needed);
     for (std::uint32_t grown = needed & piece.sums; grown != 0; grown &= grown - 1) {
       const auto s = static_cast<std::size_t>(std::countr_zero(grown));
-      moved.key.setSum(s, std::min(moved.key.sum(s) + k, sums_[s].cap));
+      moved.key.add(s, piece.gain(s, k));
     }
     into.add(moved);
   }
@@ -605,29 +685,60 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
 Remaining HandCounter::remainingWithout(std::uint32_t taken) const {
   Remaining remaining;
   remaining.inAll = rest_;
+  // For each sum, how many of the cards left add each gain, from -kMaxGain up.
+  std::array<std::array<int, kGainValues>, kMaxSums> gains{};
   for (std::size_t p = 0; p < pieceCount_; ++p) {
     if (taken >> p & 1) continue;
-    remaining.inAll += pieces_[p].size;
-    for (std::size_t s = 0; s < sumCount_; ++s) {
-      if (pieces_[p].sums >> s & 1) remaining.inSum[s] += pieces_[p].size;
+    const Piece& piece = pieces_[p];
+    remaining.inAll += piece.size;
+    for (std::uint32_t each = piece.sums; each != 0; each &= each - 1) {
+      const auto s = static_cast<std::size_t>(std::countr_zero(each));
+      remaining.inSum[s] += piece.size;
+      ++gains[s][static_cast<std::size_t>(piece.gain(s, 1) + kMaxGain)];
+      gains[s][static_cast<std::size_t>(piece.perCard[s] + kMaxGain)] +=
+          std::min(piece.size - 1, handSize_);
     }
+  }
+  // The most a sum grows with n cards: its n greatest gains above 0; the most it falls: its n
+  // least below 0.
+  for (std::size_t s = 0; s < sumCount_; ++s) {
+    std::size_t n = 1;
+    for (int gain = kMaxGain; gain > 0 && n <= static_cast<std::size_t>(handSize_); --gain) {
+      for (int i = gains[s][static_cast<std::size_t>(gain + kMaxGain)];
+           i > 0 && n <= static_cast<std::size_t>(handSize_); --i, ++n) {
+        remaining.rise[s][n] = static_cast<std::int16_t>(remaining.rise[s][n - 1] + gain);
+      }
+    }
+    for (; n <= static_cast<std::size_t>(handSize_); ++n)
+      remaining.rise[s][n] = remaining.rise[s][n - 1];
+    n = 1;
+    for (int gain = -kMaxGain; gain < 0 && n <= static_cast<std::size_t>(handSize_); ++gain) {
+      for (int i = gains[s][static_cast<std::size_t>(gain + kMaxGain)];
+           i > 0 && n <= static_cast<std::size_t>(handSize_); --i, ++n) {
+        remaining.fall[s][n] = static_cast<std::int16_t>(remaining.fall[s][n - 1] + gain);
+      }
+    }
+    for (; n <= static_cast<std::size_t>(handSize_); ++n)
+      remaining.fall[s][n] = remaining.fall[s][n - 1];
   }
   return remaining;
 }
 
 // The states that taking piece into a sample of the states of from leaves, those already
-// taken out; with depth 2, the fewest that a second piece then leaves.
+// taken out; with depth 2, the fewest that a second piece then leaves. What the sample's hands
+// are is not counted: the probe only looks.
 std::size_t HandCounter::probe(std::span<const State> from, std::uint32_t taken, std::size_t piece,
                                int depth) {
   StateTable& table = probeTables_[static_cast<std::size_t>(depth - 1)];
   table.clear();
   taken |= std::uint32_t{1} << piece;
   const Remaining after = remainingWithout(taken);
-  std::uint64_t hands = 0;  // not counted: the probe only looks
+  const std::uint64_t hands = hands_;
   const std::size_t stride = std::max<std::size_t>(1, from.size() / kProbeSample);
   for (std::size_t at = 0; at < from.size(); at += stride) {
-    expand(from[at], pieces_[piece], after, hands, table);
+    expand(from[at], pieces_[piece], after, table);
   }
+  hands_ = hands;
   if (depth == 1 || table.states().empty()) return table.states().size();
   std::size_t fewest = SIZE_MAX;
   for (std::size_t next = 0; next < pieceCount_; ++next) {
@@ -636,11 +747,27 @@ std::size_t HandCounter::probe(std::span<const State> from, std::uint32_t taken,
   return fewest == SIZE_MAX ? table.states().size() : fewest;
 }
 
+// Counts the hands that grow out of state as it takes laterPieces_ from step on, one state
+// at a time: its memory is a table of the few states of each step.
+void HandCounter::depthFirst(const State& state, std::size_t step) {
+  StateTable& table = laterTables_[step];
+  table.clear();
+  expand(state, pieces_[laterPieces_[step]], laterRemaining_[step], table);
+  states_ += table.states().size();
+  for (const State& next : table.states()) depthFirst(next, step + 1);
+}
+
 HandCount HandCounter::count() {
-  // The state before any piece is settled as one that takes no cards.
+  // The state before any piece is settled as one that takes no cards; a condition that this
+  // settles needs no order of the pieces.
   std::uint32_t taken = 0;
-  expand(State{Key{}, 1}, Piece{}, remainingWithout(taken), hands_, next_);
-  std::uint64_t states = next_.states().size();
+  expand(State{Key{}, 1}, Piece{}, remainingWithout(taken), next_);
+  states_ = next_.states().size();
+  if (next_.states().empty()) return {hands_, states_};
+  std::array<int, kMaxParts> order{};
+  const double bound = orderPieces(std::span<const Piece>(pieces_.data(), pieceCount_),
+                                   std::span<const Sum>(sums_.data(), sumCount_), handSize_,
+                                   std::span<int>(order.data(), pieceCount_));
   std::vector<State> open;
   for (std::size_t t = 0; t < pieceCount_; ++t) {
     next_.moveInto(open);
@@ -648,10 +775,10 @@ HandCount HandCounter::count() {
     // sample of the states, looking a piece further while the states are few; of equals, the
     // first in the order of orderPieces.
     const int depth = open.size() <= kProbeSample ? 2 : 1;
-    std::size_t chosen = static_cast<std::size_t>(order_[t]);
+    auto chosen = static_cast<std::size_t>(order[t]);
     std::size_t fewest = SIZE_MAX;
-    for (std::size_t i = 0; i < pieceCount_ && bound_ > kProbeWorthIt; ++i) {
-      const auto piece = static_cast<std::size_t>(order_[i]);
+    for (std::size_t i = 0; i < pieceCount_ && bound > kProbeWorthIt; ++i) {
+      const auto piece = static_cast<std::size_t>(order[i]);
       if (taken >> piece & 1) continue;
       const std::size_t left = probe(open, taken, piece, depth);
       if (left < fewest) {
@@ -661,12 +788,36 @@ HandCount HandCounter::count() {
     }
     taken |= std::uint32_t{1} << chosen;
     const Remaining after = remainingWithout(taken);
-    for (const State& state : open) expand(state, pieces_[chosen], after, hands_, next_);
-    states += next_.states().size();
+    std::size_t at = 0;
+    while (at < open.size() && next_.states().size() <= kStateBudget) {
+      expand(open[at++], pieces_[chosen], after, next_);
+    }
+    states_ += next_.states().size();
+    if (at < open.size() || next_.states().size() > kStateBudget) {
+      // Past the budget: the states not yet taken this piece, and those that took it, go on
+      // depth first through the pieces left in the order of orderPieces.
+      laterPieces_.assign(1, chosen);
+      for (std::size_t i = 0; i < pieceCount_; ++i) {
+        const auto piece = static_cast<std::size_t>(order[i]);
+        if ((taken >> piece & 1) == 0) laterPieces_.push_back(piece);
+      }
+      std::uint32_t later = taken & ~(std::uint32_t{1} << chosen);
+      for (const std::size_t piece : laterPieces_) {
+        later |= std::uint32_t{1} << piece;
+        laterRemaining_.push_back(remainingWithout(later));
+      }
+      laterTables_.resize(laterPieces_.size());
+      for (; at < open.size(); ++at) depthFirst(open[at], 0);
+      for (const State& state : next_.states()) {
+        if (laterPieces_.size() > 1) depthFirst(state, 1);
+      }
+      next_.clear();
+      break;
+    }
   }
   // Every sum is whole after the last piece, so every condition is settled.
   assert(next_.states().empty());
-  return {hands_, states};
+  return {hands_, states_};
 }
 
 }  // namespace

@@ -1,19 +1,18 @@
 // Conditions over the cards of a hand, and the exact number of hands of a deck that meet one.
 //
 // A deck is made of disjoint parts (a group of cards, or what a kind holds besides its
-// groups), each a number of cards. A comparison counts the hand's cards of a set of parts and
-// compares that sum with a count; a condition joins comparisons with not, and and or.
+// groups), each a number of cards. A comparison weighs the hand's cards of each part, adds a
+// weight for each part of which the hand holds any card, and compares that sum with a count; a
+// condition joins comparisons with not, and and or.
 //
 // countHands is a dynamic program over the parts, one part at a time, whose state is the
-// number of cards taken so far and the value of every sum that the condition compares, each
-// capped just above the largest count it is compared with. Parts that no sum tells apart are
-// taken as one (Vandermonde's identity), and the parts are taken in an order that keeps the
-// states few: where a bound of them is small, the order that keeps the bound smallest; where it
-// is large, each next part the one that, tried on a sample of the states, leaves the fewest. A part
-// of the condition whose truth is settled, whatever the rest of the hand holds, stands in the state
-// for the sums below it; a state whose condition is settled is finished at once. Each state takes a
-// part's cards for every number of them at once: the truth of each node is worked out as the set of
-// numbers for which it holds.
+// number of cards taken so far and the value of every sum that the condition still compares.
+// Parts that every sum weighs alike are taken as one (Vandermonde's identity), and the parts
+// are taken in an order that keeps the states few. A part of the condition whose truth is
+// settled, whatever the rest of the hand holds, stands in the state for the sums below it; a
+// state whose condition is settled is finished at once. Past a budget of states, the count goes
+// on depth first from the states it holds, so that its memory stays small and its time near
+// that of a plain enumeration of the hands' cards by part.
 #ifndef ZANBERG_ODDS_COUNTING_H_
 #define ZANBERG_ODDS_COUNTING_H_
 
@@ -31,17 +30,37 @@ namespace zanberg {
 // The operators of a comparison: sum >= count, sum <= count, and so on.
 enum class Relation : unsigned char { atLeast, atMost, equal, notEqual, greater, less };
 
+// The most that a comparison's sum, or its count, may be away from 0.
+inline constexpr int kMaxSumValue = 30000;
+
 // The hands that meet a condition, and the states that counting them made: the work it took.
 struct HandCount {
   std::uint64_t hands = 0;
   std::uint64_t states = 0;
 };
 
+// What a comparison adds up over a hand: each card of part p weighs perCard[p] (negative on
+// the right side of a comparison), and a part of which the hand holds any card adds
+// whenHeld[p] more.
+struct CardSum {
+  std::array<std::int8_t, kMaxParts> perCard{};
+  std::array<std::int8_t, kMaxParts> whenHeld{};
+
+  // Each card of parts once.
+  static CardSum cardsOf(PartSet parts);
+  // The parts that it weighs.
+  PartSet parts() const;
+  bool operator==(const CardSum&) const = default;
+};
+
 // A condition as a tree of comparisons, negations, conjunctions and disjunctions.
 class Condition {
  public:
-  // The hand holds, of the cards of parts, a number that stands in relation to count. parts
-  // is not empty, and count lies in 0 to kMaxDeckCards.
+  // The hand's sum stands in relation to count. The sum weighs some part, and a hand of
+  // kMaxHandCards cards keeps it, and count, within kMaxSumValue of 0.
+  static Condition compare(const CardSum& sum, Relation relation, int count);
+  // The hand holds, of the cards of parts (not empty), a number that stands in relation to
+  // count (0 to kMaxDeckCards).
   static Condition compare(PartSet parts, Relation relation, int count);
   static Condition negation(const Condition& condition);
   static Condition conjunction(const Condition& first, const Condition& second);

@@ -27,6 +27,8 @@ inline constexpr std::size_t kMaxConditionLength = 256;
 
 // The most comparisons of one condition.
 inline constexpr int kMaxComparisons = 16;
+// The largest weight of a name in a sum ("2*A"), the smallest being 1.
+inline constexpr int kMaxWeight = 3;
 
 // The most combinations of decks and groups in one run, each deck given counting as one
 // combination, or as the combinations of its ranges; counted before any is left out.
