@@ -49,9 +49,10 @@ package: build
 # The builds below only run the tests: the program is optimized as always but carries no
 # debugging information, and the tests' own sources are compiled quickly.
 QUICK := -DZANBERG_QUICK_TESTS=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2
-# Those that only run the tests on another processor or system compile ten sources at a time,
-# as one file: the headers are read once. The other builds still compile each source on its
-# own, so a source that lacks an include of its own is found there.
+# Those that only run the tests with another library, processor or system compile ten sources
+# at a time, as one file: the headers are read once. The others (make test, make sanitize,
+# make web) still compile each source on its own, so a source that lacks an include of its own
+# is found there.
 UNITY := -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=10
 
 # Every test, built with Clang.
@@ -60,7 +61,7 @@ clang:
 
 # Every test built with Clang and LLVM's C++ library, libc++ (the C++ library of macOS,
 # FreeBSD and Android), GoogleTest compiled with it; its compile commands are clang-tidy's.
-LIBCXX_FLAGS := $(QUICK) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
+LIBCXX_FLAGS := $(QUICK) $(UNITY) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
   -DZANBERG_GTEST_FROM_SOURCES=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 libcxx:
 	$(MAKE) test BUILD=build-libcxx CMAKE_FLAGS="$(LIBCXX_FLAGS)"
@@ -78,13 +79,14 @@ sanitize:
 	  CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
 	  -DCMAKE_CXX_FLAGS='$(SANITIZE) -D_GLIBCXX_ASSERTIONS'"
 
-# clang-tidy over the program and its tests, with the checks of .clang-tidy, a file on each
-# processor, as the libc++ build compiles them (after make libcxx, nothing to build again).
+# clang-tidy over the program and its tests, with the checks of .clang-tidy, as the libc++
+# build compiles them (after make libcxx, nothing to build again): ten sources a file, each
+# file on a processor of its own, so that the headers are read once for ten (such a file is
+# the includes of its sources, which bugprone-suspicious-include would take for a mistake).
 tidy:
 	$(MAKE) build BUILD=build-libcxx CMAKE_FLAGS="$(LIBCXX_FLAGS)"
-	git ls-files ':(glob)src/**/*.cc' ':(glob)tests/*.cc' ':(exclude)*_win32.cc' \
-	  ':(exclude)tests/windows_console_test.cc' ':(exclude)src/web/*' | \
-	  xargs -P "$$(nproc)" -n 1 clang-tidy -p build-libcxx --quiet
+	python3 -c 'import json; [print(e["file"]) for e in json.load(open("build-libcxx/compile_commands.json")) if "/Unity/" in e["file"] and "googletest" not in e["file"]]' | \
+	  xargs -P "$$(nproc)" -n 1 clang-tidy -p build-libcxx --quiet --checks=-bugprone-suspicious-include
 
 # The layout of every C++ source as clang-format lays it out (.clang-format); a difference fails.
 format-check:
