@@ -49,10 +49,10 @@ package: build
 # The builds below only run the tests: the program is optimized as always but carries no
 # debugging information, and the tests' own sources are compiled quickly.
 QUICK := -DZANBERG_QUICK_TESTS=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2
-# Those that only run the tests with another library, processor or system compile ten sources
-# at a time, as one file: the headers are read once. The others (make test, make sanitize,
-# make web) still compile each source on its own, so a source that lacks an include of its own
-# is found there.
+# Those that only run the tests with another library, processor or system, or under the
+# sanitizers or the fuzzers, compile ten sources at a time, as one file: the headers are read
+# once. make test and make web still compile each source on its own, so a source that lacks an
+# include of its own is found there.
 UNITY := -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=10
 
 # Every test, built with Clang.
@@ -76,7 +76,7 @@ $(CROSS):
 # Unoptimized, with the lines of the code in the reports (-g1, quicker to compile than -g).
 sanitize:
 	$(MAKE) test BUILD=build-sanitize \
-	  CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+	  CMAKE_FLAGS="$(UNITY) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
 	  -DCMAKE_CXX_FLAGS='$(SANITIZE) -D_GLIBCXX_ASSERTIONS'"
 
 # clang-tidy over the program and its tests, with the checks of .clang-tidy, as the libc++
@@ -102,7 +102,7 @@ fuzz: fuzz-build
 
 fuzz-build:
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DZANBERG_TESTS=OFF -DZANBERG_FUZZ=ON \
-	  -DZANBERG_WERROR=$(WERROR) \
+	  -DZANBERG_WERROR=$(WERROR) $(UNITY) \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $(SANITIZE)"
 	cmake --build build-fuzz --parallel --target zanberg_fuzzer zanberg_query_fuzzer
 	mkdir -p build-fuzz/corpus build-fuzz/seeds build-fuzz/findings build-fuzz/query-corpus

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "run_program.h"
+
 namespace zanberg {
 namespace {
 
@@ -132,7 +134,9 @@ TEST(FormatReal, MatchesPrintfOnRandomValues) {
   std::uniform_real_distribution<double> odds(0, 6e6);
   std::uniform_int_distribution<int> tenths(0, 60'000'000);
   std::uniform_int_distribution<int> exponents(-80, 80);
-  for (int i = 0; i < 200'000; ++i) {
+  // Under an emulator, some twenty times slower, a quarter of them.
+  const int values = testing::kEmulator.empty() ? 200'000 : 50'000;
+  for (int i = 0; i < values; ++i) {
     double value = 0;
     switch (i % 4) {
       case 0:

@@ -924,9 +924,21 @@ def main():
     if "--timings" in sys.argv[4:]:
         timings_only()
         return
-    # What the page does, at a phone's width, where the most can go wrong; at a desktop's, what
-    # depends on the width: the first screen, the tables, the focus and the colours; and the
-    # long session and the long links, whose timings are reported.
+    # What the page does, at a phone's width, where the most can go wrong (--part phone); at a
+    # desktop's, what depends on the width: the first screen, the tables, the focus and the
+    # colours; and the long session and the long links, whose timings are reported, and the
+    # screenshots (--part desktop). Without --part, both.
+    part = sys.argv[sys.argv.index("--part") + 1] if "--part" in sys.argv else None
+    if part in (None, "phone"):
+        phone_part()
+    if part in (None, "desktop"):
+        desktop_part()
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        sys.exit(1)
+
+
+def phone_part():
     driver = start_browser(390, 1000)
     try:
         test_sessions(driver, 390)
@@ -946,6 +958,9 @@ def main():
         test_phone(driver)
     finally:
         driver.quit()
+
+
+def desktop_part():
     driver = start_browser(1280, 1000)
     try:
         test_size_and_first_screen(driver)
@@ -959,9 +974,6 @@ def main():
     test_without_synchronous_modules()
     test_without_decompression()
     take_screenshots()
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        sys.exit(1)
 
 
 if __name__ == "__main__":

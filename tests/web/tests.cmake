@@ -24,11 +24,14 @@ set(ZANBERG_NATIVE_PROGRAM "" CACHE FILEPATH "The native zanberg that the page i
 if(ZANBERG_NATIVE_PROGRAM)
   find_program(DEBIAN_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
   find_program(CHROMEDRIVER chromedriver REQUIRED)
-  add_test(NAME Web.PageInChromium
-           COMMAND ${DEBIAN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web/page_test.py
-                   ${CMAKE_BINARY_DIR}/zanberg.html ${ZANBERG_NATIVE_PROGRAM}
-                   ${CMAKE_BINARY_DIR}/screenshots)
-  set_tests_properties(Web.PageInChromium PROPERTIES TIMEOUT 600)
+  # In two halves that run side by side: at a phone's width, and at a desktop's.
+  foreach(part IN ITEMS phone desktop)
+    add_test(NAME Web.PageInChromium.${part}
+             COMMAND ${DEBIAN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web/page_test.py
+                     ${CMAKE_BINARY_DIR}/zanberg.html ${ZANBERG_NATIVE_PROGRAM}
+                     ${CMAKE_BINARY_DIR}/screenshots --part ${part})
+    set_tests_properties(Web.PageInChromium.${part} PROPERTIES TIMEOUT 600)
+  endforeach()
 endif()
 
 # The transcripts converted before the tests run.
