@@ -200,10 +200,16 @@ TEST(Options, RefusesBadGroupsAndConditions) {
     more.insert(more.begin(), deck.begin(), deck.end());
     return more;
   };
-  std::vector<std::string> nineGroups = with({"--when", "G0>=1"});
+  // One group and one role more than a run takes.
+  std::vector<std::string> tooManyGroups = with({"--when", "G0>=1"});
+  for (int i = 0; i < 17; ++i) {
+    tooManyGroups.push_back("--group");
+    tooManyGroups.push_back("G" + std::to_string(i) + "=1@spells");
+  }
+  std::vector<std::string> tooManyRoles = with({"--when", "R0>=1"});
   for (int i = 0; i < 9; ++i) {
-    nineGroups.push_back("--group");
-    nineGroups.push_back("G" + std::to_string(i) + "=1@spells");
+    tooManyRoles.push_back("--role");
+    tooManyRoles.push_back("R" + std::to_string(i) + "=spells");
   }
   const Case cases[] = {
       {with({"--group", "A=3@low_level"}), "--group needs --when (see 'zanberg --help')"},
@@ -217,7 +223,7 @@ TEST(Options, RefusesBadGroupsAndConditions) {
       {with({"--when", "A>=1"}), "in --when 'A>=1': unknown name 'A' at column 1"},
       // The first fault of the conditions, in the order given.
       {with({"--when", "traps>=1", "--when", "traps>", "--when", "("}),
-       "in --when 'traps>': a count from 0 to 60 expected at column 7"},
+       "in --when 'traps>': a name or a count expected at column 7"},
       {with({"--group", "A=13@low_level", "--when", "A>=1"}),
        "the groups of low_level hold 13 cards, more than the 12 of the deck 4,12,14,10 (see "
        "'zanberg --help')"},
@@ -231,7 +237,21 @@ TEST(Options, RefusesBadGroupsAndConditions) {
        "'zanberg --help')"},
       {with({"--group", "A=3@low_level", "--group", "A=1@spells", "--when", "A>=1"}),
        "the group name 'A' given twice (see 'zanberg --help')"},
-      {nineGroups, "more than 8 groups (see 'zanberg --help')"},
+      {tooManyGroups, "more than 16 groups (see 'zanberg --help')"},
+      {tooManyRoles, "more than 8 roles (see 'zanberg --help')"},
+      {with({"--role", "R=traps"}), "--role needs --when (see 'zanberg --help')"},
+      {with({"--group", "A=3@low_level", "--role", "A=traps", "--when", "A>=1"}),
+       "the role name 'A' given twice (see 'zanberg --help')"},
+      {with({"--role", "初動=A,traps", "--when", "初動>=1"}),
+       "in --role '初動=A,traps': unknown member 'A': a group's name or a kind (see 'zanberg "
+       "--help')"},
+      {with({"--role", "R=traps,", "--when", "R>=1"}),
+       "in --role 'R=traps,': a member is a group's name or a kind (see 'zanberg --help')"},
+      {with({"--role", "and=traps", "--when", "traps>=1"}),
+       "the role name 'and' is a word of the conditions (see 'zanberg --help')"},
+      {with({"--role", "traps", "--when", "traps>=1"}),
+       "invalid role 'traps' in --role: NAME=MEMBER,MEMBER,..., such as 初動=A,B (see 'zanberg "
+       "--help')"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -282,7 +302,13 @@ TEST(Options, NameEachFaultInBothLanguages) {
       {{"--deck", "4,12,14,10", "--when", "traps>=x"}, nullptr},
       {{"--deck", "4,12,14,10", "--when", "traps+>=1"}, nullptr},
       {{"--deck", "4,12,14,10", "--when", "cards>=1"}, nullptr},
-      {{"--deck", "4,12,14,10", "--when", "monsters+low_level>=1"}, nullptr},
+      {{"--deck", "4,12,14,10", "--when", "4*traps>=1"}, nullptr},
+      {{"--deck", "4,12,14,10", "--when", "distinct(traps)>=1"}, nullptr},
+      {{"--deck", "4,12,14,10", "--when", "apart(traps<=1)"}, nullptr},
+      {{"--deck", "4,12,14,10", "--role", "R=traps", "--role", "R=spells", "--when", "R>=1"},
+       nullptr},
+      {{"--deck", "4,12,14,10", "--role", "R=X", "--when", "R>=1"}, nullptr},
+      {{"--deck", "4,12,14,10", "--role", "R=traps"}, nullptr},
       {{"--deck", "4,12,14,10", "--when", "traps>=1)"}, nullptr},
       {{"--deck", "4,12,14,10", "--when", "traps>=1 ?"}, nullptr},
       {{"--deck", "4,12,14,10", "--when", "traps>=1 \x01"}, nullptr},

@@ -30,31 +30,46 @@ TEST(ConditionParser, RefusesWithTheColumnOfTheFirstFault) {
       {"", "in --when '': a comparison expected at column 1"},
       {"   ", "in --when '': a comparison expected at column 1"},
       {"A", "in --when 'A': '>=', '<=', '=', '!=', '>' or '<' expected at column 2"},
-      {"A >=", "in --when 'A >=': a count from 0 to 60 expected at column 5"},
+      {"A >=", "in --when 'A >=': a name or a count expected at column 5"},
       {"A>=61", "in --when 'A>=61': a count from 0 to 60 expected at column 4"},
       {"A>=1x", "in --when 'A>=1x': a count from 0 to 60 expected at column 4"},
       {"A>=-1", "in --when 'A>=-1': unexpected character '-' at column 4"},
       {"C>=1", "in --when 'C>=1': unknown name 'C' at column 1"},
       {"a>=1", "in --when 'a>=1': unknown name 'a' at column 1"},
       {"Spells>=1", "in --when 'Spells>=1': unknown name 'Spells' at column 1"},
-      {"A+>=1", "in --when 'A+>=1': a name expected at column 3"},
-      {"A+A>=1", "in --when 'A+A>=1': 'A' counts cards that 'A' counts already at column 3"},
-      {"A + low_level = 1",
-       "in --when 'A + low_level = 1': 'low_level' counts cards that 'A' counts already at "
-       "column 5"},
-      {"monsters+high_level>0",
-       "in --when 'monsters+high_level>0': 'high_level' counts cards that 'monsters' counts "
-       "already at column 10"},
-      {"B + traps + spells < 2",
-       "in --when 'B + traps + spells < 2': 'spells' counts cards that 'B' counts already at "
-       "column 13"},
+      {"A+>=1", "in --when 'A+>=1': a name or a count expected at column 3"},
+      // Weights, both sides, distinct and apart.
+      {"4*A>=1", "in --when '4*A>=1': a weight from 1 to 3, not '4' at column 1"},
+      {"B + 0×A >= 1", "in --when 'B + 0×A >= 1': a weight from 1 to 3, not '0' at column 5"},
+      {"2*>=1", "in --when '2*>=1': a name expected at column 3"},
+      {"2*3>=1", "in --when '2*3>=1': a name expected at column 3"},
+      {"1 >= 0",
+       "in --when '1 >= 0': a comparison weighs cards: a name on one side at least at "
+       "column 1"},
+      {"A >= B + 61", "in --when 'A >= B + 61': a count from 0 to 60 expected at column 10"},
+      {"distinct(spells)>=1",
+       "in --when 'distinct(spells)>=1': 'spells' in distinct: distinct counts groups, and a "
+       "kind is none at column 10"},
+      {"種類(A, C)>=1", "in --when '種類(A, C)>=1': unknown name 'C' at column 7"},
+      {"distinct A>=1", "in --when 'distinct A>=1': '(' expected at column 10"},
+      {"distinct(A>=1", "in --when 'distinct(A>=1': ')' expected at column 11"},
+      {"apart(A<=1)",
+       "in --when 'apart(A<=1)': '>=' or '>' (a need of apart) expected at column 8"},
+      {"apart(2*A>=1)", "in --when 'apart(2*A>=1)': a name expected at column 7"},
+      {"別々(A>=1, B>=1", "in --when '別々(A>=1, B>=1': ')' expected at column 14"},
+      {"apart(A>=1,A>=1,A>=1,A>=1,A>=1)",
+       "in --when 'apart(A>=1,A>=1,A>=1,A>=1,A>=1)': more than 4 needs in apart at column 27"},
+      // Of four needs, every set of them is a comparison: 15, and two more are too many.
+      {"apart(A>=1,B>=1,A>=2,B>=2) & A>=1 & B>=1",
+       "in --when 'apart(A>=1,B>=1,A>=2,B>=2) & A>=1 & B>=1': more than 16 comparisons at column "
+       "37"},
       {"(A>=1", "in --when '(A>=1': ')' expected at column 6"},
       {"A>=1)", "in --when 'A>=1)': unexpected ')' at column 5"},
       {"A>=1 B>=1", "in --when 'A>=1 B>=1': unexpected 'B' at column 6"},
       {"A>=1 && B>=1", "in --when 'A>=1 && B>=1': a comparison expected at column 7"},
       {"A>=1 and or B>=1", "in --when 'A>=1 and or B>=1': a comparison expected at column 10"},
       {"A>=1 AND B>=1", "in --when 'A>=1 AND B>=1': unexpected 'AND' at column 6"},
-      {"A=>1", "in --when 'A=>1': a count from 0 to 60 expected at column 3"},
+      {"A=>1", "in --when 'A=>1': a name or a count expected at column 3"},
       {"A>=1, B>=1", "in --when 'A>=1, B>=1': unexpected character ',' at column 5"},
       {"A>=1 | B\xE2\x89\xA5"
        "1",
@@ -113,6 +128,31 @@ TEST(ConditionParser, ReadsEveryFormAsItsMeaning) {
       {"not1 >= 0", "A>=0"},
       {"spells <= 60", "A>=0"},  // 60, the largest count, is taken
       {"monsters >= 60", "A>3"},
+      // A sum counts each card once: names that share cards, and a name given twice.
+      {"A+A>=1", "A>=1"},
+      {"A + low_level = 1", "low_level = 1"},
+      {"monsters+high_level>0", "monsters>0"},
+      {"B + traps + spells < 2", "traps + spells < 2"},
+      // A weight counts each card so many times; a card of two names at the higher weight.
+      {"2*A >= 2", "A >= 1"},
+      {"2×A + B >= 3", "A >= 2 | A >= 1 & B >= 1"},
+      {"３＊B >= 4", "B >= 2"},
+      {"2*A + 3*low_level >= 3", "low_level >= 1"},
+      // Sums on both sides, counts among their terms.
+      {"A > B", "A >= 1 & B = 0 | A >= 2 & B = 1 | A >= 3 & B = 2"},
+      {"A + 1 >= B + 2", "A >= 1 & B = 0 | A >= 2 & B = 1 | A >= 3 & B = 2"},
+      {"A >= A", "A >= 0"},
+      {"A + 1 = A", "A > 60"},
+      {"B >= 1 + 1", "B >= 2"},
+      // distinct counts the groups of which the hand holds a card.
+      {"distinct(A, B) >= 2", "A >= 1 & B >= 1"},
+      {"種類(A,B,A) = 1", "A >= 1 & B = 0 | A = 0 & B >= 1"},
+      {"distinct(A) + B >= 2", "A >= 1 & B >= 1 | B >= 2"},
+      {"2*distinct(A) >= 2", "A >= 1"},
+      // apart: each need met by cards of its own.
+      {"apart(A >= 1, A >= 1)", "A >= 2"},
+      {"apart(A + B >= 1, A >= 2)", "A >= 3 | A >= 2 & B >= 1"},
+      {"別々(A>=1, B>0) and traps>=1", "A>=1 & B>=1 & traps>=1"},
   };
   const std::vector<NamedGroup> groups = {
       {"A", {3, CardKind::lowLevel}}, {"B", {2, CardKind::spells}}, {"not1", {1, CardKind::traps}}};

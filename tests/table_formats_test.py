@@ -107,8 +107,9 @@ def check_description():
         {"id": "monsters", "name": "モンスター", "group": False,
          "counts": ["high_level", "low_level"]},
     ], described
-    assert described["limits"] == {"deck": [40, 60], "hand": [1, 20], "groups": 8, "name": 32,
-                                   "condition": 256, "comparisons": 16, "combinations": 10000}, described
+    assert described["limits"] == {"deck": [40, 60], "hand": [1, 20], "groups": 16, "roles": 8,
+                                   "name": 32, "condition": 256, "comparisons": 16,
+                                   "weight": [1, 3], "needs": 4, "combinations": 10000}, described
     assert described["hands"] == {"first": 5, "second": 6}, described
     assert described["results"] == [{"id": id, "name": NAMES[id]} for id in SUMMARY], described
     assert described["splits"] == "モンスター・魔法・罠", described
@@ -118,6 +119,9 @@ def check_description():
     assert grammar["and"] == {"sign": "&", "words": ["and", "かつ"]}, grammar
     assert grammar["or"] == {"sign": "|", "words": ["or", "または"]}, grammar
     assert grammar["not"] == {"sign": "!", "words": ["not"]}, grammar
+    assert grammar["distinct"] == {"words": ["distinct", "種類"]}, grammar
+    assert grammar["apart"] == {"words": ["apart", "別々"]}, grammar
+    assert grammar["weight"] == ["*", "×"], grammar
     assert [r["sign"] for r in grammar["relations"]] == [">=", "<=", "=", "!=", ">", "<"], grammar
     assert grammar["relations"][0] == {"id": "at_least", "sign": ">=", "reading": "枚以上"}, grammar
     assert [r["id"] for r in grammar["relations"]] == ["at_least", "at_most", "equal", "not_equal",

@@ -264,6 +264,7 @@ TEST(TableText, ConditionsAsKeptInBothEncodings) {
                              {6},
                              TableFormat::text,
                              groups,
+                             {},
                              {std::begin(conditions), std::end(conditions)}};
   EXPECT_EQ(makeOddsTables(request, text::Encoding::utf8),
             testing::readFile(ZANBERG_SOURCE_DIR "/tests/tables/conditions_going_second.out"));
@@ -286,7 +287,7 @@ TEST(TableText, FitsInEightyColumns) {
 // The tables go out as they are made, in pieces of whole tables, and a write that fails is the
 // last one: nothing is written after it.
 TEST(TableWriting, StreamsWholeTablesAndStopsAtAFailedWrite) {
-  TableRequest request{{}, {}, TableFormat::json, {}, {}};
+  TableRequest request{{}, {}, TableFormat::json, {}, {}, {}};
   for (int i = 0; i < 40; ++i) request.decks.push_back(DeckRanges::of({4, 12, 14, 10}));
   for (int hand = 1; hand <= 20; ++hand) request.handSizes.push_back(hand);
   std::vector<std::string> pieces;

@@ -172,6 +172,11 @@ constexpr std::array<std::uint64_t, 256> kByteMasks = makeByteMasks();
 // weight of holding the piece too. Both lie within kMaxWeight of 0.
 constexpr int kMaxGain = 2 * kMaxWeight;
 constexpr std::size_t kGainValues = 2 * kMaxGain + 1;
+// The place of a gain among them.
+constexpr std::size_t gainPlace(int gain) {
+  const int place = gain + kMaxGain;
+  return static_cast<std::size_t>(place);
+}
 
 // One distinct sum that the condition compares.
 struct Sum {
@@ -694,32 +699,26 @@ Remaining HandCounter::remainingWithout(std::uint32_t taken) const {
     for (std::uint32_t each = piece.sums; each != 0; each &= each - 1) {
       const auto s = static_cast<std::size_t>(std::countr_zero(each));
       remaining.inSum[s] += piece.size;
-      ++gains[s][static_cast<std::size_t>(piece.gain(s, 1) + kMaxGain)];
-      gains[s][static_cast<std::size_t>(piece.perCard[s] + kMaxGain)] +=
-          std::min(piece.size - 1, handSize_);
+      ++gains[s][gainPlace(piece.gain(s, 1))];
+      gains[s][gainPlace(piece.perCard[s])] += std::min(piece.size - 1, handSize_);
     }
   }
   // The most a sum grows with n cards: its n greatest gains above 0; the most it falls: its n
-  // least below 0.
-  for (std::size_t s = 0; s < sumCount_; ++s) {
+  // least below 0. Each from 1 to kMaxGain, away from 0 (step), and as many as the hand takes.
+  const auto hand = static_cast<std::size_t>(handSize_);
+  const auto mostWith = [&](const std::array<int, kGainValues>& cards, int step,
+                            ForEachCount<std::int16_t>& most) {
     std::size_t n = 1;
-    for (int gain = kMaxGain; gain > 0 && n <= static_cast<std::size_t>(handSize_); --gain) {
-      for (int i = gains[s][static_cast<std::size_t>(gain + kMaxGain)];
-           i > 0 && n <= static_cast<std::size_t>(handSize_); --i, ++n) {
-        remaining.rise[s][n] = static_cast<std::int16_t>(remaining.rise[s][n - 1] + gain);
+    for (int gain = kMaxGain * step; gain != 0 && n <= hand; gain -= step) {
+      for (int i = cards[gainPlace(gain)]; i > 0 && n <= hand; --i, ++n) {
+        most[n] = static_cast<std::int16_t>(most[n - 1] + gain);
       }
     }
-    for (; n <= static_cast<std::size_t>(handSize_); ++n)
-      remaining.rise[s][n] = remaining.rise[s][n - 1];
-    n = 1;
-    for (int gain = -kMaxGain; gain < 0 && n <= static_cast<std::size_t>(handSize_); ++gain) {
-      for (int i = gains[s][static_cast<std::size_t>(gain + kMaxGain)];
-           i > 0 && n <= static_cast<std::size_t>(handSize_); --i, ++n) {
-        remaining.fall[s][n] = static_cast<std::int16_t>(remaining.fall[s][n - 1] + gain);
-      }
-    }
-    for (; n <= static_cast<std::size_t>(handSize_); ++n)
-      remaining.fall[s][n] = remaining.fall[s][n - 1];
+    for (; n <= hand; ++n) most[n] = most[n - 1];
+  };
+  for (std::size_t s = 0; s < sumCount_; ++s) {
+    mostWith(gains[s], 1, remaining.rise[s]);
+    mostWith(gains[s], -1, remaining.fall[s]);
   }
   return remaining;
 }

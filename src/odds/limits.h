@@ -19,7 +19,9 @@ inline constexpr int kMaxHandCards = 20;
 
 // The kinds of cards, and the most groups of the player's own that a deck may have.
 inline constexpr int kCardKinds = 4;
-inline constexpr int kMaxGroups = 8;
+inline constexpr int kMaxGroups = 16;
+// The most roles (names for groups and kinds together) of a run.
+inline constexpr int kMaxRoles = 8;
 
 // The longest name of a group, and the longest condition (blanks included), in characters.
 inline constexpr std::size_t kMaxNameLength = 32;
@@ -29,6 +31,9 @@ inline constexpr std::size_t kMaxConditionLength = 256;
 inline constexpr int kMaxComparisons = 16;
 // The largest weight of a name in a sum ("2*A"), the smallest being 1.
 inline constexpr int kMaxWeight = 3;
+// The most needs of one apart(...): each set of them is a comparison of the condition, so that
+// one of kMaxNeeds needs takes 2^kMaxNeeds - 1 of its kMaxComparisons.
+inline constexpr int kMaxNeeds = 4;
 
 // The most combinations of decks and groups in one run, each deck given counting as one
 // combination, or as the combinations of its ranges; counted before any is left out.

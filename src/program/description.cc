@@ -45,9 +45,11 @@ std::string kinds() {
   });
 }
 
+// An operator's sign, if it has one, and its words.
 std::string operatorWords(const OperatorWords& words) {
-  std::string out =
-      "{\"sign\": " + jsonString(words.sign) + ", \"words\": [" + jsonString(words.english);
+  std::string out = "{";
+  if (!words.sign.empty()) out += "\"sign\": " + jsonString(words.sign) + ", ";
+  out += "\"words\": [" + jsonString(words.english);
   if (!words.japanese.empty()) out += ", " + jsonString(words.japanese);
   return out + "]}";
 }
@@ -58,9 +60,11 @@ std::string describeTables(const TableRequest& request) {
   std::string out = "{\"kinds\": " + kinds();
   out += ", \"limits\": {\"deck\": [" + decimal(kMinDeckCards) + ", " + decimal(kMaxDeckCards) +
          "], \"hand\": [" + decimal(kMinHandCards) + ", " + decimal(kMaxHandCards) +
-         "], \"groups\": " + decimal(kMaxGroups) + ", \"name\": " + decimal(kMaxNameLength) +
+         "], \"groups\": " + decimal(kMaxGroups) + ", \"roles\": " + decimal(kMaxRoles) +
+         ", \"name\": " + decimal(kMaxNameLength) +
          ", \"condition\": " + decimal(kMaxConditionLength) +
-         ", \"comparisons\": " + decimal(kMaxComparisons) +
+         ", \"comparisons\": " + decimal(kMaxComparisons) + ", \"weight\": [1, " +
+         decimal(kMaxWeight) + "], \"needs\": " + decimal(kMaxNeeds) +
          ", \"combinations\": " + std::to_string(kMaxCombinations) + "}";
   out += ", \"hands\": {\"first\": " + decimal(kHandSize) +
          ", \"second\": " + decimal(kSecondHandSize) + "}";
@@ -76,7 +80,10 @@ std::string describeTables(const TableRequest& request) {
   }
   out += "\"condition\": " + jsonString(text::kTableConditionColumn.utf8) + "}";
   out += ", \"grammar\": {\"and\": " + operatorWords(kAnd) + ", \"or\": " + operatorWords(kOr) +
-         ", \"not\": " + operatorWords(kNot) + ", \"relations\": " +
+         ", \"not\": " + operatorWords(kNot) + ", \"distinct\": " + operatorWords(kDistinct) +
+         ", \"apart\": " + operatorWords(kApart) + ", \"weight\": " +
+         array(kWeightSigns, [](std::string_view sign) { return jsonString(sign); }) +
+         ", \"relations\": " +
          array(kRelations,
                [](const RelationWords& relation) {
                  return "{\"id\": " + jsonString(relation.id) +

@@ -158,7 +158,8 @@ std::string usage() {
   return "Usage: zanberg [-u | --cp932]\n"
          "  or:  zanberg --deck H,L,S,T... [--hand LIST] [--format F] [-u | --cp932]\n"
          "  or:  zanberg --deck H,L,S,T... [--group NAME=COUNT@KIND...]\n"
-         "               --when CONDITION... [--hand LIST] [--format F] [-u | --cp932]\n"
+         "               [--role NAME=MEMBER,...] --when CONDITION... [--hand LIST]\n"
+         "               [--format F] [-u | --cp932]\n"
          "  or:  zanberg --help [--format json] | --version\n"
          "Tells how often the opening hand of a " + decimal(kMinDeckCards) + " to " +
              decimal(kMaxDeckCards) + " card deck takes certain forms.\n"
@@ -193,20 +194,29 @@ std::string usage() {
          "                     (kana and kanji too), then letters, digits, _ or the\n"
          "                     middle dot (U+30FB), at most " + std::to_string(kMaxNameLength) +
              "; at most " + decimal(kMaxGroups) + " groups\n"
+         "      --role NAME=MEMBER,MEMBER,...\n"
+         "                     the role NAME counts the cards of its members, groups\n"
+         "                     or kinds, each card once; roles may share members;\n"
+         "                     NAME as a group's; at most " + decimal(kMaxRoles) + " roles\n"
          "      --when CONDITION\n"
          "                     a row of the hands that meet the condition, in place\n"
          "                     of the standard results; again for another row\n"
          "\n"
-         "A condition compares a sum of names with a count from 0 to " + decimal(kMaxDeckCards) + " by >=,\n"
-         "<=, =, !=, > or <, and joins comparisons with ! or not, & or and, | or or,\n"
-         "and brackets; not binds tightest, then and. A name is a group, a kind (its\n"
-         "groups included) or monsters (high_level and low_level); no sum counts a\n"
-         "card twice. A condition holds at most " + std::to_string(kMaxConditionLength) +
-             " characters and " + decimal(kMaxComparisons) + " comparisons.\n"
-         "The kinds have Japanese names too, and and and or Japanese words; full-width\n"
-         "forms read as their ASCII twins (see the manual page). The arguments are read\n"
-         "in the locale's character set, Shift_JIS or UTF-8. With --format json a fault\n"
-         "is one line of JSON on standard error.\n"
+         "A condition compares two sums by >=, <=, =, !=, > or <, and joins comparisons\n"
+         "with ! or not, & or and, | or or, and brackets; not binds tightest, then and.\n"
+         "A sum adds names, counts from 0 to " + decimal(kMaxDeckCards) + " and distinct(NAME,...), a name or a\n"
+         "distinct with a weight from 1 to " + decimal(kMaxWeight) + " if wished (2*A); one side names a card.\n"
+         "A name is a group, a role, a kind (its groups included) or monsters (high_level\n"
+         "and low_level). A sum counts each card of the hand once, at the highest weight\n"
+         "of its names that hold it; distinct counts the groups named (a role standing\n"
+         "for its groups) of which the hand holds a card. apart(NEED,...), each NEED a\n"
+         "sum of names >= or > a count, at most " + decimal(kMaxNeeds) + " of them, holds when the hand's cards\n"
+         "can be shared out so that each need has cards of its own; each set of its\n"
+         "needs counts as a comparison. A condition holds at most " + std::to_string(kMaxConditionLength) + " characters\n"
+         "and " + decimal(kMaxComparisons) + " comparisons. The kinds have Japanese names too, and the words\n"
+         "Japanese twins; full-width forms read as their ASCII twins (see the manual\n"
+         "page). The arguments are read in the locale's character set, Shift_JIS or\n"
+         "UTF-8. With --format json a fault is one line of JSON on standard error.\n"
          "\n"
          "A count of --deck or --group may be a rising range LOW-HIGH, such as 1-3: the\n"
          "tables are then written for every combination of the ranges' values, the range\n"
@@ -229,6 +239,13 @@ std::string usage() {
          "and the same with 1, 2 or 3 starters:\n"
          "  zanberg --deck 4,12,14,10 --group A=1-3@low_level --group B=2@spells \\\n"
          "    --when 'A>=1 | B>=1' --hand 5,6\n"
+         "and a starter with a different extender, B being both, and two different\n"
+         "interruptions:\n"
+         "  zanberg --deck 4,12,14,10 --group A=3@low_level --group B=2@low_level \\\n"
+         "    --group C=3@spells --group D=3@traps --group E=3@traps --group F=2@traps \\\n"
+         "    --role starter=A,B --role extender=B,C --role interruption=D,E,F \\\n"
+         "    --when 'apart(starter>=1, extender>=1)' \\\n"
+         "    --when 'distinct(interruption)>=2' --hand 5,6\n"
          "\n"
          "A terminal is given UTF-8, or Shift_JIS (CP932) when the character set of its\n"
          "locale is Shift_JIS; files and pipes are given CP932. A Windows console shows\n"
@@ -245,7 +262,7 @@ std::string versionLine() { return std::string("zanberg ") + std::string(kVersio
 
 bool takesValue(std::string_view option) {
   return option == "--deck" || option == "--hand" || option == "--format" || option == "--group" ||
-         option == "--when";
+         option == "--role" || option == "--when";
 }
 
 namespace {
@@ -314,7 +331,8 @@ struct Reading {
   std::size_t hands = 0;
   std::size_t formats = 0;
   std::size_t groups = 0;
-  std::vector<std::string_view> conditions;  // read once every group is known
+  std::vector<std::string_view> roles;       // read once every group is known
+  std::vector<std::string_view> conditions;  // read once every group and role is known
 };
 
 // The second step: one option into reading, its value read; an unknown option, a bad value, and
@@ -348,6 +366,16 @@ std::optional<CommandLineFault> readOption(const GivenOption& option, Reading& r
       return valueFault(reading.groups, *fault);
     }
     table.groups.push_back(group);
+  } else if (name == "--role") {
+    if (reading.roles.size() == kMaxRoles) {
+      return valueFault(reading.roles.size() + 1,
+                        {{"more than " + decimal(kMaxRoles) + " roles",
+                          "役割が" + decimal(kMaxRoles) + "個を超えています"},
+                         {"at most " + decimal(kMaxRoles) + " roles",
+                          "役割は" + decimal(kMaxRoles) + "個までです"},
+                         std::nullopt});
+    }
+    reading.roles.push_back(value);
   } else if (name == "--when") {
     reading.conditions.push_back(value);
   } else if (name == "--hand" || name == "--format") {
@@ -413,6 +441,10 @@ std::optional<CommandLineFault> checkTogether(const Reading& reading) {
     return lineFault(
         {"--group needs --when", "--group には --when が要ります"},
         {"a group needs a condition (--when)", "グループには条件（--when）が要ります"});
+  }
+  if (!reading.roles.empty() && reading.conditions.empty()) {
+    return lineFault({"--role needs --when", "--role には --when が要ります"},
+                     {"a role needs a condition (--when)", "役割には条件（--when）が要ります"});
   }
   if (!reading.conditions.empty() && table.decks.empty()) {
     return lineFault({"--when needs --deck", "--when には --deck が要ります"},
@@ -504,12 +536,22 @@ Options parseOptions(std::span<const std::string> arguments) {
   const auto read = [&](const GivenOption& option) { return readOption(option, reading); };
   if (auto fault = splitOptions(arguments, read)) return refuse(std::move(*fault));
   if (auto fault = checkTogether(reading)) return refuse(std::move(*fault));
-  // The last step: the conditions, over the groups, whose faults quote the condition and need
-  // no pointer to the usage.
+  // The last step: the roles, over the groups, then the conditions, over both, whose faults
+  // quote the condition and need no pointer to the usage.
+  for (std::size_t i = 0; i < reading.roles.size(); ++i) {
+    const std::string_view value = reading.roles[i];
+    NamedRole role;
+    if (const auto fault = parseRole(value, options.table.groups, options.table.roles, role)) {
+      return refuse({seeHelp(fault->line), fault->problem, "--role", i + 1, std::string(value),
+                     fault->column});
+    }
+    options.table.roles.push_back(std::move(role));
+  }
   for (std::size_t i = 0; i < reading.conditions.size(); ++i) {
     const std::string_view value = reading.conditions[i];
     NamedCondition condition;
-    if (const auto fault = parseCondition(value, options.table.groups, condition)) {
+    if (const auto fault =
+            parseCondition(value, options.table.groups, options.table.roles, condition)) {
       return refuse(
           {fault->line, fault->problem, "--when", i + 1, std::string(value), fault->column});
     }

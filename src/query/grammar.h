@@ -20,6 +20,12 @@ struct OperatorWords {
 inline constexpr OperatorWords kAnd = {"&", "and", "かつ"};
 inline constexpr OperatorWords kOr = {"|", "or", "または"};
 inline constexpr OperatorWords kNot = {"!", "not", ""};
+// distinct(A, B, ...): how many of the groups named the hand holds any card of; apart(NEED,
+// ...): the hand's cards can be shared out so that each need is met by cards of its own.
+inline constexpr OperatorWords kDistinct = {"", "distinct", "種類"};
+inline constexpr OperatorWords kApart = {"", "apart", "別々"};
+// A weight before a name, "2*A": its signs.
+inline constexpr std::string_view kWeightSigns[] = {"*", "×"};
 
 // A relation's id (for a program that builds conditions), its sign, and how a count in it reads
 // after the count.

@@ -40,7 +40,7 @@ bool isReservedWord(std::string_view name) {
   for (const KindName& kind : kKindNames) {
     if (equalsIgnoringCase(name, kind.id) || name == kind.japanese.utf8) return true;
   }
-  for (const OperatorWords& words : {kAnd, kOr, kNot}) {
+  for (const OperatorWords& words : {kAnd, kOr, kNot, kDistinct, kApart}) {
     if (equalsIgnoringCase(name, words.english) ||
         (!words.japanese.empty() && name == words.japanese)) {
       return true;
@@ -103,8 +103,13 @@ struct Token {
 // bounds the depth.
 class Parser {
  public:
-  Parser(std::string_view given, std::span<const NamedGroup> groups)
-      : given_(given), folded_(foldWidth(given)), groups_(groups), cardGroups_(cardGroups(groups)) {
+  Parser(std::string_view given, std::span<const NamedGroup> groups,
+         std::span<const NamedRole> roles)
+      : given_(given),
+        folded_(foldWidth(given)),
+        groups_(groups),
+        roles_(roles),
+        cardGroups_(cardGroups(groups)) {
     advance();
   }
 
@@ -236,7 +241,9 @@ class Parser {
       advance();
       return condition;
     }
-    if (token_.type != Token::Type::word || isWord(kAnd) || isWord(kOr)) {
+    if (isWord(kApart)) return parseApart();
+    if ((token_.type != Token::Type::word && token_.type != Token::Type::number) || isWord(kAnd) ||
+        isWord(kOr)) {
       return failAtToken({"a comparison", "比較"});
     }
     return parseComparison();
@@ -248,44 +255,38 @@ class Parser {
     for (std::size_t i = 0; i < groups_.size(); ++i) {
       if (groups_[i].compared() == name) return groupParts(i);
     }
+    for (const NamedRole& role : roles_) {
+      if (role.compared() != name) continue;
+      PartSet parts = kindParts(role.kinds, cardGroups_);
+      for (const std::size_t group : role.groups) parts |= groupParts(group);
+      return parts;
+    }
     return std::nullopt;
   }
 
-  std::optional<Condition> parseComparison() {
-    if (++comparisons_ > kMaxComparisons) {
-      return fail({"more than " + decimal(kMaxComparisons) + " comparisons",
-                   "比較が" + decimal(kMaxComparisons) + "個を超えています"});
+  // The groups that a name of a distinct stands for: a group, or a role of groups alone.
+  std::optional<PartSet> groupsOf(std::string_view name) {
+    const std::string quoted = quote(asGiven(token_));
+    for (std::size_t i = 0; i < groups_.size(); ++i) {
+      if (groups_[i].compared() == name) return groupParts(i);
     }
-    // The sum, each name's cards apart from those of the names before it.
-    PartSet sum = 0;
-    std::vector<std::pair<std::string, PartSet>> names;
-    while (true) {
-      if (token_.type != Token::Type::word) return failAtToken({"a name", "名前"});
-      const std::optional<PartSet> parts = partsOf(token_.text);
-      const std::string quoted = quote(asGiven(token_));
-      if (!parts) return fail({"unknown name " + quoted, "知らない名前 " + quoted});
-      const auto twice = std::find_if(names.begin(), names.end(), [&](const auto& name) {
-        return (name.second & *parts) != 0;
-      });
-      if (twice != names.end()) {
-        Message fault{quoted, quoted};
-        fault.english.append(" counts cards that ").append(twice->first).append(" counts already");
-        fault.japanese.append(" は ").append(twice->first).append(" が数えるカードをまた数えます");
-        return fail(fault);
-      }
-      names.emplace_back(quoted, *parts);
-      sum |= *parts;
-      advance();
-      if (!isSign("+")) break;
-      advance();
+    for (const NamedRole& role : roles_) {
+      if (role.compared() != name) continue;
+      if (role.kinds != 0) break;
+      PartSet parts = 0;
+      for (const std::size_t group : role.groups) parts |= groupParts(group);
+      return parts;
     }
-    const auto relation = std::find_if(std::begin(kRelations), std::end(kRelations),
-                                       [&](const RelationWords& row) { return isSign(row.sign); });
-    if (relation == std::end(kRelations)) {
-      return failAtToken(
-          {"'>=', '<=', '=', '!=', '>' or '<'", "'>='、'<='、'='、'!='、'>'、'<' のどれか"});
+    if (findKind(name) != nullptr || partsOf(name)) {
+      return fail(
+          {quoted + " in distinct: distinct counts groups, and a kind is none",
+           quoted + " は種類に書けません：種類が数えるのはグループで、カードの種類ではありません"});
     }
-    advance();
+    return fail({"unknown name " + quoted, "知らない名前 " + quoted});
+  }
+
+  // A count, or nothing with the fault.
+  std::optional<int> parseCount() {
     const std::optional<int> count = token_.type == Token::Type::number
                                          ? parseWhole(token_.text, 0, kMaxDeckCards)
                                          : std::nullopt;
@@ -294,12 +295,218 @@ class Parser {
                           "0から" + decimal(kMaxDeckCards) + "までの枚数"});
     }
     advance();
-    return Condition::compare(sum, relation->relation, *count);
+    return count;
+  }
+
+  bool isWeightSign() const {
+    return std::any_of(std::begin(kWeightSigns), std::end(kWeightSigns),
+                       [&](std::string_view sign) { return isSign(sign); });
+  }
+
+  // One side of a comparison: what it weighs, its counts added up, and whether it weighs any
+  // card.
+  struct Side {
+    CardSum sum;
+    int count = 0;
+    bool weighs = false;
+  };
+
+  // A sum: each card at the highest weight of the names that hold it, each group of a
+  // distinct at the highest weight of the distincts that name it.
+  std::optional<Side> parseSum() {
+    Side side;
+    while (true) {
+      int weight = 1;
+      if (token_.type == Token::Type::number) {
+        const Token number = token_;
+        advance();
+        if (!isWeightSign()) {
+          const std::optional<int> count = parseWhole(number.text, 0, kMaxDeckCards);
+          if (!count) {
+            token_ = number;
+            return failAtToken({"a count from 0 to " + decimal(kMaxDeckCards),
+                                "0から" + decimal(kMaxDeckCards) + "までの枚数"});
+          }
+          side.count += *count;
+          if (!isSign("+")) return side;
+          advance();
+          continue;
+        }
+        const std::optional<int> given = parseWhole(number.text, 1, kMaxWeight);
+        if (!given) {
+          token_ = number;
+          return fail(
+              {"a weight from 1 to " + decimal(kMaxWeight) + ", not " + quote(asGiven(number)),
+               "重みは1から" + decimal(kMaxWeight) + "までです（" + quote(asGiven(number)) + "）"});
+        }
+        weight = *given;
+        advance();
+      }
+      if (token_.type != Token::Type::word) {
+        return failAtToken(weight == 1 && !isSign("*") ? Message{"a name or a count", "名前か枚数"}
+                                                       : Message{"a name", "名前"});
+      }
+      const auto weigh = [&](std::array<std::int8_t, kMaxParts>& weights, PartSet parts) {
+        for (std::size_t part = 0; part < weights.size(); ++part) {
+          if (parts >> part & 1) {
+            weights[part] = static_cast<std::int8_t>(std::max<int>(weights[part], weight));
+          }
+        }
+      };
+      if (isWord(kDistinct)) {
+        advance();
+        if (!isSign("(")) return failAtToken({"'('", "'('"});
+        advance();
+        while (true) {
+          if (token_.type != Token::Type::word) return failAtToken({"a name", "名前"});
+          const std::optional<PartSet> groups = groupsOf(token_.text);
+          if (!groups) return std::nullopt;
+          weigh(side.sum.whenHeld, *groups);
+          advance();
+          if (!isSign(",")) break;
+          advance();
+        }
+        if (!isSign(")")) return failAtToken({"')'", "')'"});
+      } else {
+        const std::optional<PartSet> parts = partsOf(token_.text);
+        const std::string quoted = quote(asGiven(token_));
+        if (!parts) return fail({"unknown name " + quoted, "知らない名前 " + quoted});
+        weigh(side.sum.perCard, *parts);
+      }
+      side.weighs = true;
+      advance();
+      if (!isSign("+")) return side;
+      advance();
+    }
+  }
+
+  // Counts a comparison against the limit; the fault when it is one too many.
+  bool countComparison() {
+    if (++comparisons_ <= kMaxComparisons) return true;
+    fail({"more than " + decimal(kMaxComparisons) + " comparisons",
+          "比較が" + decimal(kMaxComparisons) + "個を超えています"});
+    return false;
+  }
+
+  const RelationWords* parseRelation() {
+    const auto relation = std::find_if(std::begin(kRelations), std::end(kRelations),
+                                       [&](const RelationWords& row) { return isSign(row.sign); });
+    if (relation == std::end(kRelations)) {
+      failAtToken(
+          {"'>=', '<=', '=', '!=', '>' or '<'", "'>='、'<='、'='、'!='、'>'、'<' のどれか"});
+      return nullptr;
+    }
+    advance();
+    return relation;
+  }
+
+  std::optional<Condition> parseComparison() {
+    if (!countComparison()) return std::nullopt;
+    const std::size_t start = token_.start;
+    const std::optional<Side> left = parseSum();
+    if (!left) return std::nullopt;
+    const RelationWords* relation = parseRelation();
+    if (relation == nullptr) return std::nullopt;
+    const std::optional<Side> right = parseSum();
+    if (!right) return std::nullopt;
+    if (!left->weighs && !right->weighs) {
+      token_.start = start;
+      return fail({"a comparison weighs cards: a name on one side at least",
+                   "比較には少なくとも片側に名前が要ります"});
+    }
+    // The left side less the right, compared with the right's counts less the left's.
+    CardSum sum;
+    for (std::size_t part = 0; part < sum.perCard.size(); ++part) {
+      sum.perCard[part] =
+          static_cast<std::int8_t>(left->sum.perCard[part] - right->sum.perCard[part]);
+      sum.whenHeld[part] =
+          static_cast<std::int8_t>(left->sum.whenHeld[part] - right->sum.whenHeld[part]);
+    }
+    const int count = right->count - left->count;
+    if (sum.parts() == 0) {
+      // Both sides weigh the same cards alike: 0 against the count, the same for every hand,
+      // written as a comparison of the high-level monsters that always or never holds.
+      const bool holds = holdsForZero(relation->relation, count);
+      return Condition::compare(PartSet{1}, holds ? Relation::atLeast : Relation::less, 0);
+    }
+    return Condition::compare(sum, relation->relation, count);
+  }
+
+  static bool holdsForZero(Relation relation, int count) {
+    switch (relation) {
+      case Relation::atLeast:
+        return 0 >= count;
+      case Relation::atMost:
+        return 0 <= count;
+      case Relation::equal:
+        return count == 0;
+      case Relation::notEqual:
+        return count != 0;
+      case Relation::greater:
+        return 0 > count;
+      case Relation::less:
+        return 0 < count;
+    }
+    return false;
+  }
+
+  // apart(NEED, ...): by Hall's theorem, the cards can be shared out so that each need has
+  // cards of its own exactly when every set of needs is met by the cards of their names
+  // together: a comparison for each set.
+  std::optional<Condition> parseApart() {
+    advance();
+    if (!isSign("(")) return failAtToken({"'('", "'('"});
+    advance();
+    std::vector<std::pair<PartSet, int>> needs;
+    while (true) {
+      if (static_cast<int>(needs.size()) == kMaxNeeds) {
+        return fail({"more than " + decimal(kMaxNeeds) + " needs in apart",
+                     "別々の条件が" + decimal(kMaxNeeds) + "個を超えています"});
+      }
+      PartSet parts = 0;
+      while (true) {
+        if (token_.type != Token::Type::word) return failAtToken({"a name", "名前"});
+        const std::optional<PartSet> named = partsOf(token_.text);
+        const std::string quoted = quote(asGiven(token_));
+        if (!named) return fail({"unknown name " + quoted, "知らない名前 " + quoted});
+        parts |= *named;
+        advance();
+        if (!isSign("+")) break;
+        advance();
+      }
+      if (!isSign(">=") && !isSign(">")) {
+        return failAtToken({"'>=' or '>' (a need of apart)", "'>=' か '>'（別々の条件）"});
+      }
+      const bool greater = isSign(">");
+      advance();
+      const std::optional<int> count = parseCount();
+      if (!count) return std::nullopt;
+      needs.emplace_back(parts, *count + (greater ? 1 : 0));
+      if (!isSign(",")) break;
+      advance();
+    }
+    if (!isSign(")")) return failAtToken({"')'", "')'"});
+    advance();
+    std::optional<Condition> all;
+    for (std::uint32_t set = 1; set < (std::uint32_t{1} << needs.size()); ++set) {
+      if (!countComparison()) return std::nullopt;
+      PartSet parts = 0;
+      int wanted = 0;
+      for (std::size_t i = 0; i < needs.size(); ++i) {
+        if ((set >> i & 1) == 0) continue;
+        parts |= needs[i].first;
+        wanted += needs[i].second;
+      }
+      const Condition met = Condition::compare(CardSum::cardsOf(parts), Relation::atLeast, wanted);
+      all = all ? Condition::conjunction(*all, met) : met;
+    }
+    return all;
   }
 
   std::string_view given_;
   Folded folded_;
   std::span<const NamedGroup> groups_;
+  std::span<const NamedRole> roles_;
   std::vector<CardGroup> cardGroups_;
   std::size_t at_ = 0;
   Token token_;
@@ -343,6 +550,83 @@ std::vector<CardGroup> cardGroups(std::span<const NamedGroup> groups) {
   return cards;
 }
 
+namespace {
+
+// How the faults of a name of --group or of --role name the option and the name.
+struct NameWords {
+  std::string_view option;    // "--group"
+  std::string_view english;   // "group"
+  std::string_view japanese;  // "グループ"
+};
+constexpr NameWords kGroupNames = {"--group", "group", "グループ"};
+constexpr NameWords kRoleNames = {"--role", "role", "役割"};
+
+// The fault of the name that ends at byte end of folded (value as given), one that no group or
+// role may have, or nothing: a letter of any script that CP932 writes, then such letters,
+// digits, "_" or "・", at most kMaxNameLength characters, no word of the conditions, and none
+// of the groups' and roles' names.
+std::optional<ValueFault> nameFault(const NameWords& words, std::string_view value,
+                                    const Folded& folded, std::size_t end,
+                                    std::span<const NamedGroup> groups,
+                                    std::span<const NamedRole> roles) {
+  const auto given = [&](std::size_t from, std::size_t to) {
+    return value.substr(folded.origin[from], folded.origin[to] - folded.origin[from]);
+  };
+  const std::string option(words.option);
+  const std::string english(words.english);
+  const std::string japanese(words.japanese);
+  const std::string_view name = given(0, end);
+  const std::string_view key = std::string_view(folded.text).substr(0, end);
+  const std::string quotedName = quote(name);
+  // The first character of the name that no name may hold there, and its column.
+  std::optional<std::size_t> bad;
+  for (std::size_t i = 0; i < key.size() && !bad;) {
+    const text::Utf8Character c = characterAt(key.substr(i));
+    if (i == 0 ? !isNameStart(c.character) : !isNameCharacter(c.character)) bad = i;
+    i += c.length;
+  }
+  const std::size_t length = characterCount(name);
+  if (name.empty() || bad || length > kMaxNameLength) {
+    std::string line = "invalid " + english + " name " + quotedName + " in " + option +
+                       ": a letter, then letters, digits, '_' or '・', at most " +
+                       decimal(kMaxNameLength) + " in all";
+    std::string japaneseLine = option + " の" + japanese + "名 " + quotedName +
+                               " は使えません：文字で始め、文字、数字、'_'、'・' を続けて" +
+                               decimal(kMaxNameLength) + "文字までです";
+    Message problem{
+        "a letter, then letters, digits, '_' or '・', at most " + decimal(kMaxNameLength),
+        "文字で始め、文字、数字、'_'、'・' を続けて" + decimal(kMaxNameLength) + "文字までです"};
+    std::optional<std::size_t> column = 1;
+    if (bad) {
+      const std::string character = quote(given(*bad, *bad + characterAt(key.substr(*bad)).length));
+      column = folded.column[*bad];
+      line += ": " + character + " at column " + decimal(*column);
+      japaneseLine += "（" + decimal(*column) + "文字目の " + character + "）";
+      problem = {problem.english + ": " + character + " at column " + decimal(*column),
+                 decimal(*column) + "文字目の " + character + " は使えません"};
+    }
+    return faultOf({line, japaneseLine}, problem, column);
+  }
+  if (isReservedWord(key)) {
+    return faultOf({"the " + english + " name " + quotedName + " is a word of the conditions",
+                    japanese + "名 " + quotedName + " は条件の言葉です"},
+                   {"a word of the conditions", "条件の言葉です"}, 1);
+  }
+  const bool twice =
+      std::any_of(groups.begin(), groups.end(),
+                  [&](const NamedGroup& other) { return other.compared() == key; }) ||
+      std::any_of(roles.begin(), roles.end(),
+                  [&](const NamedRole& other) { return other.compared() == key; });
+  if (twice) {
+    return faultOf({"the " + english + " name " + quotedName + " given twice",
+                    japanese + "名 " + quotedName + " が2回あります"},
+                   {"the name given twice", "同じ名前が2回あります"}, 1);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<ValueFault> parseGroup(std::string_view value, std::span<const NamedGroup> earlier,
                                      NamedGroup& group) {
   const std::string quoted = quote(value);
@@ -367,48 +651,7 @@ std::optional<ValueFault> parseGroup(std::string_view value, std::span<const Nam
   const std::string_view key = text.substr(0, equals);
   const std::string_view countWord = text.substr(equals + 1, at - equals - 1);
   const std::string_view kindWord = text.substr(at + 1);
-  const std::string quotedName = quote(name);
-  // The first character of the name that no name may hold there, and its column.
-  std::optional<std::size_t> bad;
-  for (std::size_t i = 0; i < key.size() && !bad;) {
-    const text::Utf8Character c = characterAt(key.substr(i));
-    if (i == 0 ? !isNameStart(c.character) : !isNameCharacter(c.character)) bad = i;
-    i += c.length;
-  }
-  const std::size_t length = characterCount(name);
-  if (name.empty() || bad || length > kMaxNameLength) {
-    std::string english = "invalid group name " + quotedName +
-                          " in --group: a letter, then letters, digits, '_' or '・', at most " +
-                          decimal(kMaxNameLength) + " in all";
-    std::string japanese = "--group のグループ名 " + quotedName +
-                           " は使えません：文字で始め、文字、数字、'_'、'・' を続けて" +
-                           decimal(kMaxNameLength) + "文字までです";
-    Message problem{
-        "a letter, then letters, digits, '_' or '・', at most " + decimal(kMaxNameLength),
-        "文字で始め、文字、数字、'_'、'・' を続けて" + decimal(kMaxNameLength) + "文字までです"};
-    std::optional<std::size_t> column = 1;
-    if (bad) {
-      const std::string character = quote(given(*bad, *bad + characterAt(key.substr(*bad)).length));
-      column = folded.column[*bad];
-      english += ": " + character + " at column " + decimal(*column);
-      japanese += "（" + decimal(*column) + "文字目の " + character + "）";
-      problem = {problem.english + ": " + character + " at column " + decimal(*column),
-                 decimal(*column) + "文字目の " + character + " は使えません"};
-    }
-    return faultOf({english, japanese}, problem, column);
-  }
-  if (isReservedWord(key)) {
-    return faultOf({"the group name " + quotedName + " is a word of the conditions",
-                    "グループ名 " + quotedName + " は条件の言葉です"},
-                   {"a word of the conditions", "条件の言葉です"}, 1);
-  }
-  for (const NamedGroup& other : earlier) {
-    if (other.compared() == key) {
-      return faultOf({"the group name " + quotedName + " given twice",
-                      "グループ名 " + quotedName + " が2回あります"},
-                     {"the name given twice", "同じ名前が2回あります"}, 1);
-    }
-  }
+  if (auto fault = nameFault(kGroupNames, value, folded, equals, earlier, {})) return fault;
   const std::optional<CountRange> count = parseCount(countWord, kMaxDeckCards);
   if (!count) {
     const std::size_t column = folded.column[equals + 1];
@@ -432,7 +675,84 @@ std::optional<ValueFault> parseGroup(std::string_view value, std::span<const Nam
   return std::nullopt;
 }
 
+std::string roleText(const NamedRole& role) {
+  std::string text = role.name + "=";
+  for (std::size_t i = 0; i < role.members.size(); ++i) {
+    if (i > 0) text += ",";
+    text += role.members[i];
+  }
+  return text;
+}
+
+std::optional<ValueFault> parseRole(std::string_view value, std::span<const NamedGroup> groups,
+                                    std::span<const NamedRole> earlier, NamedRole& role) {
+  const std::string quoted = quote(value);
+  const Folded folded = foldWidth(value);
+  const std::string_view text = folded.text;
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) {
+    return faultOf(
+        {"invalid role " + quoted + " in --role: NAME=MEMBER,MEMBER,..., such as 初動=A,B",
+         "--role の役割 " + quoted +
+             " は使えません：初動=A,B のように 名前=グループか種類,... と書きます"},
+        {"NAME=MEMBER,MEMBER,..., such as 初動=A,B",
+         "初動=A,B のように 名前=グループか種類,... と書きます"});
+  }
+  if (auto fault = nameFault(kRoleNames, value, folded, equals, groups, earlier)) return fault;
+  const auto given = [&](std::size_t from, std::size_t to) {
+    return value.substr(folded.origin[from], folded.origin[to] - folded.origin[from]);
+  };
+  NamedRole read;
+  read.name = std::string(given(0, equals));
+  if (text.substr(0, equals) != read.name) read.key = std::string(text.substr(0, equals));
+  // The members, between commas or "、", without the blanks around them.
+  constexpr std::string_view kIdeographicComma = "、";
+  std::size_t from = equals + 1;
+  while (true) {
+    std::size_t to = from;
+    while (to < text.size() && text[to] != ',' && !text.substr(to).starts_with(kIdeographicComma)) {
+      ++to;
+    }
+    std::size_t first = from;
+    std::size_t last = to;
+    while (first < last && isBlank(text[first])) ++first;
+    while (last > first && isBlank(text[last - 1])) --last;
+    const std::string_view member = text.substr(first, last - first);
+    const std::string quotedMember = quote(given(first, last));
+    const KindName* kind = findKind(member);
+    const auto group = std::find_if(groups.begin(), groups.end(),
+                                    [&](const NamedGroup& g) { return g.compared() == member; });
+    if (kind == nullptr && group == groups.end()) {
+      const Message problem =
+          member.empty()
+              ? Message{"a member is a group's name or a kind",
+                        "メンバーはグループの名前か種類です"}
+              : Message{"unknown member " + quotedMember + ": a group's name or a kind",
+                        "知らないメンバー " + quotedMember + "：グループの名前か種類です"};
+      return faultOf({"in --role " + quoted + ": " + problem.english,
+                      "--role " + quoted + "：" + problem.japanese},
+                     problem, folded.column[first]);
+    }
+    if (kind != nullptr) {
+      read.kinds |= kind->kinds;
+    } else {
+      read.groups.push_back(static_cast<std::size_t>(group - groups.begin()));
+    }
+    read.members.emplace_back(given(first, last));
+    if (to == text.size()) break;
+    from = to + (text[to] == ',' ? 1 : kIdeographicComma.size());
+  }
+  role = std::move(read);
+  return std::nullopt;
+}
+
 std::optional<ValueFault> parseCondition(std::string_view value, std::span<const NamedGroup> groups,
+                                         NamedCondition& condition) {
+  return parseCondition(value, groups, {}, condition);
+}
+
+std::optional<ValueFault> parseCondition(std::string_view value, std::span<const NamedGroup> groups,
+                                         std::span<const NamedRole> roles,
                                          NamedCondition& condition) {
   const std::string_view text = trimmed(value);
   const std::size_t length = characterCount(text);
@@ -446,7 +766,7 @@ std::optional<ValueFault> parseCondition(std::string_view value, std::span<const
          "条件は" + decimal(kMaxConditionLength) + "文字までです（今は" + decimal(length) +
              "文字）"});
   }
-  Parser parser(text, groups);
+  Parser parser(text, groups, roles);
   std::optional<Condition> parsed = parser.parse();
   if (!parsed) {
     const std::string quoted = quote(text);

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "odds/counting.h"
 #include "odds/deck.h"
@@ -29,6 +30,17 @@ struct NamedGroup {
   CountRange countRange() const {
     return counts.range ? counts : CountRange{group.count, group.count, false};
   }
+};
+
+// A role: one name for groups and kinds together ("初動=A,B"), which may share members with
+// other roles. In a condition it counts its members' cards, each card once.
+struct NamedRole {
+  std::string name;
+  std::string key = {};              // empty: the name itself (as NamedGroup's)
+  std::vector<std::string> members;  // as the player wrote them
+  std::vector<std::size_t> groups;   // the groups among them
+  KindSet kinds = 0;                 // the kinds among them
+  const std::string& compared() const { return key.empty() ? name : key; }
 };
 
 // A condition as the player wrote it, without blanks at its start and end, and what it means.
@@ -67,19 +79,39 @@ ValueFault rangeFault(std::string_view option, const std::string& quoted, std::s
 std::optional<ValueFault> parseGroup(std::string_view value, std::span<const NamedGroup> earlier,
                                      NamedGroup& group);
 
+// A role as --role takes it, the name and the members as the player wrote them: "初動=A,B".
+std::string roleText(const NamedRole& role);
+
+// Reads a role written NAME=MEMBER,MEMBER,... (commas, or "、"): NAME as a group's name (see
+// parseGroup), none of the groups' names or earlier's; each MEMBER a group's name or a kind's
+// id or Japanese name. Returns the fault, leaving role as it was, or nothing.
+std::optional<ValueFault> parseRole(std::string_view value, std::span<const NamedGroup> groups,
+                                    std::span<const NamedRole> earlier, NamedRole& role);
+
 // Reads a condition over groups and the kinds (full-width forms read as ASCII, "≧", "≦" and
 // "≠" as ">=", "<=" and "!="):
 //   condition   = alternative { ("|" | "or" | "または") alternative }
 //   alternative = term { ("&" | "and" | "かつ") term }
-//   term        = ("!" | "not") term | "(" condition ")" | comparison
-//   comparison  = sum (">=" | "<=" | "=" | "!=" | ">" | "<") count
-//   sum         = name { "+" name }
-// with blanks (spaces, tabs, U+3000) between tokens; a name is a group's, or a kind's id or
-// Japanese name (query/kinds.h; the monsters are both kinds of monster), and a sum counts no
-// card twice; a count is a run of digits worth 0 to kMaxDeckCards. At most kMaxConditionLength
-// characters and kMaxComparisons comparisons. Returns the fault, which quotes the condition and
-// gives the column (in characters) of its first fault, leaving condition as it was, or
-// nothing.
+//   term        = ("!" | "not") term | "(" condition ")" | apart | comparison
+//   apart       = ("apart" | "別々") "(" need { "," need } ")"
+//   need        = name { "+" name } (">=" | ">") count
+//   comparison  = sum (">=" | "<=" | "=" | "!=" | ">" | "<") sum
+//   sum         = part { "+" part }
+//   part        = [weight ("*" | "×")] (name | distinct) | count
+//   distinct    = ("distinct" | "種類") "(" name { "," name } ")"
+// with blanks (spaces, tabs, U+3000) between tokens; a name is a group's, a role's, or a
+// kind's id or Japanese name (query/kinds.h; the monsters are both kinds of monster); a count
+// is a run of digits worth 0 to kMaxDeckCards, and a weight one of 1 to kMaxWeight. A sum
+// counts each card of the hand once, at the highest weight of its names that hold the card; a
+// distinct counts the groups named (a role standing for its groups, and no kind) of which the
+// hand holds any card; a comparison weighs cards on one side at least. An apart holds when the
+// hand's cards can be shared out so that every need, at most kMaxNeeds of them, is met by cards
+// of its own: each set of its needs is a comparison. At most kMaxConditionLength characters and
+// kMaxComparisons comparisons. Returns the fault, which quotes the condition and gives the
+// column (in characters) of its first fault, leaving condition as it was, or nothing.
+std::optional<ValueFault> parseCondition(std::string_view value, std::span<const NamedGroup> groups,
+                                         std::span<const NamedRole> roles,
+                                         NamedCondition& condition);
 std::optional<ValueFault> parseCondition(std::string_view value, std::span<const NamedGroup> groups,
                                          NamedCondition& condition);
 

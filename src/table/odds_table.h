@@ -64,6 +64,7 @@ struct TableRequest {
   std::vector<int> handSizes{kHandSize};
   TableFormat format = TableFormat::text;
   std::vector<NamedGroup> groups;
+  std::vector<NamedRole> roles;
   std::vector<NamedCondition> conditions;
 
   // Whether a deck or a group has a range.

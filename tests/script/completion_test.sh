@@ -25,10 +25,11 @@ expect() {
   fi
 }
 
-expect "zanberg -" "--deck --hand --format --group --when --utf-8 --cp932 --help --version"
+expect "zanberg -" "--deck --hand --format --group --role --when --utf-8 --cp932 --help --version"
 expect "zanberg --g" "--group"
 expect "zanberg --deck 4,12,14,10 --group " ""
 expect "zanberg --deck 4,12,14,10 --when " ""
+expect "zanberg --deck 4,12,14,10 --role " ""
 expect "zanberg --h" "--hand --help"
 expect "zanberg --c" "--cp932"
 expect "zanberg --deck 4,12,14,10 --hand " "5 6 5,6 1-20"
