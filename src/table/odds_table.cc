@@ -157,18 +157,39 @@ std::string groupsField(const std::vector<NamedGroup>& groups) {
   return out;
 }
 
-// CSV, in the output's encoding (the player's names and conditions may be Japanese): no field
-// needs quoting, as no field can hold a comma, a double quote or a line end: the counts are
-// digits, a group's name letters, digits and "_", and a condition's text has no such
-// character in its grammar (a full-width comma, which reads as one, is no comma in CSV).
+// CSV, in the output's encoding (the player's names and conditions may be Japanese): only the
+// roles and the conditions can hold a comma, and are quoted when they do (csvField); no field
+// holds a line end.
 std::string csvHeader(const TableRequest& request) {
   std::string header;
   for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
     header += std::string(kKindNames[kind].id) + ",";
   }
-  return header + (request.conditions.empty()
-                       ? "hand,result,hands,all_hands,percent,once_in\n"
-                       : "groups,hand,condition,hands,all_hands,percent,once_in\n");
+  if (request.conditions.empty()) return header + "hand,result,hands,all_hands,percent,once_in\n";
+  return header + (request.roles.empty() ? "groups," : "groups,roles,") +
+         "hand,condition,hands,all_hands,percent,once_in\n";
+}
+
+// A field of CSV: as it is, or in double quotes when it holds a comma (a role's members, a
+// condition's distinct or apart), a double quote doubled in it.
+std::string csvField(std::string_view text) {
+  if (text.find_first_of(",\"") == std::string_view::npos) return std::string(text);
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// The roles as the CSV's roles field writes them: each as --role takes it, a blank between.
+std::string rolesField(const std::vector<NamedRole>& roles) {
+  std::string out;
+  for (std::size_t i = 0; i < roles.size(); ++i) {
+    if (i > 0) out += " ";
+    out += roleText(roles[i]);
+  }
+  return csvField(out);
 }
 
 void appendCsv(const TableRequest& request, const Table& table, text::Encoding encoding,
@@ -176,12 +197,14 @@ void appendCsv(const TableRequest& request, const Table& table, text::Encoding e
   std::string start = countsText(table.deck) + ",";
   if (!request.conditions.empty()) {
     start += text::inEncoding(groupsField(table.groups), encoding) + ",";
+    if (!request.roles.empty())
+      start += text::inEncoding(rolesField(request.roles), encoding) + ",";
   }
   start += std::to_string(table.handSize) + ",";
   const std::string allHands = "," + number(table.allHands) + ",";
   for (const Row& row : rowsOf(request, table)) {
     out += start;
-    out += row.result == nullptr ? text::inEncoding(row.id, encoding) : row.id;
+    out += row.result == nullptr ? text::inEncoding(csvField(row.id), encoding) : row.id;
     out += ",";
     out += number(row.hands);
     out += allHands;
@@ -203,6 +226,21 @@ std::string jsonGroups(const std::vector<NamedGroup>& groups) {
   return out + "], ";
 }
 
+std::string jsonRoles(const std::vector<NamedRole>& roles) {
+  if (roles.empty()) return {};
+  std::string out = "\"roles\": [";
+  for (std::size_t i = 0; i < roles.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += "{\"name\": " + text::jsonString(roles[i].name) + ", \"members\": [";
+    for (std::size_t m = 0; m < roles[i].members.size(); ++m) {
+      if (m > 0) out += ", ";
+      out += text::jsonString(roles[i].members[m]);
+    }
+    out += "]}";
+  }
+  return out + "], ";
+}
+
 // A table as one JSON object; within a line (JSON Lines), or with a line for each result.
 void appendJsonObject(const TableRequest& request, const Table& table, bool oneLine,
                       std::string& out) {
@@ -217,7 +255,7 @@ void appendJsonObject(const TableRequest& request, const Table& table, bool oneL
     out += ", ";
   }
   out += "\"size\": " + std::to_string(deck.size()) + "}, " +
-         (byConditions ? jsonGroups(table.groups) : "") +
+         (byConditions ? jsonGroups(table.groups) + jsonRoles(request.roles) : "") +
          "\"hand\": " + std::to_string(table.handSize) +
          ", \"all_hands\": " + number(table.allHands) + ", \"results\": [";
   const std::string key = byConditions ? "condition" : "result";
@@ -279,6 +317,14 @@ void appendText(const TableRequest& request, const Table& table, text::Encoding 
   heading.append(text::kTableHandParts[2]);
   if (byConditions) {
     appendGroups(table.groups, heading);
+    heading.append(text::kLineBreak);
+  }
+  if (byConditions && !request.roles.empty()) {
+    heading.append(text::kTableRolesHeading);
+    for (std::size_t i = 0; i < request.roles.size(); ++i) {
+      if (i > 0) heading.append(text::kTableSeparator);
+      heading.append(roleText(request.roles[i]));
+    }
     heading.append(text::kLineBreak);
   }
   heading.append(text::kLineBreak);

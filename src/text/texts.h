@@ -197,6 +197,9 @@ inline constexpr Text kTableHandParts[] = {
 // there are none.
 inline constexpr Text kTableGroupsHeading = fixedText<u8"グループ：">;
 inline constexpr Text kTableGroupParts[] = {fixedText<u8"（">, fixedText<u8"枚）">};
+// The line of the player's roles, when there are any: the heading, then each role as --role
+// takes it, separated by kTableSeparator.
+inline constexpr Text kTableRolesHeading = fixedText<u8"役割：">;
 // The names of the kinds, and of both kinds of monster together.
 inline constexpr Text kHighLevelName = fixedText<u8"上級モンスター">;
 inline constexpr Text kLowLevelName = fixedText<u8"下級モンスター">;

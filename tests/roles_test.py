@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""Roles, weights, sums on both sides, distinct and apart, as a deck builder writes them.
+
+Usage: roles_test.py [EMULATOR...] ZANBERG. First the worked example of the manual, its counts
+and its roles in CSV and in JSON; then random decks, groups, roles and conditions, each count
+against one made here over how many cards of each part the hand holds, with apart decided by
+sharing the hand's cards out to the needs (a flow), not by the rule over sets of needs that the
+program uses.
+"""
+import csv
+import io
+import itertools
+import json
+import random
+from math import comb, prod
+
+import program_run
+
+KINDS = program_run.card_kinds()
+run = program_run.run
+
+EXAMPLE = ["--deck", "4,12,14,10", "--group", "A=3@low_level", "--group", "B=2@low_level",
+           "--group", "C=3@spells", "--group", "D=3@traps", "--group", "E=3@traps",
+           "--group", "F=2@traps", "--role", "初動=A,B", "--role", "展開=B,C",
+           "--role", "妨害=D,E,F"]
+EXAMPLE_CONDITIONS = ["初動>=1 & 展開>=1", "apart(初動>=1, 展開>=1)", "apart(初動>=1, 展開>=2)",
+                      "distinct(妨害)>=2", "monsters > spells", "2*B + A >= 2",
+                      "別々(初動>=1, 展開>=1) かつ 種類(妨害)>=1"]
+EXAMPLE_HANDS = {5: [210120, 138200, 21480, 133240, 295968, 176296, 77032],
+                 6: [1498252, 1095500, 227500, 1059540, 1775592, 1241324, 731740]}
+
+
+def check_example():
+    arguments = EXAMPLE + [a for c in EXAMPLE_CONDITIONS for a in ("--when", c)] + ["--hand", "5,6"]
+    rows = list(csv.reader(io.StringIO(run(arguments + ["--format", "csv", "-u"]).stdout.decode())))
+    assert rows[0][4:8] == ["groups", "roles", "hand", "condition"], rows[0]
+    assert {row[5] for row in rows[1:]} == {"初動=A,B 展開=B,C 妨害=D,E,F"}, rows
+    assert [row[7] for row in rows[1:]] == EXAMPLE_CONDITIONS * 2, rows
+    assert [int(row[8]) for row in rows[1:]] == EXAMPLE_HANDS[5] + EXAMPLE_HANDS[6], rows
+    tables = json.loads(run(arguments + ["--format", "json"]).stdout)
+    for table, hand in zip(tables, (5, 6)):
+        assert table["roles"] == [{"name": "初動", "members": ["A", "B"]},
+                                  {"name": "展開", "members": ["B", "C"]},
+                                  {"name": "妨害", "members": ["D", "E", "F"]}], table
+        assert [r["hands"] for r in table["results"]] == EXAMPLE_HANDS[hand], table
+    # Without roles, no roles field: the tables of before.
+    plain = json.loads(run(["--deck", "4,12,14,10", "--group", "A=3@low_level", "--when", "A>=1",
+                            "--format", "json"]).stdout)
+    assert "roles" not in plain[0], plain
+
+
+def met_apart(needs, taken):
+    """Whether the hand's cards (taken: cards of each part) can be shared out so that each need
+    (its parts, the cards it wants) has cards of its own: a flow from the parts to the needs."""
+    wanted = sum(count for _, count in needs)
+    if wanted == 0:
+        return True
+    # Augmenting paths over a small network: source -> part (its cards) -> need -> sink.
+    parts = len(taken)
+    nodes = 2 + parts + len(needs)
+    source, sink = 0, nodes - 1
+    capacity = [[0] * nodes for _ in range(nodes)]
+    for p, cards in enumerate(taken):
+        capacity[source][1 + p] = cards
+    for n, (need_parts, count) in enumerate(needs):
+        capacity[1 + parts + n][sink] = count
+        for p in need_parts:
+            capacity[1 + p][1 + parts + n] = 60
+    flow = 0
+    while True:
+        before = {source: None}
+        queue = [source]
+        while queue and sink not in before:
+            node = queue.pop(0)
+            for nxt in range(nodes):
+                if nxt not in before and capacity[node][nxt] > 0:
+                    before[nxt] = node
+                    queue.append(nxt)
+        if sink not in before:
+            return flow >= wanted
+        path, node = [], sink
+        while before[node] is not None:
+            path.append((before[node], node))
+            node = before[node]
+        pushed = min(capacity[a][b] for a, b in path)
+        for a, b in path:
+            capacity[a][b] -= pushed
+            capacity[b][a] += pushed
+        flow += pushed
+
+
+class Maker:
+    """Random conditions over a deck's parts (kinds without their groups, then the groups), each
+    as text and as a function of the cards taken of each part."""
+
+    def __init__(self, rng, groups, roles):
+        self.rng = rng
+        self.names = {}  # name -> parts
+        for kind, kind_id in enumerate(KINDS):
+            self.names[kind_id] = [kind] + [4 + i for i, g in enumerate(groups) if g[2] == kind_id]
+        self.names["monsters"] = self.names[KINDS[0]] + self.names[KINDS[1]]
+        for i, (name, _, _) in enumerate(groups):
+            self.names[name] = [4 + i]
+        self.group_names = {name: [4 + i] for i, (name, _, _) in enumerate(groups)}
+        for name, members in roles:
+            self.names[name] = sorted({p for m in members for p in self.names[m]})
+            if all(m in self.group_names for m in members):
+                self.group_names[name] = self.names[name]
+
+    def side(self, allow_counts=True):
+        """A sum as text, and its value: per part the highest weight, per group held the highest
+        weight of a distinct, and its counts."""
+        terms, per_card, when_held, constant = [], {}, {}, 0
+        for _ in range(self.rng.randint(1, 3)):
+            choice = self.rng.random()
+            if choice < 0.15 and allow_counts:
+                value = self.rng.randint(0, 3)
+                terms.append(str(value))
+                constant += value
+                continue
+            weight = self.rng.choice([1, 1, 1, 2, 3])
+            prefix = "" if weight == 1 and self.rng.random() < 0.7 else f"{weight}{self.rng.choice(['*', '×'])}"
+            if choice < 0.35 and self.group_names:
+                chosen = self.rng.sample(sorted(self.group_names), self.rng.randint(1, min(3, len(self.group_names))))
+                terms.append(prefix + self.rng.choice(["distinct", "種類"]) + "(" + ", ".join(chosen) + ")")
+                for name in chosen:
+                    for p in self.group_names[name]:
+                        when_held[p] = max(when_held.get(p, 0), weight)
+            else:
+                name = self.rng.choice(sorted(self.names))
+                terms.append(prefix + name)
+                for p in self.names[name]:
+                    per_card[p] = max(per_card.get(p, 0), weight)
+        if not per_card and not when_held:
+            name = self.rng.choice(sorted(self.names))
+            terms.append(name)
+            for p in self.names[name]:
+                per_card[p] = 1
+
+        def value(taken):
+            return (sum(w * taken[p] for p, w in per_card.items())
+                    + sum(w for p, w in when_held.items() if taken[p] > 0) + constant)
+        return " + ".join(terms), value
+
+    def comparison(self):
+        if self.rng.random() < 0.25:
+            needs, texts = [], []
+            for _ in range(self.rng.randint(1, 4)):
+                chosen = self.rng.sample(sorted(self.names), self.rng.randint(1, 2))
+                count = self.rng.randint(0, 2)
+                greater = self.rng.random() < 0.3
+                texts.append("+".join(chosen) + (" > " if greater else " >= ") + str(count))
+                needs.append((sorted({p for n in chosen for p in self.names[n]}), count + greater))
+            word = self.rng.choice(["apart", "別々"])
+            self.comparisons += 2 ** len(needs) - 1
+            return f"{word}({', '.join(texts)})", lambda t, needs=needs: met_apart(needs, t)
+        self.comparisons += 1
+        left, f = self.side()
+        right, g = self.side() if self.rng.random() < 0.4 else (str(self.rng.randint(0, 5)), None)
+        sign = self.rng.choice([">=", "<=", "=", "!=", ">", "<"])
+        holds = {">=": lambda a, b: a >= b, "<=": lambda a, b: a <= b, "=": lambda a, b: a == b,
+                 "!=": lambda a, b: a != b, ">": lambda a, b: a > b, "<": lambda a, b: a < b}[sign]
+        constant = int(right) if g is None else None
+        return (f"{left} {sign} {right}",
+                lambda t: holds(f(t), g(t) if g is not None else constant))
+
+    def within_limits(self):
+        """A condition of at most 16 comparisons (a set of an apart's needs being one) and 256
+        characters, the program's limits."""
+        while True:
+            self.comparisons = 0
+            text, holds = self.condition()
+            if self.comparisons <= 16 and len(text) <= 256:
+                return text, holds
+
+    def condition(self, depth=0):
+        choice = self.rng.randint(0, 2 if depth >= 2 else 4)
+        if choice <= 2:
+            return self.comparison()
+        a, f = self.condition(depth + 1)
+        b, g = self.condition(depth + 1)
+        if choice == 3:
+            return f"({a}) & ({b})", lambda t: f(t) and g(t)
+        return f"({a}) | ({b})", lambda t: f(t) or g(t)
+
+
+def count_here(parts, hand, holds):
+    total = 0
+    for taken in itertools.product(*(range(min(size, hand) + 1) for size in parts)):
+        if sum(taken) == hand and holds(taken):
+            total += prod(comb(size, k) for size, k in zip(parts, taken))
+    return total
+
+
+def check_random(trials):
+    rng = random.Random(41)
+    checked = 0
+    for trial in range(trials):
+        deck = [rng.randint(6, 14) for _ in KINDS]
+        deck[0] += 40 - sum(deck) if sum(deck) < 40 else 0
+        groups = []
+        left = list(deck)
+        for i in range(rng.randint(1, 4)):
+            kind = rng.randrange(len(KINDS))
+            count = rng.randint(0, min(3, left[kind]))
+            left[kind] -= count
+            groups.append((f"G{i}", count, KINDS[kind]))
+        members = [g[0] for g in groups] + KINDS
+        roles = []
+        for r in range(rng.randint(0, 2)):
+            pool = [g[0] for g in groups] if rng.random() < 0.6 else members
+            roles.append((f"R{r}", rng.sample(pool, rng.randint(1, min(3, len(pool))))))
+        maker = Maker(rng, groups, roles)
+        conditions = [maker.within_limits() for _ in range(4)]
+        hands = [rng.randint(1, 7), 5]
+        arguments = ["--deck", ",".join(map(str, deck)), "--hand", ",".join(map(str, hands)),
+                     "--format", "json"]
+        for name, count, kind in groups:
+            arguments += ["--group", f"{name}={count}@{kind}"]
+        for name, role_members in roles:
+            arguments += ["--role", f"{name}={','.join(role_members)}"]
+        for text, _ in conditions:
+            arguments += ["--when", text]
+        tables = json.loads(run(arguments).stdout)
+        parts = left + [count for _, count, _ in groups]
+        for table, hand in zip(tables, hands):
+            for (text, holds), result in zip(conditions, table["results"]):
+                expected = count_here(parts, hand, holds)
+                assert result["hands"] == expected, (trial, arguments, text, hand, result, expected)
+                checked += 1
+    return checked
+
+
+def main():
+    check_example()
+    checked = check_random(40)
+    print(f"roles, weights, both sides, distinct and apart: {checked} counts as made here")
+
+
+if __name__ == "__main__":
+    main()
