@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Roles, weights, sums on both sides, distinct and apart, as a deck builder writes them.
+"""Roles, weights, sums on both sides, distinct, apart and tallies, as a deck builder writes them.
 
 Usage: roles_test.py [EMULATOR...] ZANBERG. First the worked example of the manual, its counts
 and its roles in CSV and in JSON; then random decks, groups, roles and conditions, each count
@@ -12,6 +12,7 @@ import io
 import itertools
 import json
 import random
+from fractions import Fraction
 from math import comb, prod
 
 import program_run
@@ -47,6 +48,61 @@ def check_example():
     plain = json.loads(run(["--deck", "4,12,14,10", "--group", "A=3@low_level", "--when", "A>=1",
                             "--format", "json"]).stdout)
     assert "roles" not in plain[0], plain
+
+
+def check_example_tallies():
+    """The worked example's tallies: the hands of each number of traps and their mean, and the
+    mean number of different interruptions going second, in CSV and in JSON."""
+    rows = list(csv.reader(io.StringIO(
+        run(EXAMPLE + ["--tally", "traps", "--hand", "5", "--format", "csv"]).stdout.decode("cp932"))))
+    header = rows[0]
+    assert header[6:] == ["hand", "condition", "tally", "value", "hands", "at_least", "all_hands",
+                          "percent", "once_in", "percent_at_least", "once_in_at_least", "mean"], header
+    values = [dict(zip(header, row)) for row in rows[1:]]
+    assert [int(v["hands"]) for v in values] == [142506, 274050, 182700, 52200, 6300, 252], values
+    assert [v["value"] for v in values] == ["0", "1", "2", "3", "4", "5"], values
+    assert {v["mean"] for v in values} == {"5/4"}, values
+    assert [int(v["at_least"]) for v in values] == [658008, 515502, 241452, 58752, 6552, 252], values
+    table = json.loads(run(EXAMPLE + ["--tally", "distinct(妨害)", "--hand", "6",
+                                      "--format", "json"]).stdout)[0]
+    (tally,) = table["tallies"]
+    assert tally["sum"] == "distinct(妨害)" and tally["mean"] == "5283/4940", tally
+    assert tally["mean_decimal"] == 1.0694 and table["results"] == [], tally
+
+
+def check_random_tallies(trials):
+    """Random sums: their values add up to every hand, each value's hands are those counted
+    here, and the mean is the exact expectation."""
+    rng = random.Random(42)
+    for trial in range(trials):
+        deck = [10, 10, 10, 10]
+        groups = [("G0", rng.randint(0, 4), KINDS[rng.randrange(4)]),
+                  ("G1", rng.randint(0, 4), KINDS[rng.randrange(4)])]
+        roles = [("R", ["G0", rng.choice(KINDS)])]
+        maker = Maker(rng, groups, roles)
+        text, value = maker.side(allow_counts=False)
+        hand = rng.randint(1, 8)
+        arguments = ["--deck", "10,10,10,10", "--hand", str(hand), "--format", "jsonl",
+                     "--role", "R=" + ",".join(roles[0][1]), "--tally", text]
+        for name, count, kind in groups:
+            arguments += ["--group", f"{name}={count}@{kind}"]
+        (tally,) = json.loads(run(arguments).stdout)["tallies"]
+        left = list(deck)
+        for _, count, kind in groups:
+            left[KINDS.index(kind)] -= count
+        parts = left + [count for _, count, _ in groups]
+        counts = {}
+        for taken in itertools.product(*(range(min(size, hand) + 1) for size in parts)):
+            if sum(taken) == hand:
+                v = value(taken)
+                counts[v] = counts.get(v, 0) + prod(comb(size, k) for size, k in zip(parts, taken))
+        all_hands = comb(40, hand)
+        got = {row["value"]: row["hands"] for row in tally["values"] if row["hands"]}
+        assert got == counts, (trial, arguments, got, counts)
+        assert sum(row["hands"] for row in tally["values"]) == all_hands, tally
+        mean = Fraction(sum(v * n for v, n in counts.items()), all_hands)
+        assert tally["mean"] == (f"{mean.numerator}/{mean.denominator}" if mean.denominator > 1
+                                 else str(mean.numerator)), (tally["mean"], mean)
 
 
 def met_apart(needs, taken):
@@ -233,6 +289,8 @@ def check_random(trials):
 
 def main():
     check_example()
+    check_example_tallies()
+    check_random_tallies(30)
     checked = check_random(40)
     print(f"roles, weights, both sides, distinct and apart: {checked} counts as made here")
 

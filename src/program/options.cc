@@ -262,7 +262,7 @@ std::string versionLine() { return std::string("zanberg ") + std::string(kVersio
 
 bool takesValue(std::string_view option) {
   return option == "--deck" || option == "--hand" || option == "--format" || option == "--group" ||
-         option == "--role" || option == "--when";
+         option == "--role" || option == "--when" || option == "--tally";
 }
 
 namespace {
@@ -333,6 +333,7 @@ struct Reading {
   std::size_t groups = 0;
   std::vector<std::string_view> roles;       // read once every group is known
   std::vector<std::string_view> conditions;  // read once every group and role is known
+  std::vector<std::string_view> tallies;     // as the conditions
 };
 
 // The second step: one option into reading, its value read; an unknown option, a bad value, and
@@ -378,6 +379,8 @@ std::optional<CommandLineFault> readOption(const GivenOption& option, Reading& r
     reading.roles.push_back(value);
   } else if (name == "--when") {
     reading.conditions.push_back(value);
+  } else if (name == "--tally") {
+    reading.tallies.push_back(value);
   } else if (name == "--hand" || name == "--format") {
     std::size_t& given = name == "--hand" ? reading.hands : reading.formats;
     if (++given > 1) {
@@ -437,18 +440,24 @@ std::optional<CommandLineFault> checkTogether(const Reading& reading) {
     return lineFault({option + " needs --deck", option + " には --deck が要ります"},
                      {option + " needs --deck", option + " には --deck が要ります"});
   }
-  if (!table.groups.empty() && reading.conditions.empty()) {
+  const bool asked = !reading.conditions.empty() || !reading.tallies.empty();
+  if (!table.groups.empty() && !asked) {
     return lineFault(
         {"--group needs --when", "--group には --when が要ります"},
         {"a group needs a condition (--when)", "グループには条件（--when）が要ります"});
   }
-  if (!reading.roles.empty() && reading.conditions.empty()) {
-    return lineFault({"--role needs --when", "--role には --when が要ります"},
-                     {"a role needs a condition (--when)", "役割には条件（--when）が要ります"});
+  if (!reading.roles.empty() && !asked) {
+    return lineFault({"--role needs --when or --tally", "--role には --when か --tally が要ります"},
+                     {"a role needs a condition (--when) or a tally (--tally)",
+                      "役割には条件（--when）か集計（--tally）が要ります"});
   }
   if (!reading.conditions.empty() && table.decks.empty()) {
     return lineFault({"--when needs --deck", "--when には --deck が要ります"},
                      {"a condition needs a deck (--deck)", "条件にはデッキ（--deck）が要ります"});
+  }
+  if (!reading.tallies.empty() && table.decks.empty()) {
+    return lineFault({"--tally needs --deck", "--tally には --deck が要ります"},
+                     {"a tally needs a deck (--deck)", "集計にはデッキ（--deck）が要ります"});
   }
   // Every deck is at least one combination, each of its ranges' values one more.
   if (countCombinations(table.decks, table.groups) > kMaxCombinations) {
@@ -556,6 +565,15 @@ Options parseOptions(std::span<const std::string> arguments) {
           {fault->line, fault->problem, "--when", i + 1, std::string(value), fault->column});
     }
     options.table.conditions.push_back(std::move(condition));
+  }
+  for (std::size_t i = 0; i < reading.tallies.size(); ++i) {
+    const std::string_view value = reading.tallies[i];
+    NamedTally tally;
+    if (const auto fault = parseTally(value, options.table.groups, options.table.roles, tally)) {
+      return refuse(
+          {fault->line, fault->problem, "--tally", i + 1, std::string(value), fault->column});
+    }
+    options.table.tallies.push_back(std::move(tally));
   }
   // Help wins over the version, the version over the table, the table over the dialogue.
   if (reading.help) {

@@ -125,6 +125,29 @@ class Parser {
     return condition;
   }
 
+  // A sum alone, to tally, or the first fault.
+  std::optional<CardSum> parseTally() {
+    const std::size_t start = token_.start;
+    const std::optional<Side> side = parseSum();
+    if (!side) return std::nullopt;
+    if (std::any_of(std::begin(kRelations), std::end(kRelations),
+                    [&](const RelationWords& row) { return isSign(row.sign); })) {
+      return fail(
+          {"a tally counts a sum, not a comparison", "集計するのは和で、比較ではありません"});
+    }
+    if (token_.type != Token::Type::end) {
+      const std::string quoted = quote(asGiven(token_));
+      return fail(
+          strayCharacter().value_or(Message{"unexpected " + quoted, quoted + " は書けません"}));
+    }
+    if (side->count != 0 || !side->weighs) {
+      token_.start = start;
+      return fail(
+          {"a tally counts cards: names, without counts", "集計は名前の和で、枚数は書けません"});
+    }
+    return side->sum;
+  }
+
   const Message& fault() const { return fault_; }
   std::size_t faultColumn() const { return faultColumn_; }
 
@@ -781,6 +804,36 @@ std::optional<ValueFault> parseCondition(std::string_view value, std::span<const
         parser.faultColumn());
   }
   condition = {std::string(text), std::move(*parsed)};
+  return std::nullopt;
+}
+
+std::optional<ValueFault> parseTally(std::string_view value, std::span<const NamedGroup> groups,
+                                     std::span<const NamedRole> roles, NamedTally& tally) {
+  const std::string_view text = trimmed(value);
+  const std::size_t length = characterCount(text);
+  const std::string quoted = quote(text);
+  if (length > kMaxConditionLength) {
+    return faultOf({"a sum of " + decimal(length) + " characters in --tally: at most " +
+                        decimal(kMaxConditionLength),
+                    "--tally の和が" + decimal(length) + "文字あります：" +
+                        decimal(kMaxConditionLength) + "文字までです"},
+                   {"at most " + decimal(kMaxConditionLength) + " characters",
+                    decimal(kMaxConditionLength) + "文字までです"});
+  }
+  Parser parser(text, groups, roles);
+  const std::optional<CardSum> sum = parser.parseTally();
+  if (!sum) {
+    const Message& fault = parser.fault();
+    const std::size_t english = fault.english.rfind(" at column ");
+    const std::size_t japanese = fault.japanese.find("：");
+    return faultOf(
+        {"in --tally " + quoted + ": " + fault.english,
+         "--tally " + quoted + "：" + fault.japanese},
+        {fault.english.substr(0, english),
+         japanese == std::string::npos ? fault.japanese : fault.japanese.substr(japanese + 3)},
+        parser.faultColumn());
+  }
+  tally = {std::string(text), *sum};
   return std::nullopt;
 }
 

@@ -49,6 +49,12 @@ struct NamedCondition {
   Condition condition;
 };
 
+// A sum whose every value is counted (--tally), as the player wrote it, and what it weighs.
+struct NamedTally {
+  std::string text;
+  CardSum sum;
+};
+
 // A fault of one value: the line that names it whole, the fault alone without the option and
 // the value (for a form), and the character of the value, from 1, where it begins.
 struct ValueFault {
@@ -114,6 +120,12 @@ std::optional<ValueFault> parseCondition(std::string_view value, std::span<const
                                          NamedCondition& condition);
 std::optional<ValueFault> parseCondition(std::string_view value, std::span<const NamedGroup> groups,
                                          NamedCondition& condition);
+
+// Reads a sum whose values --tally counts: a sum of a comparison (see parseCondition) without
+// counts among its terms. Returns the fault, which quotes the sum and gives its column, leaving
+// tally as it was, or nothing.
+std::optional<ValueFault> parseTally(std::string_view value, std::span<const NamedGroup> groups,
+                                     std::span<const NamedRole> roles, NamedTally& tally);
 
 // The first kind whose groups hold more cards than the deck holds of it, or nothing.
 std::optional<std::size_t> overfullKind(const WholeDeck& deck, std::span<const NamedGroup> groups);

@@ -4,11 +4,13 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "format/quotient.h"
+#include "odds/tally.h"
 #include "query/kinds.h"
 #include "table/result_names.h"
 #include "text/encodings.h"
@@ -51,14 +53,15 @@ struct Table {
   const std::vector<NamedGroup>& groups;
   int handSize = 0;
   std::uint64_t allHands = 0;
-  std::vector<ExactResult> standard;      // without conditions
-  std::vector<std::uint64_t> conditions;  // with them
+  std::vector<ExactResult> standard;                // without conditions
+  std::vector<std::uint64_t> conditions;            // with them
+  std::vector<std::vector<std::uint64_t>> tallies;  // the hands of each value of each tally
 };
 
 Table countTable(const TableRequest& request, const Combination& combination, int handSize) {
   const WholeDeck& deck = combination.deck;
-  Table table{deck, combination.groups, handSize, exactChoose(deck.size(), handSize), {}, {}};
-  if (request.conditions.empty()) {
+  Table table{deck, combination.groups, handSize, exactChoose(deck.size(), handSize), {}, {}, {}};
+  if (!request.byConditions()) {
     table.standard = exactResults(deck, handSize);
     return table;
   }
@@ -66,7 +69,64 @@ Table countTable(const TableRequest& request, const Combination& combination, in
   for (const NamedCondition& condition : request.conditions) {
     table.conditions.push_back(countHands(parts, condition.condition, handSize).hands);
   }
+  for (const NamedTally& tally : request.tallies) {
+    table.tallies.push_back(tallyHands(parts, tally.sum, handSize));
+  }
   return table;
+}
+
+// The figures of one value of a tally: the value, its hands, and those of it or more, each
+// hands' percentage and once-in figure as a row's.
+struct TallyRow {
+  int value = 0;
+  std::uint64_t hands = 0;
+  std::uint64_t atLeast = 0;
+  std::string percent;
+  std::string onceIn;
+  std::string percentAtLeast;
+  std::string onceInAtLeast;
+};
+
+std::string percentOf(std::uint64_t hands, std::uint64_t allHands) {
+  return formatQuotient(hands * 100, allHands, 4);
+}
+std::string onceInOf(std::uint64_t hands, std::uint64_t allHands) {
+  return hands == 0 ? std::string() : formatQuotient(allHands, hands, 1);
+}
+
+std::vector<TallyRow> tallyRows(const std::vector<std::uint64_t>& tally, std::uint64_t allHands) {
+  std::vector<TallyRow> rows(tally.size());
+  std::uint64_t atLeast = 0;
+  for (std::size_t value = tally.size(); value-- > 0;) {
+    atLeast += tally[value];
+    rows[value] = {static_cast<int>(value),
+                   tally[value],
+                   atLeast,
+                   percentOf(tally[value], allHands),
+                   onceInOf(tally[value], allHands),
+                   percentOf(atLeast, allHands),
+                   onceInOf(atLeast, allHands)};
+  }
+  return rows;
+}
+
+// The sum of a tally's values over every hand: the mean times the hands.
+std::uint64_t tallyTotal(const std::vector<std::uint64_t>& tally) {
+  std::uint64_t total = 0;
+  for (std::size_t value = 0; value < tally.size(); ++value) total += value * tally[value];
+  return total;
+}
+
+// A tally's mean as an exact fraction in lowest terms ("5/4", or "2" for a whole number), and
+// as a decimal of 4 places.
+std::string meanFraction(const std::vector<std::uint64_t>& tally, std::uint64_t allHands) {
+  const std::uint64_t total = tallyTotal(tally);
+  const std::uint64_t divisor = std::gcd(total, allHands);
+  const std::uint64_t below = allHands / divisor;
+  return number(total / divisor) + (below == 1 ? "" : "/" + number(below));
+}
+std::string meanDecimal(const std::vector<std::uint64_t>& tally, std::uint64_t allHands) {
+  return formatQuotient(tallyTotal(tally), allHands, 4);
 }
 
 std::string splitId(HandForm split) {
@@ -165,9 +225,14 @@ std::string csvHeader(const TableRequest& request) {
   for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
     header += std::string(kKindNames[kind].id) + ",";
   }
-  if (request.conditions.empty()) return header + "hand,result,hands,all_hands,percent,once_in\n";
-  return header + (request.roles.empty() ? "groups," : "groups,roles,") +
-         "hand,condition,hands,all_hands,percent,once_in\n";
+  if (!request.byConditions()) return header + "hand,result,hands,all_hands,percent,once_in\n";
+  header += request.roles.empty() ? "groups," : "groups,roles,";
+  if (request.tallies.empty()) return header + "hand,condition,hands,all_hands,percent,once_in\n";
+  // With tallies, the rows of both: a condition's leaves the tally's fields empty, and a value's
+  // of a tally the condition's.
+  return header +
+         "hand,condition,tally,value,hands,at_least,all_hands,percent,once_in,percent_at_least,"
+         "once_in_at_least,mean\n";
 }
 
 // A field of CSV: as it is, or in double quotes when it holds a comma (a role's members, a
@@ -195,23 +260,33 @@ std::string rolesField(const std::vector<NamedRole>& roles) {
 void appendCsv(const TableRequest& request, const Table& table, text::Encoding encoding,
                std::string& out) {
   std::string start = countsText(table.deck) + ",";
-  if (!request.conditions.empty()) {
+  if (request.byConditions()) {
     start += text::inEncoding(groupsField(table.groups), encoding) + ",";
     if (!request.roles.empty())
       start += text::inEncoding(rolesField(request.roles), encoding) + ",";
   }
   start += std::to_string(table.handSize) + ",";
   const std::string allHands = "," + number(table.allHands) + ",";
+  const bool tallies = !request.tallies.empty();
   for (const Row& row : rowsOf(request, table)) {
     out += start;
     out += row.result == nullptr ? text::inEncoding(csvField(row.id), encoding) : row.id;
-    out += ",";
+    out += tallies ? ",,," : ",";
     out += number(row.hands);
-    out += allHands;
+    out += tallies ? "," + allHands : allHands;
     out += row.percent;
     out += ",";
     out += row.onceIn;
-    out += "\n";
+    out += tallies ? ",,,\n" : "\n";
+  }
+  for (std::size_t t = 0; t < request.tallies.size(); ++t) {
+    const std::string tally = "," + text::inEncoding(csvField(request.tallies[t].text), encoding);
+    const std::string mean = meanFraction(table.tallies[t], table.allHands);
+    for (const TallyRow& row : tallyRows(table.tallies[t], table.allHands)) {
+      out += start + tally + "," + std::to_string(row.value) + "," + number(row.hands) + "," +
+             number(row.atLeast) + allHands + row.percent + "," + row.onceIn + "," +
+             row.percentAtLeast + "," + row.onceInAtLeast + "," + mean + "\n";
+    }
   }
 }
 
@@ -244,7 +319,7 @@ std::string jsonRoles(const std::vector<NamedRole>& roles) {
 // A table as one JSON object; within a line (JSON Lines), or with a line for each result.
 void appendJsonObject(const TableRequest& request, const Table& table, bool oneLine,
                       std::string& out) {
-  const bool byConditions = !request.conditions.empty();
+  const bool byConditions = request.byConditions();
   const WholeDeck& deck = table.deck;
   out += "{\"deck\": {";
   for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
@@ -272,7 +347,31 @@ void appendJsonObject(const TableRequest& request, const Table& table, bool oneL
            ", \"hands\": " + number(row.hands) + ", \"percent\": " + row.percent +
            ", \"once_in\": " + (row.onceIn.empty() ? std::string("null") : row.onceIn) + "}";
   }
-  out += oneLine ? "]}" : "\n]}";
+  out += oneLine ? "]" : "\n]";
+  if (!request.tallies.empty()) {
+    out += ", \"tallies\": [";
+    for (std::size_t t = 0; t < request.tallies.size(); ++t) {
+      const std::vector<std::uint64_t>& tally = table.tallies[t];
+      out += t > 0 ? ", " : "";
+      out += oneLine ? "" : "\n  ";
+      out += "{\"sum\": " + text::jsonString(request.tallies[t].text) + ", \"values\": [";
+      for (const TallyRow& row : tallyRows(tally, table.allHands)) {
+        const auto orNull = [](const std::string& figure) {
+          return figure.empty() ? std::string("null") : figure;
+        };
+        out += row.value > 0 ? ", " : "";
+        out += "{\"value\": " + std::to_string(row.value) + ", \"hands\": " + number(row.hands) +
+               ", \"percent\": " + row.percent + ", \"once_in\": " + orNull(row.onceIn) +
+               ", \"at_least\": " + number(row.atLeast) +
+               ", \"percent_at_least\": " + row.percentAtLeast +
+               ", \"once_in_at_least\": " + orNull(row.onceInAtLeast) + "}";
+      }
+      out += "], \"mean\": " + text::jsonString(meanFraction(tally, table.allHands)) +
+             ", \"mean_decimal\": " + meanDecimal(tally, table.allHands) + "}";
+    }
+    out += oneLine ? "]" : "\n]";
+  }
+  out += "}";
 }
 
 // The deck's heading, without its line end.
@@ -307,7 +406,7 @@ void appendGroups(const std::vector<NamedGroup>& groups, Cell& line) {
 
 void appendText(const TableRequest& request, const Table& table, text::Encoding encoding,
                 std::string& out) {
-  const bool byConditions = !request.conditions.empty();
+  const bool byConditions = request.byConditions();
   Cell heading = deckHeading(table.deck);
   heading.append(text::kLineBreak);
   heading.append(text::kTableHandParts[0]);
@@ -348,7 +447,43 @@ void appendText(const TableRequest& request, const Table& table, text::Encoding 
     }
   }
   out += heading.in(encoding);
-  appendColumns(lines, 1, encoding, out);
+  if (lines.size() > 1) appendColumns(lines, 1, encoding, out);
+  // Each tally: its heading, a line for each value, and its mean; a blank line between.
+  for (std::size_t t = 0; t < request.tallies.size(); ++t) {
+    Cell title;
+    if (t > 0 || lines.size() > 1) title.append(text::kLineBreak);
+    title.append(text::kTallyHeading);
+    title.append(request.tallies[t].text);
+    title.append(text::kLineBreak);
+    out += title.in(encoding);
+    std::vector<std::vector<Cell>> values(1);
+    for (const text::Text& column : text::kTallyColumns) values[0].emplace_back().append(column);
+    const auto figure = [](Cell& cell, const std::string& onceIn) {
+      if (onceIn.empty()) {
+        cell.append(text::kTableNever);
+      } else {
+        cell.append(onceIn);
+      }
+    };
+    for (const TallyRow& row : tallyRows(table.tallies[t], table.allHands)) {
+      std::vector<Cell>& cells = values.emplace_back(std::size(text::kTallyColumns));
+      cells[0].append(std::to_string(row.value));
+      cells[1].append(number(row.hands));
+      cells[2].append(row.percent);
+      figure(cells[3], row.onceIn);
+      cells[4].append(number(row.atLeast));
+      cells[5].append(row.percentAtLeast);
+      figure(cells[6], row.onceInAtLeast);
+    }
+    appendColumns(values, 0, encoding, out);
+    Cell mean;
+    mean.append(text::kTallyMean[0]);
+    mean.append(meanFraction(table.tallies[t], table.allHands));
+    mean.append(text::kTallyMean[1]);
+    mean.append(meanDecimal(table.tallies[t], table.allHands));
+    mean.append(text::kTallyMean[2]);
+    out += mean.in(encoding);
+  }
 }
 
 // The line of a combination that is no deck, in place of its tables.
@@ -400,26 +535,36 @@ class ChoiceSummary {
   void addTable(const Table& table) {
     allHands_.push_back(table.allHands);
     for (const std::uint64_t hands : table.conditions) hands_.push_back(hands);
+    for (const std::vector<std::uint64_t>& tally : table.tallies) {
+      totals_.push_back(tallyTotal(tally));
+    }
     for (const ExactResult& result : table.standard) {
       if (result.summary) hands_.push_back(result.hands);
     }
   }
 
-  // One table for each row, a blank line before each.
+  // One table for each row, a blank line before each: the percentage of each condition or
+  // summary result, then the mean of each tally.
   void append(text::Encoding encoding, std::string& out) const {
     const std::size_t rows =
-        request_.conditions.empty() ? std::size(kSummaryNames) : request_.conditions.size();
+        request_.byConditions() ? request_.conditions.size() : std::size(kSummaryNames);
+    const std::size_t tallies = request_.tallies.size();
     const std::size_t hands = request_.handSizes.size();
-    for (std::size_t row = 0; row < rows; ++row) {
+    for (std::size_t row = 0; row < rows + tallies; ++row) {
       Cell title;
-      if (request_.conditions.empty()) {
+      if (row >= rows) {
+        title.append(text::kChoiceTally);
+        title.append(request_.tallies[row - rows].text);
+        title.append(text::kChoiceMeanUnit);
+      } else if (!request_.byConditions()) {
         title.append(text::kChoiceResult);
         title.append(kSummaryNames[row].name);
+        title.append(text::kChoiceUnit);
       } else {
         title.append(text::kChoiceCondition);
         title.append(request_.conditions[row].text);
+        title.append(text::kChoiceUnit);
       }
-      title.append(text::kChoiceUnit);
       out += "\n" + title.in(encoding);
 
       std::vector<std::vector<Cell>> lines(1);
@@ -443,7 +588,9 @@ class ChoiceSummary {
         for (std::size_t hand = 0; hand < hands; ++hand) {
           const std::size_t table = combination * hands + hand;
           cells.emplace_back().append(
-              formatQuotient(hands_[table * rows + row] * 100, allHands_[table], 4));
+              row >= rows
+                  ? formatQuotient(totals_[table * tallies + row - rows], allHands_[table], 4)
+                  : formatQuotient(hands_[table * rows + row] * 100, allHands_[table], 4));
         }
       }
       appendColumns(lines, deckColumn_ ? 1 : 0, encoding, out);
@@ -458,6 +605,7 @@ class ChoiceSummary {
   std::vector<int> groupCounts_;         // for each combination, the ranged groups' counts
   std::vector<std::uint64_t> allHands_;  // for each combination and hand size
   std::vector<std::uint64_t> hands_;     // for each combination, hand size and row
+  std::vector<std::uint64_t> totals_;    // for each combination, hand size and tally
 };
 
 // How a format writes its tables: what comes before the first, between two, each table, and

@@ -66,6 +66,11 @@ struct TableRequest {
   std::vector<NamedGroup> groups;
   std::vector<NamedRole> roles;
   std::vector<NamedCondition> conditions;
+  std::vector<NamedTally> tallies;
+
+  // Whether the tables are the player's own rows (conditions, tallies), not the standard
+  // results.
+  bool byConditions() const { return !conditions.empty() || !tallies.empty(); }
 
   // Whether a deck or a group has a range.
   bool hasRanges() const;

@@ -200,6 +200,15 @@ inline constexpr Text kTableGroupParts[] = {fixedText<u8"（">, fixedText<u8"枚
 // The line of the player's roles, when there are any: the heading, then each role as --role
 // takes it, separated by kTableSeparator.
 inline constexpr Text kTableRolesHeading = fixedText<u8"役割：">;
+// A tally (--tally): its heading, then the sum as the player wrote it; the columns of its
+// values, each value's hands and those of the value or more; its mean, the exact fraction, then
+// the decimal in brackets.
+inline constexpr Text kTallyHeading = fixedText<u8"集計：">;
+inline constexpr Text kTallyColumns[] = {
+    fixedText<u8"値">, fixedText<u8"手札の数">, fixedText<u8"確率％">, fixedText<u8"何回に一回">,
+    fixedText<u8"以上の手札の数">, fixedText<u8"以上の確率％">, fixedText<u8"以上の何回に一回">,
+};
+inline constexpr Text kTallyMean[] = {fixedText<u8"平均：">, fixedText<u8"（">, fixedText<u8"）\n">};
 // The names of the kinds, and of both kinds of monster together.
 inline constexpr Text kHighLevelName = fixedText<u8"上級モンスター">;
 inline constexpr Text kLowLevelName = fixedText<u8"下級モンスター">;
@@ -249,6 +258,8 @@ inline constexpr Text kSplitsName = fixedText<u8"モンスター・魔法・罠"
 inline constexpr Text kChoiceCondition = fixedText<u8"条件：">;
 inline constexpr Text kChoiceResult = fixedText<u8"結果：">;
 inline constexpr Text kChoiceUnit = fixedText<u8"（確率％）\n">;
+inline constexpr Text kChoiceTally = fixedText<u8"集計：">;
+inline constexpr Text kChoiceMeanUnit = fixedText<u8"（平均）\n">;
 inline constexpr Text kChoiceDeckColumn = fixedText<u8"デッキ">;
 inline constexpr Text kChoiceHandColumn[] = {fixedText<u8"手札">, fixedText<u8"枚">};
 
