@@ -246,15 +246,22 @@ struct State {
   std::uint64_t ways = 0;
 };
 constexpr std::uint32_t kNoPlace = 0xFFFFFFFF;
+constexpr std::size_t kKeptPlaces = 256;
 
 // States, those of one key made one as they are added: open addressing by a hash of the key,
 // into the places of states.
 class StateTable {
  public:
   const std::vector<State>& states() const { return states_; }
+  // Empty; a small table keeps its places, so that the many small tables of the count depth
+  // first are not made again for each state.
   void clear() {
     states_.clear();
-    places_.clear();
+    if (places_.size() <= kKeptPlaces) {
+      std::fill(places_.begin(), places_.end(), kNoPlace);
+    } else {
+      places_.clear();
+    }
   }
   void add(const State& state);
   // Gives the states to open, which is left empty.
