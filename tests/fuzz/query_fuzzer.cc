@@ -1,7 +1,7 @@
 // Fuzzes the reading and the counting of conditions: any bytes as the text of --when, over a
-// deck with four groups, at a hand size taken from the first byte. The run fails when a refusal
-// is not one line (no line end, carriage return or escape of the condition reaching it) that
-// quotes the condition and names a column inside it, or when a condition that is taken and its
+// deck with four groups and two roles, at a hand size taken from the first byte. The run fails when
+// a refusal is not one line (no line end, carriage return or escape of the condition reaching it)
+// that quotes the condition and names a column inside it, or when a condition that is taken and its
 // negation do not share every hand between them.
 #include <cstddef>
 #include <cstdint>
@@ -24,9 +24,10 @@ namespace {
 
 // The count of the condition's text, which must be taken.
 std::uint64_t count(const std::string& text, const std::vector<zanberg::NamedGroup>& groups,
-                    const std::vector<int>& parts, int hand) {
+                    const std::vector<zanberg::NamedRole>& roles, const std::vector<int>& parts,
+                    int hand) {
   zanberg::NamedCondition condition;
-  if (zanberg::parseCondition(text, groups, condition)) fail("a negation refused", text);
+  if (zanberg::parseCondition(text, groups, roles, condition)) fail("a negation refused", text);
   return zanberg::countHands(parts, condition.condition, hand).hands;
 }
 
@@ -42,9 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       {"Trap_2", {4, zanberg::CardKind::traps}},
       {"d", {1, zanberg::CardKind::highLevel}},
   };
+  // 初動 = A and d, 妨害 = Trap_2 and the spells: roles of groups, and of a group and a kind.
+  const std::vector<zanberg::NamedRole> roles = {
+      {"初動", {}, {"A", "d"}, {0, 3}, 0},
+      {"妨害", {}, {"Trap_2", "spells"}, {2}, zanberg::kSpells},
+  };
   zanberg::NamedCondition condition;
   const std::optional<zanberg::ValueFault> message =
-      zanberg::parseCondition(text, groups, condition);
+      zanberg::parseCondition(text, groups, roles, condition);
   if (message) {
     const std::string* fault = &message->line.english;
     for (const std::string* line : {&message->line.english, &message->line.japanese}) {
@@ -70,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint64_t hands = zanberg::countHands(parts, condition.condition, hand).hands;
   if (hands > all) fail("more hands than there are", text);
   if (condition.text.size() + 3 > zanberg::kMaxConditionLength) return 0;
-  const std::uint64_t others = count("!(" + condition.text + ")", groups, parts, hand);
+  const std::uint64_t others = count("!(" + condition.text + ")", groups, roles, parts, hand);
   if (hands + others != all) fail("a condition and its negation do not make every hand", text);
   return 0;
 }
