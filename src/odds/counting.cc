@@ -10,6 +10,10 @@
 #include <cstring>
 #include <limits>
 
+#include "odds/part_order.h"
+#include "odds/pieces.h"
+#include "odds/state_table.h"
+
 namespace zanberg {
 
 enum class Op : unsigned char { compare, negation, conjunction, disjunction };
@@ -94,6 +98,8 @@ Condition Condition::disjunction(const Condition& first, const Condition& second
 
 namespace {
 
+using namespace counting;
+
 // A call that breaks a function's precondition: a fault of the program, which no input can
 // cause and which the tests would find; it ends the program, in every build.
 [[noreturn]] void brokenPrecondition(const char* what) {
@@ -119,13 +125,6 @@ Relation opposite(Relation relation) {
   }
   return relation;
 }
-
-// The most nodes of a condition without negations, every comparison and a node joining two,
-// and the most distinct sums among its comparisons.
-constexpr std::size_t kMaxNodes = 2 * kMaxComparisons - 1;
-static_assert(2 * kMaxNodes <= 64, "Key::settled has two bits for each node");
-constexpr std::size_t kMaxSums = kMaxComparisons;
-static_assert(kMaxSums <= 32, "a sum is a bit of a Piece's sums");
 
 // The condition without negations: each pushed down to the comparisons (De Morgan's laws),
 // where it turns the relation into its opposite. Each node comes after its operands.
@@ -154,226 +153,8 @@ void withoutNegations(const std::vector<Condition::Node>& nodes, int at, bool ne
   }
 }
 
-// For each 8 bits, 8 bytes: 0xFF where the bit is set, in the order of the bytes in memory.
-constexpr std::array<std::uint64_t, 256> makeByteMasks() {
-  std::array<std::uint64_t, 256> masks{};
-  for (std::size_t bits = 0; bits < 256; ++bits) {
-    for (std::size_t i = 0; i < 8; ++i) {
-      if ((bits >> i & 1) == 0) continue;
-      const std::size_t byte = std::endian::native == std::endian::little ? i : 7 - i;
-      masks[bits] |= std::uint64_t{0xFF} << (8 * byte);
-    }
-  }
-  return masks;
-}
-constexpr std::array<std::uint64_t, 256> kByteMasks = makeByteMasks();
-
-// The gains of one card of a piece to a sum: its weight, and for a piece's first card the
-// weight of holding the piece too. Both lie within kMaxWeight of 0.
-constexpr int kMaxGain = 2 * kMaxWeight;
-constexpr std::size_t kGainValues = 2 * kMaxGain + 1;
-// The place of a gain among them.
-constexpr std::size_t gainPlace(int gain) {
-  const int place = gain + kMaxGain;
-  return static_cast<std::size_t>(place);
-}
-
-// One distinct sum that the condition compares.
-struct Sum {
-  CardSum weights;
-  std::uint32_t pieces = 0;  // the pieces (merged parts) that it weighs
-  bool rising = true;        // no weight below 0: the sum only grows as cards are taken
-  bool plain = true;         // it counts the cards of its parts, each once
-  int alike = 0;             // when rising, every value from this one up compares the same
-  int comparisons = 0;
-  double values = 0;  // how many values it can take in a state, for orderPieces' bound
-};
-
-// Parts that every sum weighs alike, taken as one; a part weighed when held is one alone.
-struct Piece {
-  std::uint32_t sums = 0;  // bit s: the sum s weighs it
-  std::array<std::int8_t, kMaxSums> perCard{};
-  std::array<std::int8_t, kMaxSums> whenHeld{};
-  int size = 0;
-
-  // What taking k of its cards adds to the sum s.
-  int gain(std::size_t s, int k) const { return perCard[s] * k + (k > 0 ? whenHeld[s] : 0); }
-};
-
-// A state of the count: the nodes whose truth is settled and still matters, with their truth;
-// the value of each sum that still matters (0 for the others); the cards taken so far. Every
-// byte of it is a field, so that it is compared and hashed whole.
-struct Key {
-  static constexpr std::size_t kWords = (kMaxSums + 1 + 7) / 8;  // the sums, then the cards taken
-  std::uint64_t settled = 0;  // two bits a node: settled, then true
-  std::array<std::int8_t, 8 * kWords> fields{};
-
-  int taken() const { return fields[kMaxSums]; }
-  void take(int cards) { fields[kMaxSums] = static_cast<std::int8_t>(taken() + cards); }
-  int sum(std::size_t s) const { return fields[s]; }
-  void add(std::size_t s, int gain) { fields[s] = static_cast<std::int8_t>(fields[s] + gain); }
-  // Keeps the sums of the bits of kept and sets the others to 0, 8 at a time.
-  void keepSums(std::uint32_t kept) {
-    std::array<std::uint64_t, kWords> words;
-    std::memcpy(words.data(), fields.data(), sizeof words);
-    for (std::size_t w = 0; w < kWords; ++w) {
-      const std::uint64_t mask = kByteMasks[kept >> (8 * w) & 0xFF];
-      words[w] &= (8 * w + 8 > kMaxSums) ? mask | kTakenMask : mask;
-    }
-    std::memcpy(fields.data(), words.data(), sizeof words);
-  }
-  bool operator==(const Key&) const = default;
-  std::size_t hash() const {
-    std::array<std::uint64_t, kWords> words;
-    std::memcpy(words.data(), fields.data(), sizeof words);
-    // Each word folded in, then every bit spread to the low ones (MurmurHash3's finalizer).
-    std::uint64_t mixed = settled;
-    for (const std::uint64_t word : words) mixed = (mixed ^ word) * 0x9E3779B97F4A7C15u;
-    mixed ^= mixed >> 33;
-    mixed *= 0xFF51AFD7ED558CCDu;
-    mixed ^= mixed >> 33;
-    return static_cast<std::size_t>(mixed);
-  }
-
- private:
-  // The byte of the cards taken, in the last word.
-  static constexpr std::uint64_t kTakenMask = kByteMasks[1u << (kMaxSums % 8)];
-};
-// A sum's value lies within the gains of a whole hand's cards of 0.
-static_assert(kMaxHandCards * kMaxGain <= 127, "a byte holds each sum's value");
-struct State {
-  Key key;
-  std::uint64_t ways = 0;
-};
-constexpr std::uint32_t kNoPlace = 0xFFFFFFFF;
-constexpr std::size_t kKeptPlaces = 256;
-
-// States, those of one key made one as they are added: open addressing by a hash of the key,
-// into the places of states.
-class StateTable {
- public:
-  const std::vector<State>& states() const { return states_; }
-  // Empty; a small table keeps its places, so that the many small tables of the count depth
-  // first are not made again for each state.
-  void clear() {
-    states_.clear();
-    if (places_.size() <= kKeptPlaces) {
-      std::fill(places_.begin(), places_.end(), kNoPlace);
-    } else {
-      places_.clear();
-    }
-  }
-  void add(const State& state);
-  // Gives the states to open, which is left empty.
-  void moveInto(std::vector<State>& open) {
-    open.swap(states_);
-    clear();
-  }
-
- private:
-  std::vector<State> states_;
-  std::vector<std::uint32_t> places_;
-};
-
-void StateTable::add(const State& state) {
-  if (2 * (states_.size() + 1) > places_.size()) {
-    // Twice the places, each state put again where its hash leads.
-    places_.assign(std::max<std::size_t>(64, 2 * places_.size()), kNoPlace);
-    for (std::size_t i = 0; i < states_.size(); ++i) {
-      std::size_t at = states_[i].key.hash() & (places_.size() - 1);
-      while (places_[at] != kNoPlace) at = (at + 1) & (places_.size() - 1);
-      places_[at] = static_cast<std::uint32_t>(i);
-    }
-  }
-  for (std::size_t at = state.key.hash() & (places_.size() - 1);;
-       at = (at + 1) & (places_.size() - 1)) {
-    std::uint32_t& place = places_[at];
-    if (place == kNoPlace) {
-      place = static_cast<std::uint32_t>(states_.size());
-      states_.push_back(state);
-      return;
-    }
-    if (states_[place].key == state.key) {
-      states_[place].ways += state.ways;
-      return;
-    }
-  }
-}
 // The low bit of each node's two in Key::settled.
 constexpr std::uint64_t kEveryOtherBit = 0x5555555555555555u;
-
-// An order of the pieces that keeps a bound of the states fewest, into order; returns that
-// bound, the most states after any number of pieces.
-//
-// The states after the pieces of a set are at most the ways to take up to a hand of cards out
-// of them, told apart by how many of each piece (the coefficients of the product of
-// (1 + x + ... + x^size) up to x^handSize), and at most the hand's cards times the values of
-// the sums still open times the outcomes of the comparisons of the sums whole. Of all orders,
-// the one whose largest bound, after any number of pieces, is smallest: a dynamic program over
-// the sets of pieces taken. The bound knows nothing of the comparisons that settle on the way;
-// where it is large, count() chooses each next piece by trying them.
-constexpr std::size_t kMaxOrderedPieces = 12;
-double orderPieces(std::span<const Piece> pieces, std::span<const Sum> sums, int handSize,
-                   std::span<int> order) {
-  const std::size_t count = pieces.size();
-  for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<int>(i);
-  if (count <= 1) return 1;
-  // Of more pieces the sets are too many to go through: count() chooses every piece by trying.
-  if (count > kMaxOrderedPieces) return std::numeric_limits<double>::infinity();
-  const std::uint32_t all = (std::uint32_t{1} << count) - 1;
-  const auto hand = static_cast<std::size_t>(handSize);
-  // Each set's bound, the best largest bound of its orders and its last piece; for a few pieces
-  // on the stack, for many on the heap. Of three pieces or fewer, the ways to take cards are
-  // not worked out: the other bound is small.
-  struct Best {
-    double bound;
-    double worst;
-    int last;
-  };
-  constexpr std::size_t kFewSets = 8;
-  const bool few = all < kFewSets;
-  std::array<Best, kFewSets> fewBest;
-  std::vector<Best> manyBest(few ? 0 : std::size_t{all} + 1);
-  const std::span<Best> best = few ? std::span<Best>(fewBest) : manyBest;
-  std::vector<double> vectors(few ? 0 : (std::size_t{all} + 1) * (hand + 1));
-  if (!few) vectors[0] = 1;
-  best[0] = {1, 1, -1};
-  for (std::uint32_t taken = 1; taken <= all; ++taken) {
-    double states = static_cast<double>(hand + 1);
-    for (const Sum& sum : sums) {
-      if ((sum.pieces & taken) == 0) continue;
-      states *=
-          (sum.pieces & ~taken) == 0 ? std::min(2.0 * sum.comparisons + 1, sum.values) : sum.values;
-    }
-    if (!few) {
-      const std::uint32_t lowest = taken & (~taken + 1);
-      const double* before = &vectors[(taken & ~lowest) * (hand + 1)];
-      double* after = &vectors[taken * (hand + 1)];
-      const auto size =
-          static_cast<std::size_t>(pieces[static_cast<std::size_t>(std::countr_zero(lowest))].size);
-      double ways = 0;
-      for (std::size_t k = 0; k <= hand; ++k) {
-        for (std::size_t j = 0; j <= std::min(k, size); ++j) after[k] += before[k - j];
-        ways += after[k];
-      }
-      states = std::min(states, ways);
-    }
-    best[taken] = {states, std::numeric_limits<double>::infinity(), -1};
-    for (std::size_t piece = 0; piece < count; ++piece) {
-      const std::uint32_t bit = std::uint32_t{1} << piece;
-      if ((taken & bit) == 0) continue;
-      const double worst = std::max(best[taken & ~bit].worst, best[taken].bound);
-      if (worst < best[taken].worst) {
-        best[taken].worst = worst;
-        best[taken].last = static_cast<int>(piece);
-      }
-    }
-  }
-  for (std::uint32_t taken = all; taken != 0; taken &= ~(std::uint32_t{1} << best[taken].last)) {
-    order[static_cast<std::size_t>(std::popcount(taken)) - 1] = best[taken].last;
-  }
-  return best[all].worst;
-}
 
 // A set of numbers of cards taken out of a piece: bit k for k cards, k up to the hand's 20; and
 // a value for each such number, indexed by it.

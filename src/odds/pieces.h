@@ -1,0 +1,55 @@
+// What the count of a condition is made of: the distinct sums that the condition compares, and
+// the pieces of the deck (its parts that every sum weighs alike, taken as one).
+#ifndef ZANBERG_ODDS_PIECES_H_
+#define ZANBERG_ODDS_PIECES_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "odds/counting.h"
+
+namespace zanberg::counting {
+
+// The most nodes of a condition without negations, every comparison and a node joining two,
+// and the most distinct sums among its comparisons.
+constexpr std::size_t kMaxNodes = 2 * kMaxComparisons - 1;
+static_assert(2 * kMaxNodes <= 64, "Key::settled has two bits for each node");
+constexpr std::size_t kMaxSums = kMaxComparisons;
+static_assert(kMaxSums <= 32, "a sum is a bit of a Piece's sums");
+
+// The gains of one card of a piece to a sum: its weight, and for a piece's first card the
+// weight of holding the piece too. Both lie within kMaxWeight of 0.
+constexpr int kMaxGain = 2 * kMaxWeight;
+constexpr std::size_t kGainValues = 2 * kMaxGain + 1;
+// The place of a gain among them.
+constexpr std::size_t gainPlace(int gain) {
+  const int place = gain + kMaxGain;
+  return static_cast<std::size_t>(place);
+}
+
+// One distinct sum that the condition compares.
+struct Sum {
+  CardSum weights;
+  std::uint32_t pieces = 0;  // the pieces (merged parts) that it weighs
+  bool rising = true;        // no weight below 0: the sum only grows as cards are taken
+  bool plain = true;         // it counts the cards of its parts, each once
+  int alike = 0;             // when rising, every value from this one up compares the same
+  int comparisons = 0;
+  double values = 0;  // how many values it can take in a state, for orderPieces' bound
+};
+
+// Parts that every sum weighs alike, taken as one; a part weighed when held is one alone.
+struct Piece {
+  std::uint32_t sums = 0;  // bit s: the sum s weighs it
+  std::array<std::int8_t, kMaxSums> perCard{};
+  std::array<std::int8_t, kMaxSums> whenHeld{};
+  int size = 0;
+
+  // What taking k of its cards adds to the sum s.
+  int gain(std::size_t s, int k) const { return perCard[s] * k + (k > 0 ? whenHeld[s] : 0); }
+};
+
+}  // namespace zanberg::counting
+
+#endif  // ZANBERG_ODDS_PIECES_H_
