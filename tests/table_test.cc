@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exact_counts.h"
@@ -22,6 +23,16 @@ namespace zanberg {
 namespace {
 
 // The tables of a request as one string.
+// A request of decks, hand sizes and a format, without groups or conditions.
+TableRequest requestOf(std::vector<DeckRanges> decks, std::vector<int> handSizes,
+                       TableFormat format) {
+  TableRequest request;
+  request.decks = std::move(decks);
+  request.handSizes = std::move(handSizes);
+  request.format = format;
+  return request;
+}
+
 std::string makeOddsTables(const TableRequest& request, text::Encoding encoding) {
   std::string out;
   EXPECT_TRUE(writeOddsTables(request, encoding, [&](std::string_view piece) {
@@ -139,7 +150,7 @@ TEST(TableRows, FiveCardsGiveTheDialoguesFigures) {
       counts += (counts.empty() ? "" : " ") + std::to_string(count);
     SCOPED_TRACE(counts);
     const std::vector<std::string> csv = testing::splitLines(makeOddsTables(
-        {{DeckRanges::of(deck)}, {5}, TableFormat::csv, {}, {}}, text::Encoding::cp932));
+        requestOf({DeckRanges::of(deck)}, {5}, TableFormat::csv), text::Encoding::cp932));
     std::vector<std::string> figures;
     std::vector<bool> tie;
     for (std::size_t i = 1; i < csv.size(); ++i) {
@@ -241,8 +252,8 @@ TEST(TableRows, TheDialoguesFiguresAreExactOnEveryDeck) {
 
 // The text table as it is kept in tests/tables, readable, and as CP932.
 TEST(TableText, IsTheTableAsKeptInBothEncodings) {
-  const TableRequest secondPlayer{
-      {DeckRanges::of({4, 12, 14, 10})}, {6}, TableFormat::text, {}, {}};
+  const TableRequest secondPlayer =
+      requestOf({DeckRanges::of({4, 12, 14, 10})}, {6}, TableFormat::text);
   EXPECT_EQ(makeOddsTables(secondPlayer, text::Encoding::utf8),
             testing::readFile(ZANBERG_SOURCE_DIR "/tests/tables/going_second.out"));
   EXPECT_EQ(makeOddsTables(secondPlayer, text::Encoding::cp932),
@@ -260,12 +271,9 @@ TEST(TableText, ConditionsAsKeptInBothEncodings) {
   for (std::size_t i = 0; i < std::size(texts); ++i) {
     ASSERT_FALSE(parseCondition(texts[i], groups, conditions[i]));
   }
-  const TableRequest request{{DeckRanges::of({4, 12, 14, 10})},
-                             {6},
-                             TableFormat::text,
-                             groups,
-                             {},
-                             {std::begin(conditions), std::end(conditions)}};
+  TableRequest request = requestOf({DeckRanges::of({4, 12, 14, 10})}, {6}, TableFormat::text);
+  request.groups = groups;
+  request.conditions = {std::begin(conditions), std::end(conditions)};
   EXPECT_EQ(makeOddsTables(request, text::Encoding::utf8),
             testing::readFile(ZANBERG_SOURCE_DIR "/tests/tables/conditions_going_second.out"));
   EXPECT_EQ(makeOddsTables(request, text::Encoding::cp932),
@@ -277,7 +285,7 @@ TEST(TableText, ConditionsAsKeptInBothEncodings) {
 // are: 20 cards out of 60, and a split of one hand.
 TEST(TableText, FitsInEightyColumns) {
   const std::string table = makeOddsTables(
-      {{DeckRanges::of({20, 0, 20, 20})}, {20}, TableFormat::text, {}, {}}, text::Encoding::cp932);
+      requestOf({DeckRanges::of({20, 0, 20, 20})}, {20}, TableFormat::text), text::Encoding::cp932);
   ASSERT_NE(table.find("4191844505805495.0"), std::string::npos);
   for (const std::string& line : testing::splitLines(table)) {
     EXPECT_LE(line.size(), 80u) << line;
@@ -287,7 +295,7 @@ TEST(TableText, FitsInEightyColumns) {
 // The tables go out as they are made, in pieces of whole tables, and a write that fails is the
 // last one: nothing is written after it.
 TEST(TableWriting, StreamsWholeTablesAndStopsAtAFailedWrite) {
-  TableRequest request{{}, {}, TableFormat::json, {}, {}, {}};
+  TableRequest request = requestOf({}, {}, TableFormat::json);
   for (int i = 0; i < 40; ++i) request.decks.push_back(DeckRanges::of({4, 12, 14, 10}));
   for (int hand = 1; hand <= 20; ++hand) request.handSizes.push_back(hand);
   std::vector<std::string> pieces;
