@@ -283,9 +283,19 @@ void appendCsv(const TableRequest& request, const Table& table, text::Encoding e
     const std::string tally = "," + text::inEncoding(csvField(request.tallies[t].text), encoding);
     const std::string mean = meanFraction(table.tallies[t], table.allHands);
     for (const TallyRow& row : tallyRows(table.tallies[t], table.allHands)) {
-      out += start + tally + "," + std::to_string(row.value) + "," + number(row.hands) + "," +
-             number(row.atLeast) + allHands + row.percent + "," + row.onceIn + "," +
-             row.percentAtLeast + "," + row.onceInAtLeast + "," + mean + "\n";
+      for (const std::string& field :
+           {start + tally, std::to_string(row.value), number(row.hands), number(row.atLeast)}) {
+        out += field;
+        out += ",";
+      }
+      out += allHands.substr(1);
+      for (const std::string* field :
+           {&row.percent, &row.onceIn, &row.percentAtLeast, &row.onceInAtLeast}) {
+        out += *field;
+        out += ",";
+      }
+      out += mean;
+      out += "\n";
     }
   }
 }
