@@ -397,9 +397,12 @@ TEST(ConditionCounts, WeighedSumsEqualAnEnumerationPartByPart) {
     const WeighedCondition condition = randomWeighedCondition(random, parts.size());
     const int cards = std::accumulate(parts.begin(), parts.end(), 0);
     for (const int hand : {0, 1, pick(0, std::min(cards, 20)), std::min(cards, 20)}) {
-      EXPECT_EQ(countHands(parts, condition.condition, hand).hands,
-                countPartByPart(parts, hand, condition.holds))
+      const std::uint64_t expected = countPartByPart(parts, hand, condition.holds);
+      EXPECT_EQ(countHands(parts, condition.condition, hand).hands, expected)
           << "trial " << trial << ", hand " << hand;
+      // With a budget of a few states, the count goes on depth first almost at once.
+      EXPECT_EQ(countHands(parts, condition.condition, hand, 4).hands, expected)
+          << "trial " << trial << ", hand " << hand << ", depth first";
     }
   }
 }

@@ -167,9 +167,6 @@ using ForEachCount = std::array<Value, kMaxHandCards + 1>;
 // order it finds is taken as it is, as the states stay too few for the choice to matter.
 constexpr std::size_t kProbeSample = 128;
 constexpr double kProbeWorthIt = 100'000;
-// The most states held after a piece (a few MiB each of the open states and of the next);
-// past it the count goes on depth first.
-constexpr std::size_t kStateBudget = std::size_t{1} << 18;
 
 // The values that a sum that counts its cards once can reach once k cards of a piece are
 // taken, for each k of a set: from low(k) = value + step k, step being 1 when the sum counts
@@ -241,7 +238,7 @@ Interval metBy(Relation relation, int count) {
 class HandCounter {
  public:
   HandCounter(std::span<const int> partSizes, const std::vector<Condition::Node>& condition,
-              int handSize);
+              int handSize, std::size_t stateBudget);
   HandCount count();
 
  private:
@@ -251,6 +248,9 @@ class HandCounter {
   void depthFirst(const State& state, std::size_t step);
 
   int handSize_;
+  // The most states held after a piece (a few MiB each of the open states and of the next at
+  // kStateBudget); past it the count goes on depth first.
+  std::size_t stateBudget_;
   std::vector<Condition::Node> nodes_;
   std::array<int, kMaxNodes> sumOf_{};
   std::array<Interval, kMaxNodes> met_{};
@@ -274,8 +274,9 @@ class HandCounter {
 };
 
 HandCounter::HandCounter(std::span<const int> partSizes,
-                         const std::vector<Condition::Node>& condition, int handSize)
-    : handSize_(handSize) {
+                         const std::vector<Condition::Node>& condition, int handSize,
+                         std::size_t stateBudget)
+    : handSize_(handSize), stateBudget_(stateBudget) {
   assert(partSizes.size() <= kMaxParts && handSize >= 0 && handSize <= kMaxHandCards);
   assert(!condition.empty());
   nodes_.reserve(kMaxNodes);
@@ -576,11 +577,11 @@ HandCount HandCounter::count() {
     taken |= std::uint32_t{1} << chosen;
     const Remaining after = remainingWithout(taken);
     std::size_t at = 0;
-    while (at < open.size() && next_.states().size() <= kStateBudget) {
+    while (at < open.size() && next_.states().size() <= stateBudget_) {
       expand(open[at++], pieces_[chosen], after, next_);
     }
     states_ += next_.states().size();
-    if (at < open.size() || next_.states().size() > kStateBudget) {
+    if (at < open.size() || next_.states().size() > stateBudget_) {
       // Past the budget: the states not yet taken this piece, and those that took it, go on
       // depth first through the pieces left in the order of orderPieces.
       laterPieces_.assign(1, chosen);
@@ -609,11 +610,12 @@ HandCount HandCounter::count() {
 
 }  // namespace
 
-HandCount countHands(std::span<const int> partSizes, const Condition& condition, int handSize) {
+HandCount countHands(std::span<const int> partSizes, const Condition& condition, int handSize,
+                     std::size_t stateBudget) {
   if (condition.comparisons() > kMaxComparisons) {
     brokenPrecondition("countHands: a condition of more comparisons than kMaxComparisons");
   }
-  return HandCounter(partSizes, condition.nodes_, handSize).count();
+  return HandCounter(partSizes, condition.nodes_, handSize, stateBudget).count();
 }
 
 }  // namespace zanberg

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -81,7 +82,7 @@ class Condition {
 
  private:
   friend HandCount countHands(std::span<const int> partSizes, const Condition& condition,
-                              int handSize);
+                              int handSize, std::size_t stateBudget);
 
   // The nodes, each after its operands: the last node is the whole condition.
   std::vector<Node> nodes_;
@@ -91,7 +92,11 @@ class Condition {
 // (at most kMaxParts parts, 0 to kMaxDeckCards cards in all) that meet condition, exactly. The
 // condition names only parts that the deck has, and holds at most kMaxComparisons comparisons; one
 // of more is a fault of the caller, which ends the program with a line that names it.
-HandCount countHands(std::span<const int> partSizes, const Condition& condition, int handSize);
+// stateBudget is the most states held after a piece, past which the count goes on depth first;
+// the count is the same for any budget, only its time and memory differ.
+inline constexpr std::size_t kStateBudget = std::size_t{1} << 18;
+HandCount countHands(std::span<const int> partSizes, const Condition& condition, int handSize,
+                     std::size_t stateBudget = kStateBudget);
 
 }  // namespace zanberg
 
