@@ -56,9 +56,17 @@ struct Key {
   std::size_t hash() const {
     std::array<std::uint64_t, kWords> words;
     std::memcpy(words.data(), fields.data(), sizeof words);
-    // Each word folded in, then every bit spread to the low ones (MurmurHash3's finalizer).
+    // Each word folded in, then the high bits spread to the low ones (MurmurHash3's finalizer).
+    // A product's low bits depend on the factors' low bits alone, and the finalizer below
+    // brings down no more than bits 0 to 52: the top byte of each word is folded down before
+    // the next, so that every byte of the key (the eighth sum of a word too) reaches the low
+    // bits that choose its place. Without it, keys that differ in that byte alone all fall
+    // on one run of places.
     std::uint64_t mixed = settled;
-    for (const std::uint64_t word : words) mixed = (mixed ^ word) * 0x9E3779B97F4A7C15u;
+    for (const std::uint64_t word : words) {
+      mixed = (mixed ^ word) * 0x9E3779B97F4A7C15u;
+      mixed ^= mixed >> 56;
+    }
     mixed ^= mixed >> 33;
     mixed *= 0xFF51AFD7ED558CCDu;
     mixed ^= mixed >> 33;
