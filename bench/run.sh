@@ -144,6 +144,36 @@ costliest=(--deck 15,15,15,15 "${letter_groups[@]}" --hand 20 --format csv
   --when 'traps+E+B+G=6|H+spells+D+E+B=12|F+A+E+D+spells=10|high_level+C+G+traps=6|D+B+high_level+F=11|E+B+G=9|E+traps+low_level+A=9|C+traps=11|C+G+A=12|E+D+C+low_level=10|high_level+D+G+B=9|A+E+B+C=7|C+G+F+B+D=8|H+D+B+F=6|H+A+F=9|high_level+H+C+low_level+G+D=12')
 echo "| 8 groups, every name used, 20 cards: 16 sums compared by = and joined by or, the costliest known | not measured | $(seconds "${costliest[@]}") s, $(group "$(/usr/bin/time -f '%M' "$program" "${costliest[@]}" 2>&1 >/dev/null | tail -1)") KiB | within 0.25 s and 64 MiB | |"
 
+# The deck builder's words: the worked example of roles, apart and distinct, its tallies, a
+# condition true for every hand over many combinations (the count's fixed cost), and the
+# slowest that bench/search.py found over 16 groups (seconds and peak memory).
+example=(--deck 4,12,14,10 --group A=3@low_level --group B=2@low_level --group C=3@spells
+  --group D=3@traps --group E=3@traps --group F=2@traps --role 初動=A,B --role 展開=B,C
+  --role 妨害=D,E,F --hand 5,6 --format csv)
+echo
+echo "| the deck builder's words | instructions | seconds | target |"
+echo "|---|---|---|---|"
+words_row() {  # NAME TARGET ARGUMENTS...
+  local name=$1 target=$2
+  shift 2
+  echo "| $name | $(group "$(table_instructions "$@")") | $(seconds "$@") s | $target |"
+}
+words_row "roles, apart and distinct: the worked example, 7 conditions, hands 5 and 6" "" \
+  "${example[@]}" --when '初動>=1 & 展開>=1' --when 'apart(初動>=1, 展開>=1)' \
+  --when 'apart(初動>=1, 展開>=2)' --when 'distinct(妨害)>=2' --when 'monsters > spells' \
+  --when '2*B + A >= 2' --when '別々(初動>=1, 展開>=1) かつ 種類(妨害)>=1'
+words_row "tallies of traps and of distinct(妨害), hands 5 and 6" "" \
+  "${example[@]}" --tally traps --tally 'distinct(妨害)'
+eight_ones=()
+for i in 0 1 2 3 4 5 6 7; do eight_ones+=(--group "G$i=1@${kinds[i % 4]}"); done
+words_row "a condition true for every hand, 12 parts, 256 combinations, hands 1-20" "within 5 s at 10,000 combinations" \
+  --deck 10-25,10,10,10-25 "${eight_ones[@]}" --hand 1-20 --format csv \
+  --when 'G0>=0|G1>=0|G2>=0|G3>=0|G4>=0|G5>=0|G6>=0|G7>=0|high_level>=0|low_level>=0|spells>=0|traps>=0'
+sixteen=()
+for i in $(seq 0 15); do sixteen+=(--group "G$i=3@${kinds[i % 4]}"); done
+slowest_words=(--deck 15,15,15,15 "${sixteen[@]}" --hand 20 --format csv --when 'distinct(G12,G13,G1,G11,G5,G3,G10)!=4&G14+G7+2*spells!=traps+2*G8+3|2*G14+G7+2*low_level=G15+3*G4+G12+G9+2|G12+spells+G8+G3>high_level+1&distinct(G14,G0,G1,G12,G7,G3,G6,G8,G13,G5,G11,G9,G15,G2,G4,G10)=6|2*G12+G11+1*traps+1*G5=low_level+1*G4+3*G10+3*G7+0')
+echo "| 16 groups, 20 cards: weights, both sides and distinct over 16 groups, the slowest found once (33.6 s before the hash of a state folded in every byte) | not measured | $(seconds "${slowest_words[@]}") s, $(group "$(/usr/bin/time -f '%M' "$program" "${slowest_words[@]}" 2>&1 >/dev/null | tail -1)") KiB | within 0.25 s and 64 MiB |"
+
 # Count ranges: a sweep of 1 to 3 copies against the three runs that it stands for, and the
 # most combinations that one run takes.
 sweep_query=(--deck 4,12,14,10 --group B=2@spells --when 'A>=1 | B>=1' --when 'A>=1 & traps>=1'
