@@ -280,7 +280,8 @@ void appendCsv(const TableRequest& request, const Table& table, text::Encoding e
     out += tallies ? ",,,\n" : "\n";
   }
   for (std::size_t t = 0; t < request.tallies.size(); ++t) {
-    const std::string tally = "," + text::inEncoding(csvField(request.tallies[t].text), encoding);
+    std::string tally = ",";
+    tally += text::inEncoding(csvField(request.tallies[t].text), encoding);
     const std::string mean = meanFraction(table.tallies[t], table.allHands);
     for (const TallyRow& row : tallyRows(table.tallies[t], table.allHands)) {
       for (const std::string& field :
