@@ -4,6 +4,7 @@
 #define ZANBERG_CONSOLE_STANDARD_STREAMS_H_
 
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <span>
@@ -58,6 +59,9 @@ CommandLineWords readCommandLine(int argc, const char* const* argv);
 
 // The words of a command line read in encoding: as they are from UTF-8, converted from CP932.
 CommandLineWords wordsInEncoding(std::span<const char* const> arguments, text::Encoding encoding);
+
+// The file of a path (UTF-8) opened to read its bytes, or nullptr with errno set.
+std::FILE* openForReading(const std::string& path);
 
 // Writes one line, and a line end, to standard error; a failure is not reported.
 void writeStandardError(std::string_view line);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -103,6 +104,8 @@ text::Encoding standardErrorEncoding(std::optional<text::Encoding> chosen) {
   if (chosen) return *chosen;
   return isatty(STDERR_FILENO) == 1 ? encodingForCharset(localeCharset()) : text::Encoding::cp932;
 }
+
+std::FILE* openForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
 
 CommandLineWords readCommandLine(int argc, const char* const* argv) {
   const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));

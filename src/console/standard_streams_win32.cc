@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <span>
 #include <string>
@@ -216,6 +217,15 @@ void writeStandardError(std::string_view line) {
                      },
                      [error](std::string_view bytes) { return writeAll(error, bytes); }};
   static_cast<void>(ConsoleOutput(std::move(calls), text::Encoding::cp932).write(withEnd));
+}
+
+std::FILE* openForReading(const std::string& path) {
+  // The path in UTF-16, as Windows names files whatever the code page.
+  const int size = static_cast<int>(path.size());
+  std::wstring wide(path.size() + 1, L'\0');
+  const int n = MultiByteToWideChar(CP_UTF8, 0, path.data(), size, wide.data(), size);
+  wide.resize(static_cast<std::size_t>(std::max(n, 0)));
+  return _wfopen(wide.c_str(), L"rb");
 }
 
 CommandLineWords readCommandLine(int argc, const char* const* argv) {

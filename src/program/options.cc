@@ -7,6 +7,7 @@
 
 #include "odds/deck.h"
 #include "odds/hands.h"
+#include "query/deck_list.h"
 #include "query/query.h"
 #include "query/words.h"
 #include "table/combinations.h"
@@ -262,7 +263,7 @@ std::string versionLine() { return std::string("zanberg ") + std::string(kVersio
 
 bool takesValue(std::string_view option) {
   return option == "--deck" || option == "--hand" || option == "--format" || option == "--group" ||
-         option == "--role" || option == "--when" || option == "--tally";
+         option == "--role" || option == "--when" || option == "--tally" || option == "--list";
 }
 
 namespace {
@@ -334,6 +335,8 @@ struct Reading {
   std::vector<std::string_view> roles;       // read once every group is known
   std::vector<std::string_view> conditions;  // read once every group and role is known
   std::vector<std::string_view> tallies;     // as the conditions
+  std::size_t lists = 0;
+  std::string_view list;  // the path of --list
 };
 
 // The second step: one option into reading, its value read; an unknown option, a bad value, and
@@ -381,6 +384,14 @@ std::optional<CommandLineFault> readOption(const GivenOption& option, Reading& r
     reading.conditions.push_back(value);
   } else if (name == "--tally") {
     reading.tallies.push_back(value);
+  } else if (name == "--list") {
+    if (++reading.lists > 1) {
+      return valueFault(reading.lists,
+                        {{"option '--list' given twice", "オプション '--list' が2回あります"},
+                         {"given twice", "2回あります"},
+                         std::nullopt});
+    }
+    reading.list = value;
   } else if (name == "--hand" || name == "--format") {
     std::size_t& given = name == "--hand" ? reading.hands : reading.formats;
     if (++given > 1) {
@@ -531,9 +542,70 @@ bool asksForJson(std::span<const std::string> arguments) {
   return false;
 }
 
+// A fault of a deck list, GNU style: "deck.txt:3:7: ...".
+CommandLineFault listFault(std::string_view path, const ListFault& fault) {
+  std::string at(path);
+  if (fault.line > 0) at += ":" + decimal(fault.line);
+  if (fault.column > 0) at += ":" + decimal(fault.column);
+  at += ": ";
+  CommandLineFault out;
+  out.line = {at + fault.problem.english, at + fault.problem.japanese};
+  out.problem = fault.problem;
+  out.option = "--list";
+  out.index = 1;
+  out.value = std::string(path);
+  if (fault.column > 0) out.column = fault.column;
+  out.file = std::string(path);
+  out.fileLine = fault.line;
+  return out;
+}
+
+// The deck of the list at path into the table: its counts, its cards as groups and its roles;
+// or the fault.
+std::optional<CommandLineFault> readList(std::string_view path, const ReadFile& readFile,
+                                         TableRequest& table) {
+  if (!table.decks.empty() || !table.groups.empty()) {
+    return lineFault({"--list gives the deck in place of --deck and --group",
+                      "--list は --deck と --group の代わりにデッキを与えます"},
+                     {"--list, or --deck and --group", "--list か、--deck と --group です"});
+  }
+  const FileBytes read = readFile(std::string(path));
+  if (!read.bytes) {
+    CommandLineFault fault = listFault(path, {0, 0, {read.error, read.error}});
+    fault.status = 1;
+    return fault;
+  }
+  DeckList list;
+  if (const auto fault = parseDeckList(*read.bytes, list)) return listFault(path, *fault);
+  DeckRanges deck;
+  std::copy(list.counts.begin(), list.counts.end(), deck.counts.begin());
+  const int size = deck.lowest().size();
+  const bool ranges =
+      deck.hasRange() || std::any_of(list.groups.begin(), list.groups.end(),
+                                     [](const NamedGroup& g) { return g.counts.range; });
+  if (!ranges && (size < kMinDeckCards || size > kMaxDeckCards)) {
+    return listFault(path, {0,
+                            0,
+                            {"a deck of " + decimal(size) + " cards: a deck holds " +
+                                 decimal(kMinDeckCards) + " to " + decimal(kMaxDeckCards),
+                             decimal(size) + "枚のデッキ：デッキは" + decimal(kMinDeckCards) +
+                                 "枚から" + decimal(kMaxDeckCards) + "枚です"}});
+  }
+  table.decks.push_back(deck);
+  table.groups = std::move(list.groups);
+  table.roles = std::move(list.roles);
+  return std::nullopt;
+}
+
 }  // namespace
 
 Options parseOptions(std::span<const std::string> arguments) {
+  return parseOptions(arguments, [](const std::string&) {
+    return FileBytes{std::nullopt, "no file is read here"};
+  });
+}
+
+Options parseOptions(std::span<const std::string> arguments, const ReadFile& readFile) {
   Reading reading;
   Options& options = reading.options;
   options.jsonFaults = asksForJson(arguments);
@@ -544,6 +616,11 @@ Options parseOptions(std::span<const std::string> arguments) {
   };
   const auto read = [&](const GivenOption& option) { return readOption(option, reading); };
   if (auto fault = splitOptions(arguments, read)) return refuse(std::move(*fault));
+  if (reading.lists > 0) {
+    if (auto fault = readList(reading.list, readFile, options.table)) {
+      return refuse(std::move(*fault));
+    }
+  }
   if (auto fault = checkTogether(reading)) return refuse(std::move(*fault));
   // The last step: the roles, over the groups, then the conditions, over both, whose faults
   // quote the condition and need no pointer to the usage.

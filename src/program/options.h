@@ -3,6 +3,7 @@
 #define ZANBERG_PROGRAM_OPTIONS_H_
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,7 +26,21 @@ struct CommandLineFault {
   std::size_t index = 0;
   std::optional<std::string> value;
   std::optional<std::size_t> column;
+  // A fault of a deck list (--list): the file as given and the line (from 1; 0 for the whole
+  // list), column then being the character of that line.
+  std::optional<std::string> file = {};
+  std::size_t fileLine = 0;
+  // The exit status: 2 for a bad command line, 1 for a file that cannot be read.
+  int status = 2;
 };
+
+// What reading a file gave: its bytes, or the system's words for why it could not be read.
+struct FileBytes {
+  std::optional<std::string> bytes;
+  std::string error;
+};
+// Reads the file of a path, "-" being standard input.
+using ReadFile = std::function<FileBytes(const std::string& path)>;
 
 struct Options {
   enum class Action {
@@ -69,6 +84,13 @@ struct Options {
 // (leftOut). The first fault wins over everything else, then help over the version, then the
 // version over the table. "--help --format json" without --deck asks for the description of
 // what the tables take (describeTables) instead of the usage.
+//
+// "--list FILE" ("-": standard input) gives the deck as a list (query/deck_list.h) in place of
+// --deck and --group, read through readFile: its named cards are the groups and its role words
+// the roles, before those of --role. A list given twice, or with --deck or --group, is a
+// fault, and so is one that cannot be read (status 1) or is no list.
+Options parseOptions(std::span<const std::string> arguments, const ReadFile& readFile);
+// The same, with no file to read: --list is refused as a file that cannot be read.
 Options parseOptions(std::span<const std::string> arguments);
 Options parseOptions(std::span<const char* const> arguments);
 

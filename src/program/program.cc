@@ -1,7 +1,9 @@
 #include "program/program.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <span>
@@ -20,7 +22,6 @@ namespace zanberg {
 namespace {
 
 constexpr int kFailed = 1;
-constexpr int kBadCommandLine = 2;
 
 text::Language localeLanguage() {
   return languageOfLocale([](const char* name) { return std::getenv(name); });
@@ -47,6 +48,9 @@ void reportAsJson(const CommandLineFault& fault) {
       ", \"index\": " + (fault.option ? std::to_string(fault.index) : "null") +
       ", \"value\": " + optional(fault.value) +
       ", \"column\": " + (fault.column ? std::to_string(*fault.column) : "null") +
+      (fault.file ? ", \"file\": " + optional(fault.file) + ", \"line\": " +
+                        (fault.fileLine > 0 ? std::to_string(fault.fileLine) : "null")
+                  : "") +
       ", \"message\": " + text::jsonString(line) + ", \"problem\": " +
       text::jsonString(fault.problem.in(language, text::Encoding::utf8)) + "}}");
 }
@@ -133,10 +137,26 @@ int writeInformation(std::string_view information,
   return 0;
 }
 
+// The bytes of a file, or of standard input for "-", or the system's words for why they could
+// not be read.
+FileBytes readFile(const std::string& path) {
+  std::FILE* file = path == "-" ? stdin : openForReading(path);
+  if (file == nullptr) return {std::nullopt, std::strerror(errno)};
+  std::string bytes;
+  char block[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  if (file != stdin) std::fclose(file);
+  if (failed) return {std::nullopt, std::strerror(error)};
+  return {std::move(bytes), {}};
+}
+
 // What the command line asks for.
 int run(int argc, const char* const* argv) {
   const CommandLineWords read = readCommandLine(argc, argv);
-  Options options = parseOptions(std::span<const std::string>(read.words));
+  Options options = parseOptions(std::span<const std::string>(read.words), readFile);
   if (read.bad) {
     options.action = Options::Action::refuse;
     options.error = badArgument(read);
@@ -148,7 +168,7 @@ int run(int argc, const char* const* argv) {
       } else {
         report(options.error.line, options.encoding);
       }
-      return kBadCommandLine;
+      return options.error.status;
     case Options::Action::help:
       return writeInformation(usage());
     case Options::Action::describe:

@@ -97,7 +97,11 @@ struct Token {
   std::string_view text;
   std::size_t start = 0;
   std::size_t end = 0;
+  bool bracketed = false;  // a name written in 「」
 };
+
+constexpr std::string_view kNameOpen = "「";
+constexpr std::string_view kNameClose = "」";
 
 // Reads a condition by recursive descent, one function per rule; the condition's length
 // bounds the depth.
@@ -174,6 +178,15 @@ class Parser {
     token_ = {Token::Type::end, {}, start, start};
     if (at_ == text.size()) return;
     const text::Utf8Character first = characterAt(text.substr(at_));
+    const std::size_t close = text.find(kNameClose, at_);
+    if (text.substr(at_).starts_with(kNameOpen) && close != std::string_view::npos) {
+      // A name of any characters but 」, as a deck list writes names: 「古き 竜」.
+      token_ = {Token::Type::word,
+                text.substr(at_ + kNameOpen.size(), close - at_ - kNameOpen.size()), start,
+                close + kNameClose.size(), true};
+      at_ = token_.end;
+      return;
+    }
     if (isNameCharacter(first.character)) {
       while (at_ < text.size()) {
         const text::Utf8Character next = characterAt(text.substr(at_));
@@ -198,7 +211,7 @@ class Parser {
     return token_.type == Token::Type::sign && token_.text == sign;
   }
   bool isWord(const OperatorWords& words) const {
-    return token_.type == Token::Type::word &&
+    return token_.type == Token::Type::word && !token_.bracketed &&
            (token_.text == words.english ||
             (!words.japanese.empty() && token_.text == words.japanese));
   }
@@ -274,7 +287,8 @@ class Parser {
 
   // The parts that a name counts, or nothing for a name that is none of the condition's.
   std::optional<PartSet> partsOf(std::string_view name) const {
-    if (const KindName* kind = findKind(name)) return kindParts(kind->kinds, cardGroups_);
+    const KindName* kind = token_.bracketed ? nullptr : findKind(name);
+    if (kind != nullptr) return kindParts(kind->kinds, cardGroups_);
     for (std::size_t i = 0; i < groups_.size(); ++i) {
       if (groups_[i].compared() == name) return groupParts(i);
     }
@@ -284,6 +298,7 @@ class Parser {
       for (const std::size_t group : role.groups) parts |= groupParts(group);
       return parts;
     }
+    if (const KindName* named = findKind(name)) return kindParts(named->kinds, cardGroups_);
     return std::nullopt;
   }
 

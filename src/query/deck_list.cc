@@ -1,0 +1,273 @@
+#include "query/deck_list.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <string>
+
+#include "query/kinds.h"
+#include "text/encodings.h"
+#include "text/utf8.h"
+
+namespace zanberg {
+
+namespace {
+
+using text::decimal;
+using text::Message;
+using text::quote;
+
+// The text of a list as UTF-8: without a byte order mark, as it is when it is UTF-8, else read
+// as CP932; or the fault at the first byte that is neither.
+std::optional<ListFault> listText(std::string_view bytes, std::string& text) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  if (!text::firstBadUtf8(bytes)) {
+    text = std::string(bytes);
+    return std::nullopt;
+  }
+  text::FromCp932 read = text::utf8FromCp932(bytes);
+  if (!read.badByte) {
+    text = std::move(read.utf8);
+    return std::nullopt;
+  }
+  // The line of the byte, and its column: the characters of CP932 before it on its line.
+  const std::string_view before = bytes.substr(0, *read.badByte);
+  const std::size_t lineStart =
+      before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+  const std::string start = text::utf8FromCp932(before.substr(lineStart)).utf8;
+  ListFault fault;
+  fault.line = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+  fault.column = characterCount(start) + 1;
+  char code[8];
+  std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(bytes[*read.badByte]));
+  fault.problem = {
+      "the byte " + std::string(code) + " is neither UTF-8 nor Shift_JIS (CP932)",
+      "バイト " + std::string(code) + " は UTF-8 でも Shift_JIS（CP932）でもありません"};
+  return fault;
+}
+
+// One line of a list, read; its text folded (words.h), and the columns of its bytes.
+class LineReader {
+ public:
+  LineReader(std::string_view line, std::size_t number)
+      : given_(line), folded_(foldWidth(line)), number_(number) {}
+
+  std::optional<ListFault> read(DeckList& list, std::array<bool, kCardKinds>& unnamed,
+                                std::vector<std::size_t>& cardLines);
+
+ private:
+  std::string_view text() const { return folded_.text; }
+  std::string_view given(std::size_t from, std::size_t to) const {
+    return given_.substr(folded_.origin[from], folded_.origin[to] - folded_.origin[from]);
+  }
+  ListFault fault(std::size_t at, Message problem) const {
+    return {number_, folded_.column[std::min(at, folded_.column.size() - 1)], std::move(problem)};
+  }
+  void skipBlanks(std::size_t& at) const {
+    while (at < text().size() && isBlank(text()[at])) ++at;
+  }
+
+  std::string_view given_;
+  Folded folded_;
+  std::size_t number_;
+};
+
+constexpr std::string_view kCountSuffixes[] = {"x", "×", "枚"};
+
+std::optional<ListFault> LineReader::read(DeckList& list, std::array<bool, kCardKinds>& unnamed,
+                                          std::vector<std::size_t>& cardLines) {
+  const std::string_view line = text();
+  std::size_t at = 0;
+  skipBlanks(at);
+  if (at == line.size() || line[at] == '#') return std::nullopt;
+  // The count, and what may follow it.
+  const std::size_t countStart = at;
+  while (at < line.size() && (isDigit(line[at]) || line[at] == '-')) ++at;
+  const std::string_view countWord = line.substr(countStart, at - countStart);
+  const std::optional<CountRange> count = parseCount(countWord, kMaxDeckCards);
+  if (!count) {
+    return fault(countStart, {"a count of copies from 0 to " + decimal(kMaxDeckCards) +
+                                  " first, or a range such as 1-3: COUNT NAME @KIND",
+                              "最初は0から" + decimal(kMaxDeckCards) +
+                                  "までの枚数か、1-3 のような範囲です：枚数 名前 @種類"});
+  }
+  for (const std::string_view suffix : kCountSuffixes) {
+    if (line.substr(at).starts_with(suffix)) {
+      at += suffix.size();
+      break;
+    }
+  }
+  const std::size_t atSign = line.find('@', at);
+  if (atSign == std::string_view::npos) {
+    return fault(line.size(), {"no @KIND: COUNT NAME @KIND, such as 3 鋼の斥候 @low_level",
+                               "@種類 がありません：3 鋼の斥候 @low_level のように書きます"});
+  }
+  // The name, without the blanks around it.
+  std::size_t nameStart = at;
+  std::size_t nameEnd = atSign;
+  skipBlanks(nameStart);
+  while (nameEnd > nameStart && isBlank(line[nameEnd - 1])) --nameEnd;
+  const std::string name(given(nameStart, nameEnd));
+  const std::string key(line.substr(nameStart, nameEnd - nameStart));
+  if (characterCount(name) > kMaxNameLength) {
+    return fault(nameStart, {"a name of at most " + decimal(kMaxNameLength) + " characters",
+                             "名前は" + decimal(kMaxNameLength) + "文字までです"});
+  }
+  // The kind, then the roles.
+  std::size_t kindEnd = atSign + 1;
+  while (kindEnd < line.size() && !isBlank(line[kindEnd])) ++kindEnd;
+  const std::string_view kindWord = line.substr(atSign + 1, kindEnd - atSign - 1);
+  const KindName* kind = findKind(kindWord);
+  if (kind == nullptr || std::popcount(kind->kinds) != 1) {
+    return fault(atSign + 1, {"unknown kind " + quote(given(atSign + 1, kindEnd)) + ": " +
+                                  kindIds(", ", " or "),
+                              "知らない種類 " + quote(given(atSign + 1, kindEnd)) + "：" +
+                                  kindIds("、", "、") + " のどれかです"});
+  }
+  const auto kindIndex = static_cast<std::size_t>(std::countr_zero(kind->kinds));
+  std::vector<std::pair<std::size_t, std::size_t>> roles;  // each role word's bytes
+  for (std::size_t word = kindEnd;;) {
+    skipBlanks(word);
+    if (word == line.size()) break;
+    std::size_t end = word;
+    while (end < line.size() && !isBlank(line[end])) ++end;
+    roles.emplace_back(word, end);
+    word = end;
+  }
+  if (name.empty()) {
+    if (!roles.empty()) {
+      return fault(roles[0].first, {"a line without a name counts cards only as their kind: it "
+                                    "plays no role",
+                                    "名前のない行はその種類として数えるだけで、役割はありません"});
+    }
+    CountRange& counts = list.counts[kindIndex];
+    counts = {counts.low + count->low, counts.high + count->high, counts.range || count->range};
+    unnamed[kindIndex] = true;
+    return std::nullopt;
+  }
+  // The card: a new group, or more copies of one named before, of the same kind.
+  auto group = std::find_if(list.groups.begin(), list.groups.end(),
+                            [&](const NamedGroup& g) { return g.compared() == key; });
+  if (group != list.groups.end() && group->group.kind != static_cast<CardKind>(kindIndex)) {
+    const std::size_t first = cardLines[static_cast<std::size_t>(group - list.groups.begin())];
+    return fault(
+        atSign + 1,
+        {quote(name) + " is of " + std::string(kindName(group->group.kind).id) + " on line " +
+             decimal(first) + ": a card is of one kind",
+         quote(name) + " は" + decimal(first) + "行目で " +
+             std::string(kindName(group->group.kind).id) + " です：カードの種類は1つです"});
+  }
+  if (group == list.groups.end()) {
+    if (static_cast<int>(list.groups.size()) == kMaxGroups) {
+      return fault(nameStart, {"more than " + decimal(kMaxGroups) + " named cards",
+                               "名前のあるカードが" + decimal(kMaxGroups) + "種類を超えています"});
+    }
+    NamedGroup card;
+    card.name = name;
+    if (key != name) card.key = key;
+    card.group = {0, static_cast<CardKind>(kindIndex)};
+    if (kindWord != kind->id) card.kind = std::string(kindWord);
+    list.groups.push_back(card);
+    cardLines.push_back(number_);
+    group = list.groups.end() - 1;
+  }
+  const CountRange was = group->countRange();
+  const bool range = was.range || count->range;
+  group->group.count = was.low + count->low;
+  group->counts =
+      range ? CountRange{was.low + count->low, was.high + count->high, true} : CountRange{};
+  // Its roles: each a member more of a role, the role made where the list first names it.
+  const auto index = static_cast<std::size_t>(group - list.groups.begin());
+  for (const auto& [from, to] : roles) {
+    const std::string roleKey(line.substr(from, to - from));
+    const std::string roleName(given(from, to));
+    std::optional<std::size_t> bad;
+    for (std::size_t i = 0; i < roleKey.size() && !bad;) {
+      const text::Utf8Character c = text::decodeUtf8(roleKey.data() + i, roleKey.size() - i);
+      if (c.length == 0 || (i == 0 ? !isNameStart(c.character) : !isNameCharacter(c.character))) {
+        bad = i;
+      }
+      i += std::max<std::size_t>(c.length, 1);
+    }
+    if (bad || characterCount(roleName) > kMaxNameLength) {
+      return fault(
+          from + bad.value_or(0),
+          {"invalid role " + quote(roleName) +
+               ": a letter, then letters, digits, '_' or '・', at most " + decimal(kMaxNameLength),
+           "役割 " + quote(roleName) + " は使えません：文字で始め、文字、数字、'_'、'・' を続けて" +
+               decimal(kMaxNameLength) + "文字までです"});
+    }
+    auto role = std::find_if(list.roles.begin(), list.roles.end(),
+                             [&](const NamedRole& r) { return r.compared() == roleKey; });
+    if (role == list.roles.end()) {
+      if (static_cast<int>(list.roles.size()) == kMaxRoles) {
+        return fault(from, {"more than " + decimal(kMaxRoles) + " roles",
+                            "役割が" + decimal(kMaxRoles) + "個を超えています"});
+      }
+      NamedRole made;
+      made.name = roleName;
+      if (roleKey != roleName) made.key = roleKey;
+      list.roles.push_back(made);
+      role = list.roles.end() - 1;
+    }
+    if (std::find(role->groups.begin(), role->groups.end(), index) == role->groups.end()) {
+      role->groups.push_back(index);
+      role->members.push_back(group->name);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ListFault> parseDeckList(std::string_view bytes, DeckList& list) {
+  std::string text;
+  if (auto fault = listText(bytes, text)) return fault;
+  DeckList read;
+  std::array<bool, kCardKinds> unnamed{};
+  std::vector<std::size_t> cardLines;  // the line that first names each card
+  std::size_t number = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line = std::string_view(text).substr(start, end - start);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    ++number;
+    if (auto fault = LineReader(line, number).read(read, unnamed, cardLines)) return fault;
+    start = end + 1;
+  }
+  // A role is none of the cards' names.
+  for (const NamedRole& role : read.roles) {
+    for (const NamedGroup& card : read.groups) {
+      if (card.compared() == role.compared()) {
+        return ListFault{cardLines[role.groups[0]],
+                         0,
+                         {"the role " + quote(role.name) + " is named like a card",
+                          "役割 " + quote(role.name) + " はカードと同じ名前です"}};
+      }
+    }
+  }
+  // Each kind holds its cards without a name and the named cards' lowest counts; a named card's
+  // range takes its further copies from its kind's cards without a name.
+  for (std::size_t i = 0; i < read.groups.size(); ++i) {
+    const NamedGroup& card = read.groups[i];
+    const auto kind = static_cast<std::size_t>(card.group.kind);
+    if (card.counts.range && !unnamed[kind]) {
+      return ListFault{
+          cardLines[i],
+          0,
+          {"the range of " + quote(card.name) + " takes its copies from a line of " +
+               std::string(kindName(card.group.kind).id) + " without a name (such as 11 @" +
+               std::string(kindName(card.group.kind).id) + "), which the list has not",
+           quote(card.name) + " の範囲は、名前のない " + std::string(kindName(card.group.kind).id) +
+               " の行（11 @" + std::string(kindName(card.group.kind).id) +
+               " のような行）から枚数を取りますが、その行がありません"}};
+    }
+    read.counts[kind].low += card.group.count;
+    read.counts[kind].high += card.group.count;
+  }
+  list = std::move(read);
+  return std::nullopt;
+}
+
+}  // namespace zanberg

@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""The deck as the player writes it: --list FILE against the same deck given by --deck, --group
+and --role, in UTF-8, UTF-8 with a byte order mark and CR LF, and CP932, from a file and from
+standard input; names in 「」; and each fault of a list, GNU style, in English, in Japanese and
+as JSON.
+
+Usage: deck_list_test.py [EMULATOR...] ZANBERG
+"""
+import json
+import os
+import subprocess
+import tempfile
+
+import program_run
+
+run = program_run.run
+
+LIST = """# 私のデッキ
+3 鋼の斥候 @下級モンスター 初動
+2x 古き竜 @low_level 初動 展開
+3枚 天の導き @spells 展開
+11 @魔法
+3 妨害・甲 @traps 妨害
+3 妨害・乙 @罠 妨害
+
+2× 妨害・丙 @traps 妨害
+2 @traps
+4 @上級モンスター
+7 @low_level
+"""
+SAME = ["--deck", "4,12,14,10", "--group", "鋼の斥候=3@下級モンスター", "--group", "古き竜=2@low_level",
+        "--group", "天の導き=3@spells", "--group", "妨害・甲=3@traps", "--group", "妨害・乙=3@罠",
+        "--group", "妨害・丙=2@traps", "--role", "初動=鋼の斥候,古き竜", "--role", "展開=古き竜,天の導き",
+        "--role", "妨害=妨害・甲,妨害・乙,妨害・丙"]
+ASK = ["--when", "初動>=1 & 展開>=1", "--when", "apart(初動>=1, 展開>=1)",
+       "--when", "「古き竜」>=1 | 鋼の斥候 = 2", "--when", "distinct(妨害)>=2", "--tally", "traps",
+       "--hand", "5,6"]
+
+
+def written(directory, name, data):
+    path = os.path.join(directory, name)
+    with open(path, "wb") as file:
+        file.write(data)
+    return path
+
+
+def check_same_tables(directory):
+    encodings = {
+        "utf-8": LIST.encode("utf-8"),
+        "bom-crlf": b"\xef\xbb\xbf" + LIST.replace("\n", "\r\n").encode("utf-8"),
+        "cp932": LIST.encode("cp932"),
+    }
+    for form in ["text", "csv", "json", "jsonl"]:
+        expected = run(SAME + ASK + ["--format", form]).stdout
+        for name, data in encodings.items():
+            path = written(directory, f"deck-{name}.txt", data)
+            got = run(["--list", path] + ASK + ["--format", form]).stdout
+            assert got == expected, (form, name, got[:300], expected[:300])
+        # From standard input.
+        done = subprocess.run([*program_run.PROGRAM, "--list", "-", *ASK, "--format", form],
+                              input=encodings["cp932"], capture_output=True, check=False)
+        assert done.returncode == 0 and done.stdout == expected, (form, done.stderr)
+    # A role of --role joins those of the list, over its names.
+    path = written(directory, "deck.txt", LIST.encode("utf-8"))
+    both = json.loads(run(["--list", path, "--role", "鋼=鋼の斥候", "--when", "鋼>=1", "--format",
+                           "json"]).stdout)[0]
+    assert [r["name"] for r in both["roles"]] == ["初動", "展開", "妨害", "鋼"], both["roles"]
+
+
+# Each fault: the list, the line and column, and the English problem.
+FAULTS = [
+    ("3 鋼の斥候 下級モンスター\n", 1, 15, "no @KIND: COUNT NAME @KIND, such as 3 鋼の斥候 @low_level"),
+    ("3 竜 @dragons\n", 1, 6, "unknown kind 'dragons': high_level, low_level, spells or traps"),
+    ("x 竜 @traps\n", 1, 1, "a count of copies from 0 to 60 first, or a range such as 1-3: COUNT NAME @KIND"),
+    ("61 竜 @traps\n", 1, 1, "a count of copies from 0 to 60 first, or a range such as 1-3: COUNT NAME @KIND"),
+    ("3 " + "竜" * 33 + " @traps\n", 1, 3, "a name of at most 32 characters"),
+    ("# the deck\n3 竜 @traps\n2 竜 @spells\n", 3, 6, "'竜' is of traps on line 2: a card is of one kind"),
+    ("40 @traps\n3 @spells 妨害\n", 2, 11, "a line without a name counts cards only as their kind: it plays no role"),
+    ("30 @traps\n", 0, 0, "a deck of 30 cards: a deck holds 40 to 60"),
+    ("38 @traps\n1-3 竜 @spells\n", 2, 0, "the range of '竜' takes its copies from a line of spells "
+     "without a name (such as 11 @spells), which the list has not"),
+    ("40 @traps\n3 竜 @spells 1x\n", 2, 13, "invalid role '1x': a letter, then letters, digits, '_' or '・', at most 32"),
+]
+
+
+def check_faults(directory):
+    for data, line, column, problem in FAULTS:
+        path = written(directory, "bad.txt", data.encode("utf-8"))
+        where = "bad.txt" if line == 0 else f"bad.txt:{line}" if column == 0 else f"bad.txt:{line}:{column}"
+        done = run(["--list", path, "--when", "traps>=1"], status=2)
+        message = done.stderr.decode("cp932").rstrip("\n")
+        assert message == f"zanberg: {path.replace('bad.txt', '')}{where}: {problem}", (message, where)
+        assert done.stdout == b"" and message.count("\n") == 0, done
+        japanese = run(["--list", path, "--when", "traps>=1"], status=2,
+                       env={**program_run.ENGLISH, "LANG": "ja_JP.UTF-8"}).stderr.decode("cp932")
+        assert japanese.startswith(f"zanberg: {path.replace('bad.txt', '')}{where}: ") and \
+            any(ord(c) > 0x3000 for c in japanese.split(": ", 2)[-1]), japanese
+        fault = json.loads(run(["--list", path, "--when", "traps>=1", "--format", "json"],
+                               status=2).stderr)["error"]
+        assert fault["file"] == path and fault["option"] == "--list", fault
+        assert fault["line"] == (line or None) and fault["column"] == (column or None), fault
+        assert fault["problem"] == problem, fault
+    # Bytes that are neither UTF-8 nor CP932, on the second line.
+    path = written(directory, "bad.txt", b"40 @traps\n3 \x81\x39 @spells\n")
+    message = run(["--list", path, "--when", "traps>=1"], status=2).stderr.decode("cp932")
+    assert message.endswith("bad.txt:2:3: the byte 0x81 is neither UTF-8 nor Shift_JIS (CP932)\n"), message
+    # A file that cannot be read: status 1, the system's words.
+    missing = os.path.join(directory, "missing.txt")
+    message = run(["--list", missing, "--when", "traps>=1"], status=1).stderr.decode("cp932")
+    assert message == f"zanberg: {missing}: No such file or directory\n", message
+    # With --deck or --group, or twice.
+    path = written(directory, "deck.txt", LIST.encode("utf-8"))
+    for extra in (["--deck", "4,12,14,10"], ["--group", "A=1@traps"], ["--list", path]):
+        run(["--list", path, *extra, "--when", "traps>=1"], status=2)
+
+
+def main():
+    with tempfile.TemporaryDirectory() as directory:
+        check_same_tables(directory)
+        check_faults(directory)
+    print("deck lists: the same tables as --deck, --group and --role; faults at their line")
+
+
+if __name__ == "__main__":
+    main()
