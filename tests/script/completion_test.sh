@@ -25,7 +25,7 @@ expect() {
   fi
 }
 
-expect "zanberg -" "--deck --hand --format --group --role --when --utf-8 --cp932 --help --version"
+expect "zanberg -" "--deck --list --hand --format --group --role --when --tally --utf-8 --cp932 --help --version"
 expect "zanberg --g" "--group"
 expect "zanberg --deck 4,12,14,10 --group " ""
 expect "zanberg --deck 4,12,14,10 --when " ""
