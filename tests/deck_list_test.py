@@ -114,10 +114,26 @@ def check_faults(directory):
         run(["--list", path, *extra, "--when", "traps>=1"], status=2)
 
 
+def check_every_card_named(directory):
+    """A list may name every card: 28 named cards, of which a condition names two, count as
+    fast as two groups would; one more is a fault."""
+    kinds = ["high_level", "low_level", "spells", "traps"]
+    lines = [f"{1 + i % 2} カード{i} @{kinds[i % 4]}" for i in range(28)]
+    lines += ["5 @high_level", "5 @low_level", "5 @spells", "3 @traps"]
+    path = written(directory, "full.txt", "\n".join(lines).encode("utf-8"))
+    table = json.loads(run(["--list", path, "--when", "カード0 + カード27 >= 1", "--hand", "20",
+                            "--format", "json"], timeout=10).stdout)[0]
+    assert len(table["groups"]) == 28 and table["deck"]["size"] == 60, table["deck"]
+    path = written(directory, "full.txt", "\n".join(lines + ["1 カード28 @traps"]).encode("utf-8"))
+    message = run(["--list", path, "--when", "traps>=1"], status=2).stderr.decode("cp932")
+    assert message.endswith("full.txt:33:3: more than 28 named cards\n"), message
+
+
 def main():
     with tempfile.TemporaryDirectory() as directory:
         check_same_tables(directory)
         check_faults(directory)
+        check_every_card_named(directory)
     print("deck lists: the same tables as --deck, --group and --role; faults at their line")
 
 

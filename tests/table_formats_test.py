@@ -107,7 +107,7 @@ def check_description():
         {"id": "monsters", "name": "モンスター", "group": False,
          "counts": ["high_level", "low_level"]},
     ], described
-    assert described["limits"] == {"deck": [40, 60], "hand": [1, 20], "groups": 16, "roles": 8,
+    assert described["limits"] == {"deck": [40, 60], "hand": [1, 20], "groups": 16, "list_cards": 28, "roles": 8,
                                    "name": 32, "condition": 256, "comparisons": 16,
                                    "weight": [1, 3], "needs": 4, "combinations": 10000}, described
     assert described["hands"] == {"first": 5, "second": 6}, described

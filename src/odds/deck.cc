@@ -5,7 +5,7 @@
 namespace zanberg {
 
 std::vector<int> deckParts(const WholeDeck& deck, std::span<const CardGroup> groups) {
-  assert(groups.size() <= kMaxGroups);
+  assert(static_cast<int>(groups.size()) + kCardKinds <= kMaxParts);
   std::vector<int> parts(deck.counts.begin(), deck.counts.end());
   for (const CardGroup& group : groups) {
     int& kind = parts[static_cast<std::size_t>(group.kind)];

@@ -46,7 +46,7 @@ struct CardGroup {
 
 // The parts of a deck with groups: part k, for k from 0 to kCardKinds - 1, holds what the kind
 // k holds besides its groups, and part kCardKinds + i the group i. The groups of each kind hold
-// together at most the kind's count, and there are at most kMaxGroups.
+// together at most the kind's count, and there are at most kMaxParts - kCardKinds.
 std::vector<int> deckParts(const WholeDeck& deck, std::span<const CardGroup> groups);
 
 // The parts that a group, and a set of kinds (their groups included), count.

@@ -20,6 +20,9 @@ inline constexpr int kMaxHandCards = 20;
 // The kinds of cards, and the most groups of the player's own that a deck may have.
 inline constexpr int kCardKinds = 4;
 inline constexpr int kMaxGroups = 16;
+// The most named cards of a deck list (--list): every card of most decks. Only those that a
+// condition or a tally names cost the counting any time; the others count with their kind.
+inline constexpr int kMaxListCards = 28;
 // The most roles (names for groups and kinds together) of a run.
 inline constexpr int kMaxRoles = 8;
 

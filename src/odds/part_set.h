@@ -12,8 +12,10 @@ namespace zanberg {
 // Bit i stands for part i.
 using PartSet = std::uint32_t;
 
-// The most parts a deck may have: what each kind holds besides its groups, and each group.
-inline constexpr int kMaxParts = kCardKinds + kMaxGroups;
+// The most parts a deck may have: what each kind holds besides its groups, and each group (a
+// deck list's named cards being its groups).
+inline constexpr int kMaxParts =
+    kCardKinds + (kMaxListCards > kMaxGroups ? kMaxListCards : kMaxGroups);
 static_assert(kMaxParts <= 32, "a PartSet has a bit for each part");
 
 }  // namespace zanberg

@@ -60,8 +60,8 @@ std::string describeTables(const TableRequest& request) {
   std::string out = "{\"kinds\": " + kinds();
   out += ", \"limits\": {\"deck\": [" + decimal(kMinDeckCards) + ", " + decimal(kMaxDeckCards) +
          "], \"hand\": [" + decimal(kMinHandCards) + ", " + decimal(kMaxHandCards) +
-         "], \"groups\": " + decimal(kMaxGroups) + ", \"roles\": " + decimal(kMaxRoles) +
-         ", \"name\": " + decimal(kMaxNameLength) +
+         "], \"groups\": " + decimal(kMaxGroups) + ", \"list_cards\": " + decimal(kMaxListCards) +
+         ", \"roles\": " + decimal(kMaxRoles) + ", \"name\": " + decimal(kMaxNameLength) +
          ", \"condition\": " + decimal(kMaxConditionLength) +
          ", \"comparisons\": " + decimal(kMaxComparisons) + ", \"weight\": [1, " +
          decimal(kMaxWeight) + "], \"needs\": " + decimal(kMaxNeeds) +

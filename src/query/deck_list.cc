@@ -158,9 +158,10 @@ std::optional<ListFault> LineReader::read(DeckList& list, std::array<bool, kCard
              std::string(kindName(group->group.kind).id) + " です：カードの種類は1つです"});
   }
   if (group == list.groups.end()) {
-    if (static_cast<int>(list.groups.size()) == kMaxGroups) {
-      return fault(nameStart, {"more than " + decimal(kMaxGroups) + " named cards",
-                               "名前のあるカードが" + decimal(kMaxGroups) + "種類を超えています"});
+    if (static_cast<int>(list.groups.size()) == kMaxListCards) {
+      return fault(nameStart,
+                   {"more than " + decimal(kMaxListCards) + " named cards",
+                    "名前のあるカードが" + decimal(kMaxListCards) + "種類を超えています"});
     }
     NamedGroup card;
     card.name = name;
