@@ -65,6 +65,10 @@ def check_same_tables(directory):
     both = json.loads(run(["--list", path, "--role", "鋼=鋼の斥候", "--when", "鋼>=1", "--format",
                            "json"]).stdout)[0]
     assert [r["name"] for r in both["roles"]] == ["初動", "展開", "妨害", "鋼"], both["roles"]
+    # Without a condition, the standard results of the list's deck.
+    for form in ["text", "csv", "json"]:
+        assert run(["--list", path, "--hand", "5,6", "--format", form]).stdout == \
+            run(["--deck", "4,12,14,10", "--hand", "5,6", "--format", form]).stdout, form
 
 
 # Each fault: the list, the line and column, and the English problem.
@@ -100,6 +104,13 @@ def check_faults(directory):
         assert fault["file"] == path and fault["option"] == "--list", fault
         assert fault["line"] == (line or None) and fault["column"] == (column or None), fault
         assert fault["problem"] == problem, fault
+    # A line too long, and a list too large, which is read no further than a byte past 1 MiB.
+    path = written(directory, "bad.txt", b"40 @traps\n3 " + "竜".encode() * 300 + b" @spells\n")
+    message = run(["--list", path, "--when", "traps>=1"], status=2).stderr.decode("cp932")
+    assert message.endswith("bad.txt:2:257: a line of more than 256 characters\n"), message
+    path = written(directory, "bad.txt", b"40 @traps\n" + b"# comment\n" * 110000)
+    message = run(["--list", path, "--when", "traps>=1"], status=2).stderr.decode("cp932")
+    assert message.endswith("bad.txt: a list of more than 1048576 bytes\n"), message
     # Bytes that are neither UTF-8 nor CP932, on the second line.
     path = written(directory, "bad.txt", b"40 @traps\n3 \x81\x39 @spells\n")
     message = run(["--list", path, "--when", "traps>=1"], status=2).stderr.decode("cp932")

@@ -23,6 +23,10 @@ inline constexpr int kMaxGroups = 16;
 // The most named cards of a deck list (--list): every card of most decks. Only those that a
 // condition or a tally names cost the counting any time; the others count with their kind.
 inline constexpr int kMaxListCards = 28;
+// The largest deck list, in bytes, and its longest line, in characters: a list is read no
+// further than one byte past it.
+inline constexpr std::size_t kMaxListBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxListLineLength = 256;
 // The most roles (names for groups and kinds together) of a run.
 inline constexpr int kMaxRoles = 8;
 

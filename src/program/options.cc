@@ -460,7 +460,7 @@ std::optional<CommandLineFault> checkTogether(const Reading& reading) {
                      {option + " needs --deck", option + " には --deck が要ります"});
   }
   const bool asked = !reading.conditions.empty() || !reading.tallies.empty();
-  if (!table.groups.empty() && !asked) {
+  if (reading.groups > 0 && !asked) {
     return lineFault(
         {"--group needs --when", "--group には --when が要ります"},
         {"a group needs a condition (--when)", "グループには条件（--when）が要ります"});

@@ -1,5 +1,6 @@
 #include "program/program.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "console/standard_streams.h"
 #include "dialogue/dialogue.h"
+#include "odds/limits.h"
 #include "program/description.h"
 #include "program/language.h"
 #include "program/options.h"
@@ -142,10 +144,15 @@ int writeInformation(std::string_view information,
 FileBytes readFile(const std::string& path) {
   std::FILE* file = path == "-" ? stdin : openForReading(path);
   if (file == nullptr) return {std::nullopt, std::strerror(errno)};
+  // A list longer than kMaxListBytes is refused: one byte more is all that is read of it.
   std::string bytes;
   char block[65536];
   std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
+  while (bytes.size() <= kMaxListBytes &&
+         (got = std::fread(block, 1, std::min(sizeof block, kMaxListBytes + 1 - bytes.size()),
+                           file)) > 0) {
+    bytes.append(block, got);
+  }
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
   if (file != stdin) std::fclose(file);

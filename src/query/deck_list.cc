@@ -222,6 +222,12 @@ std::optional<ListFault> LineReader::read(DeckList& list, std::array<bool, kCard
 }  // namespace
 
 std::optional<ListFault> parseDeckList(std::string_view bytes, DeckList& list) {
+  if (bytes.size() > kMaxListBytes) {
+    return ListFault{0,
+                     0,
+                     {"a list of more than " + decimal(kMaxListBytes) + " bytes",
+                      decimal(kMaxListBytes) + "バイトを超えるリストです"}};
+  }
   std::string text;
   if (auto fault = listText(bytes, text)) return fault;
   DeckList read;
@@ -234,6 +240,12 @@ std::optional<ListFault> parseDeckList(std::string_view bytes, DeckList& list) {
     std::string_view line = std::string_view(text).substr(start, end - start);
     if (line.ends_with('\r')) line.remove_suffix(1);
     ++number;
+    if (characterCount(line) > kMaxListLineLength) {
+      return ListFault{number,
+                       kMaxListLineLength + 1,
+                       {"a line of more than " + decimal(kMaxListLineLength) + " characters",
+                        decimal(kMaxListLineLength) + "文字を超える行です"}};
+    }
     if (auto fault = LineReader(line, number).read(read, unnamed, cardLines)) return fault;
     start = end + 1;
   }

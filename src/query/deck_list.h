@@ -15,8 +15,8 @@
 namespace zanberg {
 
 // The deck of a list: each kind's count, a range where the list gives one; each named card a
-// group (at most kMaxListCards), in the list's order; each role word a role of the cards whose lines list it, in the
-// order in which the list first names them.
+// group (at most kMaxListCards), in the list's order; each role word a role of the cards whose
+// lines list it, in the order in which the list first names them.
 struct DeckList {
   std::array<CountRange, kCardKinds> counts{};
   std::vector<NamedGroup> groups;
