@@ -125,6 +125,83 @@ def check_faults(directory):
         run(["--list", path, *extra, "--when", "traps>=1"], status=2)
 
 
+# Names as --group takes them too, of every script that CP932 writes, with the middle dot.
+NAME_PARTS = ["鋼", "斥候", "ドラゴン", "まもり", "Blue", "eyes", "Ωμεγα", "Дракон", "・", "7", "_"]
+
+
+def random_list(rng):
+    """A random list and the same deck as --deck, --group and --role arguments."""
+    kinds = ["high_level", "low_level", "spells", "traps"]
+    japanese = ["上級モンスター", "下級モンスター", "魔法", "罠"]
+    unnamed = [rng.randint(8, 14) for _ in kinds]
+    lines, groups, roles, used = [], [], {}, set()
+    for _ in range(rng.randint(1, 8)):
+        name = rng.choice(NAME_PARTS[:8]) + "".join(rng.choice(NAME_PARTS) for _ in range(rng.randint(0, 2)))
+        if name in used:
+            continue
+        used.add(name)
+        kind = rng.randrange(4)
+        low = rng.randint(0, 3)
+        count = f"{low}-{low + rng.randint(1, 2)}" if rng.random() < 0.2 else str(low)
+        word = rng.choice([kinds[kind], japanese[kind]])
+        suffix = rng.choice(["", "x", "×", "枚"])
+        mine = rng.sample(["初動", "展開", "妨害"], rng.randint(0, 2))
+        lines.append(f"{count}{suffix} {name} @{word} {' '.join(mine)}".rstrip())
+        groups.append((name, count, word, kind, low))
+        for role in mine:
+            roles.setdefault(role, []).append(name)
+    for kind in range(4):
+        lines.append(f"{unnamed[kind]} @{kinds[kind]}")
+        if rng.random() < 0.3:
+            lines.append("")
+            lines.append("# a comment")
+    rng.shuffle(lines)
+    deck = list(unnamed)
+    for _, _, _, kind, low in groups:
+        deck[kind] += low
+    # The groups and the roles in the order of the shuffled list, each role's members too.
+    by_name = {group[0]: group for group in groups}
+    in_order, order, members = [], [], {}
+    for line in lines:
+        if "@" not in line or line.startswith("#"):
+            continue
+        before, after = line.split(" @")
+        name = before.split(" ", 1)[1] if " " in before else ""
+        if not name:
+            continue
+        in_order.append(by_name[name])
+        for role in after.split()[1:]:
+            if role not in order:
+                order.append(role)
+            members.setdefault(role, []).append(name)
+    arguments = ["--deck", ",".join(map(str, deck))]
+    for name, count, word, _, _ in in_order:
+        arguments += ["--group", f"{name}={count}@{word}"]
+    for role in order:
+        arguments += ["--role", f"{role}={','.join(members[role])}"]
+    return "\n".join(lines) + "\n", arguments, order
+
+
+def check_random_lists(directory):
+    """Random lists against their --deck, --group and --role, in every format and encoding."""
+    import random
+    rng = random.Random(42)
+    for trial in range(12):
+        text, arguments, roles = random_list(rng)
+        while not 40 <= sum(map(int, arguments[1].split(","))) <= 60:
+            text, arguments, roles = random_list(rng)
+        ask = ["--when", "monsters>=2", "--hand", "5"]
+        if roles:
+            ask += ["--when", f"apart({roles[0]}>=1, traps>=1)"]
+        form = ["text", "csv", "json", "jsonl"][trial % 4]
+        expected = run(arguments + ask + ["--format", form])
+        data = [text.encode("utf-8"), b"\xef\xbb\xbf" + text.replace("\n", "\r\n").encode("utf-8"),
+                text.encode("cp932")][trial % 3]
+        path = written(directory, "random.txt", data)
+        got = run(["--list", path] + ask + ["--format", form])
+        assert got.stdout == expected.stdout, (trial, text, arguments, got.stdout[:400], expected.stdout[:400])
+
+
 def check_every_card_named(directory):
     """A list may name every card: 28 named cards, of which a condition names two, count as
     fast as two groups would; one more is a fault."""
@@ -145,6 +222,7 @@ def main():
         check_same_tables(directory)
         check_faults(directory)
         check_every_card_named(directory)
+        check_random_lists(directory)
     print("deck lists: the same tables as --deck, --group and --role; faults at their line")
 
 
