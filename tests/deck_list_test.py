@@ -65,6 +65,11 @@ def check_same_tables(directory):
     both = json.loads(run(["--list", path, "--role", "鋼=鋼の斥候", "--when", "鋼>=1", "--format",
                            "json"]).stdout)[0]
     assert [r["name"] for r in both["roles"]] == ["初動", "展開", "妨害", "鋼"], both["roles"]
+    # A range of a kind without a line without a name grows the deck: 39 cards are left out.
+    path_grows = written(directory, "grows.txt", "38 @traps\n1-3 竜 @spells 妨害\n".encode("utf-8"))
+    rows = run(["--list", path_grows, "--when", "妨害>=1", "--format", "csv", "-u"]).stdout.decode()
+    assert [row.split(",")[:4] for row in rows.splitlines()[1:]] == [["0", "0", "2", "38"],
+                                                                      ["0", "0", "3", "38"]], rows
     # Without a condition, the standard results of the list's deck.
     for form in ["text", "csv", "json"]:
         assert run(["--list", path, "--hand", "5,6", "--format", form]).stdout == \
@@ -81,8 +86,6 @@ FAULTS = [
     ("# the deck\n3 竜 @traps\n2 竜 @spells\n", 3, 6, "'竜' is of traps on line 2: a card is of one kind"),
     ("40 @traps\n3 @spells 妨害\n", 2, 11, "a line without a name counts cards only as their kind: it plays no role"),
     ("30 @traps\n", 0, 0, "a deck of 30 cards: a deck holds 40 to 60"),
-    ("38 @traps\n1-3 竜 @spells\n", 2, 0, "the range of '竜' takes its copies from a line of spells "
-     "without a name (such as 11 @spells), which the list has not"),
     ("40 @traps\n3 竜 @spells 1x\n", 2, 13, "invalid role '1x': a letter, then letters, digits, '_' or '・', at most 32"),
 ]
 

@@ -587,6 +587,7 @@ std::optional<CommandLineFault> readList(std::string_view path, const ReadFile& 
   if (const auto fault = parseDeckList(*read.bytes, list)) return listFault(path, *fault);
   DeckRanges deck;
   std::copy(list.counts.begin(), list.counts.end(), deck.counts.begin());
+  deck.grows = list.grows;
   const int size = deck.lowest().size();
   const bool ranges =
       deck.hasRange() || std::any_of(list.groups.begin(), list.groups.end(),

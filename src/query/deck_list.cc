@@ -265,17 +265,7 @@ std::optional<ListFault> parseDeckList(std::string_view bytes, DeckList& list) {
   for (std::size_t i = 0; i < read.groups.size(); ++i) {
     const NamedGroup& card = read.groups[i];
     const auto kind = static_cast<std::size_t>(card.group.kind);
-    if (card.counts.range && !unnamed[kind]) {
-      return ListFault{
-          cardLines[i],
-          0,
-          {"the range of " + quote(card.name) + " takes its copies from a line of " +
-               std::string(kindName(card.group.kind).id) + " without a name (such as 11 @" +
-               std::string(kindName(card.group.kind).id) + "), which the list has not",
-           quote(card.name) + " の範囲は、名前のない " + std::string(kindName(card.group.kind).id) +
-               " の行（11 @" + std::string(kindName(card.group.kind).id) +
-               " のような行）から枚数を取りますが、その行がありません"}};
-    }
+    if (card.counts.range && !unnamed[kind]) read.grows[kind] = true;
     read.counts[kind].low += card.group.count;
     read.counts[kind].high += card.group.count;
   }

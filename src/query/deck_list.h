@@ -19,6 +19,9 @@ namespace zanberg {
 // lines list it, in the order in which the list first names them.
 struct DeckList {
   std::array<CountRange, kCardKinds> counts{};
+  // The kinds without a line without a name whose named cards have a range: their count
+  // grows with the ranges.
+  std::array<bool, kCardKinds> grows{};
   std::vector<NamedGroup> groups;
   std::vector<NamedRole> roles;
 };
@@ -39,7 +42,8 @@ struct ListFault {
 // ROLE a name of a role. Blank lines and lines that begin with "#" are skipped; a name on two
 // lines of one kind adds up. The bytes are UTF-8 (a byte order mark before them skipped) or,
 // when they are no UTF-8, CP932; lines end with LF or CR LF; full-width forms read as ASCII.
-// A named card's range takes its copies from its kind's line without a name. Returns the
+// A named card's range takes its copies from its kind's line without a name, or, where the
+// kind has none, grows the deck. Returns the
 // first fault, or nothing, list then holding the deck.
 std::optional<ListFault> parseDeckList(std::string_view bytes, DeckList& list);
 

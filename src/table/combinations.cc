@@ -76,8 +76,25 @@ bool forEachCombination(const DeckRanges& deck, std::span<const NamedGroup> grou
     digits.push_back({groups[i].countRange(), &combination.groups[i].group.count});
   }
   for (const Digit& digit : digits) *digit.value = digit.range.low;
+  // The copies above their lowest that the groups of each kind hold.
+  const auto above = [&](std::size_t kind) {
+    int more = 0;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      if (static_cast<std::size_t>(groups[i].group.kind) != kind) continue;
+      more += combination.groups[i].group.count - groups[i].countRange().low;
+    }
+    return more;
+  };
   while (true) {
-    if (!each(combination)) return false;
+    std::array<int, kCardKinds> grown{};
+    for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
+      if (deck.grows[kind]) grown[kind] = above(kind);
+      combination.deck.counts[kind] += grown[kind];
+    }
+    const bool goOn = each(combination);
+    for (std::size_t kind = 0; kind < kCardKinds; ++kind)
+      combination.deck.counts[kind] -= grown[kind];
+    if (!goOn) return false;
     std::size_t i = digits.size();
     for (; i > 0 && *digits[i - 1].value == digits[i - 1].range.high; --i) {
       *digits[i - 1].value = digits[i - 1].range.low;

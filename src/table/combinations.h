@@ -22,6 +22,9 @@ struct DeckRanges {
   // The groups given before this deck on the command line: their ranges vary slower than the
   // deck's own, and the later groups' faster.
   std::size_t groupsBefore = 0;
+  // The kinds whose count grows with their groups' ranges (a deck list's named cards of a kind
+  // that has no line without a name): the count given holds each group at its lowest.
+  std::array<bool, kCardKinds> grows{};
 
   static DeckRanges of(const WholeDeck& deck);
   bool hasRange() const;
