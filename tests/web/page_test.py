@@ -60,8 +60,8 @@ SCREENSHOTS = Path(sys.argv[3])
 DOWNLOADS = Path(tempfile.mkdtemp())
 
 # 160 KiB until the module learnt the deck builder's words (roles, weights, distinct, apart,
-# tallies), which made its compressed bytes some 17,000 more.
-MAX_PAGE_BYTES = 176 * 1024
+# tallies) and the deck list, which made its compressed bytes some 27,000 more.
+MAX_PAGE_BYTES = 184 * 1024
 # Targets of the timings, which are reported against them, not checked.
 FIRST_SCREEN_MS = 150
 ANSWER_MEDIAN_MS = 5
