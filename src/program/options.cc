@@ -570,7 +570,7 @@ CommandLineFault listFault(std::string_view path, const ListFault& fault) {
 
 // The deck of the list at path into the table: its counts, its cards as groups and its roles;
 // or the fault.
-std::optional<CommandLineFault> readList(std::string_view path, const ReadFile& readFile,
+std::optional<CommandLineFault> readList(std::string_view path, const FileReader& readFile,
                                          TableRequest& table) {
   if (!table.decks.empty() || !table.groups.empty()) {
     return lineFault({"--list gives the deck in place of --deck and --group",
@@ -614,7 +614,7 @@ Options parseOptions(std::span<const std::string> arguments) {
   });
 }
 
-Options parseOptions(std::span<const std::string> arguments, const ReadFile& readFile) {
+Options parseOptions(std::span<const std::string> arguments, const FileReader& readFile) {
   Reading reading;
   Options& options = reading.options;
   options.jsonFaults = asksForJson(arguments);

@@ -40,7 +40,7 @@ struct FileBytes {
   std::string error;
 };
 // Reads the file of a path, "-" being standard input.
-using ReadFile = std::function<FileBytes(const std::string& path)>;
+using FileReader = std::function<FileBytes(const std::string& path)>;
 
 struct Options {
   enum class Action {
@@ -89,7 +89,7 @@ struct Options {
 // --deck and --group, read through readFile: its named cards are the groups and its role words
 // the roles, before those of --role. A list given twice, or with --deck or --group, is a
 // fault, and so is one that cannot be read (status 1) or is no list.
-Options parseOptions(std::span<const std::string> arguments, const ReadFile& readFile);
+Options parseOptions(std::span<const std::string> arguments, const FileReader& readFile);
 // The same, with no file to read: --list is refused as a file that cannot be read.
 Options parseOptions(std::span<const std::string> arguments);
 Options parseOptions(std::span<const char* const> arguments);
