@@ -161,7 +161,7 @@ std::string usage() {
          "  or:  zanberg --deck H,L,S,T... [--group NAME=COUNT@KIND...]\n"
          "               [--role NAME=MEMBER,...] --when CONDITION... [--hand LIST]\n"
          "               [--format F] [-u | --cp932]\n"
-         "  or:  zanberg --list FILE [--role ...] --when CONDITION... [--tally SUM...] ...\n"
+         "  or:  zanberg --list FILE [--role ...] --when CONDITION... [--tally SUM...]\n"
          "  or:  zanberg --help [--format json] | --version\n"
          "Tells how often the opening hand of a " + decimal(kMinDeckCards) + " to " +
              decimal(kMaxDeckCards) + " card deck takes certain forms.\n"
