@@ -134,8 +134,8 @@ TEST(FormatReal, MatchesPrintfOnRandomValues) {
   std::uniform_real_distribution<double> odds(0, 6e6);
   std::uniform_int_distribution<int> tenths(0, 60'000'000);
   std::uniform_int_distribution<int> exponents(-80, 80);
-  // Under an emulator, some twenty times slower, a quarter of them.
-  const int values = testing::kEmulator.empty() ? 200'000 : 50'000;
+  // Under an emulator or the sanitizers, a quarter of them.
+  const int values = testing::kSlowRun ? 50'000 : 200'000;
   for (int i = 0; i < values; ++i) {
     double value = 0;
     switch (i % 4) {

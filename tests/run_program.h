@@ -53,6 +53,14 @@ inline constexpr std::string_view kEmulator = ZANBERG_EMULATOR;
 inline constexpr std::string_view kEmulator;
 #endif
 
+// Whether the tests run under an emulator or the sanitizers, ten to twenty times slower than
+// natively: the costliest of them then take a share of their cases.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSlowRun = true;
+#else
+inline constexpr bool kSlowRun = !kEmulator.empty();
+#endif
+
 // The words that start ZANBERG_PROGRAM with arguments: the emulator's first, if any. The
 // first word is found on PATH.
 inline std::vector<std::string> programCommand(std::vector<std::string> arguments = {}) {

@@ -70,7 +70,9 @@ def check_table(deck, n, document, lines):
 
 def main():
     checked = 0
-    for deck in DECKS:
+    # Each deck and hand size in a run of its own; the module, which starts slowly under node,
+    # has them all checked in the one run below.
+    for deck in [] if program_run.MODULE else DECKS:
         for n in HANDS:
             arguments = ["--deck", ",".join(map(str, deck)), "--hand", str(n)]
             documents = json.loads(run(*arguments, "--format", "json"))

@@ -192,9 +192,9 @@ std::string exactOnceIn(std::uint64_t all, std::uint64_t hands) {
 TEST(TableRows, TheDialoguesFiguresAreExactOnEveryDeck) {
   std::size_t rows = 0;
   std::size_t ties = 0;
-  // Under an emulator, some twenty times slower, the decks whose high-level monsters are a
-  // multiple of 3: still every size, and every count of each other kind.
-  const int highStep = testing::kEmulator.empty() ? 1 : 3;
+  // Under an emulator or the sanitizers, the decks whose high-level monsters are a multiple of
+  // 3: still every size, and every count of each other kind.
+  const int highStep = testing::kSlowRun ? 3 : 1;
   for (int high = 0; high <= 60; high += highStep) {
     for (int low = 0; high + low <= 60; ++low) {
       for (int spells = 0; high + low + spells <= 60; ++spells) {

@@ -105,7 +105,16 @@ text::Encoding standardErrorEncoding(std::optional<text::Encoding> chosen) {
   return isatty(STDERR_FILENO) == 1 ? encodingForCharset(localeCharset()) : text::Encoding::cp932;
 }
 
-std::FILE* openForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
+std::FILE* openForReading(const std::string& path) {
+#if defined(__wasi__)
+  // The page's module opens no file: its page gives a list on standard input ("-").
+  static_cast<void>(path);
+  errno = ENOTSUP;
+  return nullptr;
+#else
+  return std::fopen(path.c_str(), "rb");
+#endif
+}
 
 CommandLineWords readCommandLine(int argc, const char* const* argv) {
   const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
