@@ -153,8 +153,11 @@ def random_list(rng):
         groups.append((name, count, word, kind, low))
         for role in mine:
             roles.setdefault(role, []).append(name)
+    # Now and then a kind's line without a name holds a range too: the deck's count is then one.
+    ranged = rng.randrange(4) if rng.random() < 0.4 else None
     for kind in range(4):
-        lines.append(f"{unnamed[kind]} @{kinds[kind]}")
+        count = f"{unnamed[kind]}-{unnamed[kind] + 1}" if kind == ranged else str(unnamed[kind])
+        lines.append(f"{count} @{kinds[kind]}")
         if rng.random() < 0.3:
             lines.append("")
             lines.append("# a comment")
@@ -177,7 +180,8 @@ def random_list(rng):
             if role not in order:
                 order.append(role)
             members.setdefault(role, []).append(name)
-    arguments = ["--deck", ",".join(map(str, deck))]
+    counts = [f"{n}-{n + 1}" if kind == ranged else str(n) for kind, n in enumerate(deck)]
+    arguments = ["--deck", ",".join(counts)]
     for name, count, word, _, _ in in_order:
         arguments += ["--group", f"{name}={count}@{word}"]
     for role in order:
@@ -191,7 +195,7 @@ def check_random_lists(directory):
     rng = random.Random(42)
     for trial in range(12):
         text, arguments, roles = random_list(rng)
-        while not 40 <= sum(map(int, arguments[1].split(","))) <= 60:
+        while not 40 <= sum(int(c.split("-")[0]) for c in arguments[1].split(",")) <= 59:
             text, arguments, roles = random_list(rng)
         ask = ["--when", "monsters>=2", "--hand", "5"]
         if roles:
