@@ -594,7 +594,7 @@ HandCount HandCounter::count() {
         later |= std::uint32_t{1} << piece;
         laterRemaining_.push_back(remainingWithout(later));
       }
-      laterTables_.resize(laterPieces_.size());
+      laterTables_.assign(laterPieces_.size(), StateTable(false));
       for (; at < open.size(); ++at) depthFirst(open[at], 0);
       for (const State& state : next_.states()) {
         if (laterPieces_.size() > 1) depthFirst(state, 1);

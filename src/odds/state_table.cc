@@ -5,6 +5,10 @@
 namespace zanberg::counting {
 
 void StateTable::add(const State& state) {
+  if (!merges_) {
+    states_.push_back(state);
+    return;
+  }
   if (2 * (states_.size() + 1) > places_.size()) {
     // Twice the places, each state put again where its hash leads.
     places_.assign(std::max<std::size_t>(64, 2 * places_.size()), kNoPlace);

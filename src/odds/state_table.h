@@ -90,6 +90,10 @@ constexpr std::size_t kKeptPlaces = 256;
 // into the places of states.
 class StateTable {
  public:
+  // A table that merges nothing takes states that cannot meet, such as the states that one
+  // state makes with each number of a piece's cards (each has taken a number of its own).
+  explicit StateTable(bool merges = true) : merges_(merges) {}
+
   const std::vector<State>& states() const { return states_; }
   // Empty; a small table keeps its places, so that the many small tables of the count depth
   // first are not made again for each state.
@@ -109,6 +113,7 @@ class StateTable {
   }
 
  private:
+  bool merges_;
   std::vector<State> states_;
   std::vector<std::uint32_t> places_;
 };
