@@ -448,6 +448,24 @@ std::optional<CommandLineFault> readOption(const GivenOption& option, Reading& r
   return std::nullopt;
 }
 
+// A fault of a deck list, GNU style: "deck.txt:3:7: ...".
+CommandLineFault listFault(std::string_view path, const ListFault& fault) {
+  std::string at(path);
+  if (fault.line > 0) at += ":" + decimal(fault.line);
+  if (fault.column > 0) at += ":" + decimal(fault.column);
+  at += ": ";
+  CommandLineFault out;
+  out.line = {at + fault.problem.english, at + fault.problem.japanese};
+  out.problem = fault.problem;
+  out.option = "--list";
+  out.index = 1;
+  out.value = std::string(path);
+  if (fault.column > 0) out.column = fault.column;
+  out.file = std::string(path);
+  out.fileLine = fault.line;
+  return out;
+}
+
 // The third step: what no single option shows: --hand, --format and --when need --deck,
 // --group needs --when, the groups fit in every deck or, with ranges, the combinations are at
 // most kMaxCombinations and some of them is a deck.
@@ -524,6 +542,10 @@ std::optional<CommandLineFault> checkTogether(const Reading& reading) {
   const text::Message problem{
       "no combination of the counts is a deck of " + sizes + " cards that its groups fit",
       "どの組み合わせも、グループの収まる" + japaneseSizes + "のデッキになりません"};
+  if (reading.lists > 0) {
+    // A list's deck is named by the list, as the player wrote it.
+    return listFault(reading.list, {0, 0, problem});
+  }
   CommandLineFault fault = lineFault(
       {problem.english + ":" + ranges, problem.japanese + "：" + ranges.substr(1)}, problem);
   if (table.decks.size() == 1) {
@@ -548,24 +570,6 @@ bool asksForJson(std::span<const std::string> arguments) {
     if (format != nullptr && format->json) return true;
   }
   return false;
-}
-
-// A fault of a deck list, GNU style: "deck.txt:3:7: ...".
-CommandLineFault listFault(std::string_view path, const ListFault& fault) {
-  std::string at(path);
-  if (fault.line > 0) at += ":" + decimal(fault.line);
-  if (fault.column > 0) at += ":" + decimal(fault.column);
-  at += ": ";
-  CommandLineFault out;
-  out.line = {at + fault.problem.english, at + fault.problem.japanese};
-  out.problem = fault.problem;
-  out.option = "--list";
-  out.index = 1;
-  out.value = std::string(path);
-  if (fault.column > 0) out.column = fault.column;
-  out.file = std::string(path);
-  out.fileLine = fault.line;
-  return out;
 }
 
 // The deck of the list at path into the table: its counts, its cards as groups and its roles;
