@@ -11,14 +11,13 @@ tests'.)
 """
 import csv
 import io
-import itertools
 import json
 import os
 from fractions import Fraction
-from math import comb, prod
+from math import comb
 
 import program_run
-from exact_figures import round_half_even
+from exact_figures import count_here, round_half_even
 
 # The WebAssembly module writes in CP932 only the characters of its own texts: its page asks for
 # UTF-8.
@@ -29,15 +28,6 @@ HEADER = ["high_level", "low_level", "spells", "traps", "groups", "hand", "condi
 
 
 run = program_run.run
-
-
-def count_here(parts, hand, holds):
-    """The hands that meet holds, over how many cards of each part they take."""
-    total = 0
-    for taken in itertools.product(*(range(min(size, hand) + 1) for size in parts)):
-        if sum(taken) == hand and holds(taken):
-            total += prod(comb(size, k) for size, k in zip(parts, taken))
-    return total
 
 
 # The groups, and the conditions over them with what each means on the cards of each part in

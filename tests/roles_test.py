@@ -9,13 +9,13 @@ program uses.
 """
 import csv
 import io
-import itertools
 import json
 import random
 from fractions import Fraction
-from math import comb, prod
+from math import comb
 
 import program_run
+from exact_figures import count_here, hands_by_part
 
 KINDS = program_run.card_kinds()
 run = program_run.run
@@ -92,10 +92,8 @@ def check_random_tallies(trials):
             left[KINDS.index(kind)] -= count
         parts = left + [count for _, count, _ in groups]
         counts = {}
-        for taken in itertools.product(*(range(min(size, hand) + 1) for size in parts)):
-            if sum(taken) == hand:
-                v = value(taken)
-                counts[v] = counts.get(v, 0) + prod(comb(size, k) for size, k in zip(parts, taken))
+        for taken, hands in hands_by_part(parts, hand):
+            counts[value(taken)] = counts.get(value(taken), 0) + hands
         all_hands = comb(40, hand)
         got = {row["value"]: row["hands"] for row in tally["values"] if row["hands"]}
         assert got == counts, (trial, arguments, got, counts)
@@ -238,14 +236,6 @@ class Maker:
         if choice == 3:
             return f"({a}) & ({b})", lambda t: f(t) and g(t)
         return f"({a}) | ({b})", lambda t: f(t) or g(t)
-
-
-def count_here(parts, hand, holds):
-    total = 0
-    for taken in itertools.product(*(range(min(size, hand) + 1) for size in parts)):
-        if sum(taken) == hand and holds(taken):
-            total += prod(comb(size, k) for size, k in zip(parts, taken))
-    return total
 
 
 def check_random(trials):
