@@ -384,8 +384,30 @@ std::uint64_t countPartByPart(const std::vector<int>& parts, int hand,
   return hands;
 }
 
+// Budgets that lead the count down each of its ways: depth first from a few states, a piece
+// at a time; depth first, then through the ways of the last pieces as bits; through the ways
+// of the pieces left as bits once there are a few states.
+struct NamedBudget {
+  const char* name;
+  CountBudget budget;
+};
+std::vector<NamedBudget> countingWays() {
+  CountBudget depthFirst;
+  depthFirst.states = 4;
+  depthFirst.ways = 0;
+  CountBudget depthFirstThenBits;
+  depthFirstThenBits.states = 4;
+  depthFirstThenBits.ways = 8;
+  CountBudget bits;
+  bits.bitsFrom = 2;
+  return {{"depth first", depthFirst},
+          {"depth first, then as bits", depthFirstThenBits},
+          {"as bits from 2 states", bits}};
+}
+
 // Sums that weigh cards, subtract the other side's and add a weight for holding a part, on
-// decks of up to 8 parts and 60 cards and hands up to 20, against the plain enumeration.
+// decks of up to 8 parts and 60 cards and hands up to 20, against the plain enumeration, by
+// every way of the count.
 TEST(ConditionCounts, WeighedSumsEqualAnEnumerationPartByPart) {
   std::mt19937 random(41);
   const auto pick = [&](int low, int high) {
@@ -400,9 +422,10 @@ TEST(ConditionCounts, WeighedSumsEqualAnEnumerationPartByPart) {
       const std::uint64_t expected = countPartByPart(parts, hand, condition.holds);
       EXPECT_EQ(countHands(parts, condition.condition, hand).hands, expected)
           << "trial " << trial << ", hand " << hand;
-      // With a budget of a few states, the count goes on depth first almost at once.
-      EXPECT_EQ(countHands(parts, condition.condition, hand, 4).hands, expected)
-          << "trial " << trial << ", hand " << hand << ", depth first";
+      for (const NamedBudget& way : countingWays()) {
+        EXPECT_EQ(countHands(parts, condition.condition, hand, way.budget).hands, expected)
+            << "trial " << trial << ", hand " << hand << ", " << way.name;
+      }
     }
   }
 }

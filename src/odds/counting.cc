@@ -9,14 +9,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
+#include "odds/completions.h"
 #include "odds/part_order.h"
 #include "odds/pieces.h"
 #include "odds/state_table.h"
 
 namespace zanberg {
 
-enum class Op : unsigned char { compare, negation, conjunction, disjunction };
+using counting::Op;
 struct Condition::Node {
   Op op = Op::compare;
   CardSum sum;  // compare
@@ -153,9 +155,6 @@ void withoutNegations(const std::vector<Condition::Node>& nodes, int at, bool ne
   }
 }
 
-// The low bit of each node's two in Key::settled.
-constexpr std::uint64_t kEveryOtherBit = 0x5555555555555555u;
-
 // A set of numbers of cards taken out of a piece: bit k for k cards, k up to the hand's 20; and
 // a value for each such number, indexed by it.
 using Cards = std::uint32_t;
@@ -206,14 +205,6 @@ struct Remaining {
   std::array<ForEachCount<std::int16_t>, kMaxSums> fall{};
 };
 
-// A comparison as the values of its sum that meet it: those in low to high, or with outside
-// those that are not.
-struct Interval {
-  int low;
-  int high;
-  bool outside;
-};
-
 Interval metBy(Relation relation, int count) {
   constexpr int kNone = 2 * kMaxSumValue;
   switch (relation) {
@@ -238,7 +229,7 @@ Interval metBy(Relation relation, int count) {
 class HandCounter {
  public:
   HandCounter(std::span<const int> partSizes, const std::vector<Condition::Node>& condition,
-              int handSize, std::size_t stateBudget);
+              int handSize, const CountBudget& budget);
   HandCount count();
 
  private:
@@ -246,17 +237,12 @@ class HandCounter {
   Remaining remainingWithout(std::uint32_t taken) const;
   std::size_t probe(std::span<const State> from, std::uint32_t taken, std::size_t piece, int depth);
   void depthFirst(const State& state, std::size_t step);
+  std::vector<Piece> piecesNot(std::uint32_t taken) const;
+  std::vector<Piece> laterPiecesFrom(std::size_t step) const;
 
   int handSize_;
-  // The most states held after a piece (a few MiB each of the open states and of the next at
-  // kStateBudget); past it the count goes on depth first.
-  std::size_t stateBudget_;
-  std::vector<Condition::Node> nodes_;
-  std::array<int, kMaxNodes> sumOf_{};
-  std::array<Interval, kMaxNodes> met_{};
-  // The first node of each node's subtree (the nodes from it to the node), and one past the
-  // last node at the end.
-  std::array<std::size_t, kMaxNodes + 1> subtreeStart_{};
+  CountBudget budget_;
+  Formula formula_;
   std::array<Sum, kMaxSums> sums_;
   std::size_t sumCount_ = 0;
   std::array<Piece, kMaxParts> pieces_;
@@ -271,33 +257,40 @@ class HandCounter {
   std::vector<std::size_t> laterPieces_;
   std::vector<Remaining> laterRemaining_;
   std::vector<StateTable> laterTables_;
+  // From step laterComplete_ on, the ways to take the pieces left are few: those of each step.
+  std::size_t laterComplete_ = 0;
+  std::vector<std::optional<Completions>> laterCompletions_;
 };
 
 HandCounter::HandCounter(std::span<const int> partSizes,
                          const std::vector<Condition::Node>& condition, int handSize,
-                         std::size_t stateBudget)
-    : handSize_(handSize), stateBudget_(stateBudget) {
+                         const CountBudget& budget)
+    : handSize_(handSize), budget_(budget) {
   assert(partSizes.size() <= kMaxParts && handSize >= 0 && handSize <= kMaxHandCards);
   assert(!condition.empty());
-  nodes_.reserve(kMaxNodes);
-  withoutNegations(condition, static_cast<int>(condition.size()) - 1, false, nodes_);
-
-  for (std::size_t i = 0; i < nodes_.size(); ++i) {
-    const Condition::Node& node = nodes_[i];
-    subtreeStart_[i] =
-        node.op == Op::compare ? i : subtreeStart_[static_cast<std::size_t>(node.first)];
+  std::vector<Condition::Node> nodes;
+  nodes.reserve(kMaxNodes);
+  withoutNegations(condition, static_cast<int>(condition.size()) - 1, false, nodes);
+  formula_.size = nodes.size();
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const Condition::Node& node = nodes[i];
+    formula_.nodes[i].op = node.op;
+    formula_.nodes[i].first = node.first;
+    formula_.nodes[i].second = node.second;
+    formula_.subtreeStart[i] =
+        node.op == Op::compare ? i : formula_.subtreeStart[static_cast<std::size_t>(node.first)];
   }
-  subtreeStart_[nodes_.size()] = kMaxNodes + 1;
+  formula_.subtreeStart[nodes.size()] = kMaxNodes + 1;
 
   // The distinct sums, and which of them each comparison compares.
-  for (std::size_t i = 0; i < nodes_.size(); ++i) {
-    const Condition::Node& node = nodes_[i];
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const Condition::Node& node = nodes[i];
     if (node.op != Op::compare) continue;
     std::size_t s = 0;
     while (s < sumCount_ && !(sums_[s].weights == node.sum)) ++s;
     if (s == sumCount_) sums_[sumCount_++] = {node.sum};
-    sumOf_[i] = static_cast<int>(s);
-    met_[i] = metBy(node.relation, node.count);
+    formula_.nodes[i].sum = s;
+    formula_.nodes[i].met = metBy(node.relation, node.count);
     // "sum >= c" and "sum < c" are the same for every sum from c up, the others from c + 1.
     const bool fromCount = node.relation == Relation::atLeast || node.relation == Relation::less;
     sums_[s].alike = std::max(sums_[s].alike, node.count + (fromCount ? 0 : 1));
@@ -372,20 +365,12 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
   // For each node, the numbers of cards for which it is true, and false.
   std::array<Cards, kMaxNodes> yes;
   std::array<Cards, kMaxNodes> no;
-  // A settled node stands for the nodes below it, which are passed over: the settled nodes'
-  // subtrees are apart, in the order of the nodes.
-  std::uint64_t settledNodes = (state.key.settled | state.key.settled >> 1) & kEveryOtherBit;
-  std::size_t nextSettled = settledNodes == 0 ? nodes_.size() : std::countr_zero(settledNodes) / 2;
-  for (std::size_t i = 0; i < nodes_.size(); ++i) {
-    const Condition::Node& node = nodes_[i];
-    if (i == subtreeStart_[nextSettled]) {
-      i = nextSettled;
-      const bool isTrue = (state.key.settled >> (2 * i + 1) & 1) != 0;
-      yes[i] = isTrue ? all : 0;
-      no[i] = isTrue ? 0 : all;
-      settledNodes &= settledNodes - 1;
-      nextSettled = settledNodes == 0 ? nodes_.size() : std::countr_zero(settledNodes) / 2;
-    } else if (node.op == Op::conjunction) {
+  const auto settledNode = [&](std::size_t i, bool isTrue) {
+    yes[i] = isTrue ? all : 0;
+    no[i] = isTrue ? 0 : all;
+  };
+  const auto unsettled = [&](std::size_t i, const FormulaNode& node) {
+    if (node.op == Op::conjunction) {
       const auto a = static_cast<std::size_t>(node.first);
       const auto b = static_cast<std::size_t>(node.second);
       yes[i] = yes[a] & yes[b];
@@ -398,8 +383,8 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
     } else {
       // The values that the sum can still reach with k cards taken lie in low to high: the
       // comparison holds when all of them meet it, and fails when none does.
-      const auto s = static_cast<std::size_t>(sumOf_[i]);
-      const Interval met = met_[i];
+      const std::size_t s = node.sum;
+      const Interval met = node.met;
       const int value = state.key.sum(s);
       if (sums_[s].plain) {
         const Range range{value, piece.perCard[s], after.inSum[s], left, all};
@@ -407,7 +392,7 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
         const Cards apart = range.lowAtLeast(met.high + 1) | (all & ~range.highAtLeast(met.low));
         yes[i] = met.outside ? apart : inside;
         no[i] = met.outside ? inside : apart;
-        continue;
+        return;
       }
       Cards inside = 0;
       Cards apart = 0;
@@ -423,8 +408,10 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
       yes[i] = met.outside ? apart : inside;
       no[i] = met.outside ? inside : apart;
     }
-  }
-  const std::size_t root = nodes_.size() - 1;
+  };
+  walkNodes(formula_, state.key, settledNode, unsettled);
+  const std::size_t size = formula_.size;
+  const std::size_t root = size - 1;
   const Cards open = all & ~yes[root] & ~no[root];
   // Taking every card left of the hand leaves every sum as it is, so every comparison, and the
   // condition, settled: no state stays open with the hand full, and the arrays for each number
@@ -443,9 +430,9 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
   matters[root] = open;
   ForEachCount<std::uint64_t> settled{};
   ForEachCount<std::uint32_t> neededSums{};
-  for (std::size_t i = nodes_.size(); i-- > 0;) {
+  for (std::size_t i = size; i-- > 0;) {
     if (matters[i] == 0) continue;
-    const Condition::Node& node = nodes_[i];
+    const FormulaNode& node = formula_.nodes[i];
     const Cards unsettled = matters[i] & ~yes[i] & ~no[i];
     for (Cards kept = matters[i] & ~unsettled; kept != 0; kept &= kept - 1) {
       const int k = std::countr_zero(kept);
@@ -457,7 +444,7 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
       continue;
     }
     for (Cards kept = unsettled; kept != 0; kept &= kept - 1) {
-      neededSums[static_cast<std::size_t>(std::countr_zero(kept))] |= std::uint32_t{1} << sumOf_[i];
+      neededSums[static_cast<std::size_t>(std::countr_zero(kept))] |= std::uint32_t{1} << node.sum;
     }
   }
   for (Cards each = open; each != 0; each &= each - 1) {
@@ -474,6 +461,20 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
     }
     into.add(moved);
   }
+}
+
+std::vector<Piece> HandCounter::piecesNot(std::uint32_t taken) const {
+  std::vector<Piece> left;
+  for (std::size_t p = 0; p < pieceCount_; ++p) {
+    if ((taken >> p & 1) == 0) left.push_back(pieces_[p]);
+  }
+  return left;
+}
+
+std::vector<Piece> HandCounter::laterPiecesFrom(std::size_t step) const {
+  std::vector<Piece> left;
+  for (std::size_t i = step; i < laterPieces_.size(); ++i) left.push_back(pieces_[laterPieces_[i]]);
+  return left;
 }
 
 Remaining HandCounter::remainingWithout(std::uint32_t taken) const {
@@ -538,6 +539,13 @@ std::size_t HandCounter::probe(std::span<const State> from, std::uint32_t taken,
 // Counts the hands that grow out of state as it takes laterPieces_ from step on, one state
 // at a time: its memory is a table of the few states of each step.
 void HandCounter::depthFirst(const State& state, std::size_t step) {
+  if (step >= laterComplete_) {
+    std::optional<Completions>& completions = laterCompletions_[step];
+    if (!completions) completions.emplace(laterPiecesFrom(step), rest_, sumCount_, handSize_);
+    hands_ += completions->count(state, formula_);
+    ++states_;
+    return;
+  }
   StateTable& table = laterTables_[step];
   table.clear();
   expand(state, pieces_[laterPieces_[step]], laterRemaining_[step], table);
@@ -559,6 +567,15 @@ HandCount HandCounter::count() {
   std::vector<State> open;
   for (std::size_t t = 0; t < pieceCount_; ++t) {
     next_.moveInto(open);
+    // Many states, and few ways to take the pieces left: each state goes through them all.
+    if (open.size() >= budget_.bitsFrom) {
+      const std::vector<Piece> left = piecesNot(taken);
+      if (Completions::few(left, rest_, sumCount_, handSize_, budget_.ways)) {
+        const Completions completions(left, rest_, sumCount_, handSize_);
+        for (const State& state : open) hands_ += completions.count(state, formula_);
+        return {hands_, states_};
+      }
+    }
     // The next piece: of those left, the one that leaves the fewest states after it, on a
     // sample of the states, looking a piece further while the states are few; of equals, the
     // first in the order of orderPieces.
@@ -577,11 +594,11 @@ HandCount HandCounter::count() {
     taken |= std::uint32_t{1} << chosen;
     const Remaining after = remainingWithout(taken);
     std::size_t at = 0;
-    while (at < open.size() && next_.states().size() <= stateBudget_) {
+    while (at < open.size() && next_.states().size() <= budget_.states) {
       expand(open[at++], pieces_[chosen], after, next_);
     }
     states_ += next_.states().size();
-    if (at < open.size() || next_.states().size() > stateBudget_) {
+    if (at < open.size() || next_.states().size() > budget_.states) {
       // Past the budget: the states not yet taken this piece, and those that took it, go on
       // depth first through the pieces left in the order of orderPieces.
       laterPieces_.assign(1, chosen);
@@ -595,6 +612,13 @@ HandCount HandCounter::count() {
         laterRemaining_.push_back(remainingWithout(later));
       }
       laterTables_.assign(laterPieces_.size(), StateTable(false));
+      laterComplete_ = 0;
+      while (laterComplete_ < laterPieces_.size() &&
+             !Completions::few(laterPiecesFrom(laterComplete_), rest_, sumCount_, handSize_,
+                               budget_.ways)) {
+        ++laterComplete_;
+      }
+      laterCompletions_.assign(laterPieces_.size(), std::nullopt);
       for (; at < open.size(); ++at) depthFirst(open[at], 0);
       for (const State& state : next_.states()) {
         if (laterPieces_.size() > 1) depthFirst(state, 1);
@@ -611,11 +635,11 @@ HandCount HandCounter::count() {
 }  // namespace
 
 HandCount countHands(std::span<const int> partSizes, const Condition& condition, int handSize,
-                     std::size_t stateBudget) {
+                     const CountBudget& budget) {
   if (condition.comparisons() > kMaxComparisons) {
     brokenPrecondition("countHands: a condition of more comparisons than kMaxComparisons");
   }
-  return HandCounter(partSizes, condition.nodes_, handSize, stateBudget).count();
+  return HandCounter(partSizes, condition.nodes_, handSize, budget).count();
 }
 
 }  // namespace zanberg

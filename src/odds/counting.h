@@ -11,8 +11,10 @@
 // are taken in an order that keeps the states few. A part of the condition whose truth is
 // settled, whatever the rest of the hand holds, stands in the state for the sums below it; a
 // state whose condition is settled is finished at once. Past a budget of states, the count goes
-// on depth first from the states it holds, so that its memory stays small and its time near
-// that of a plain enumeration of the hands' cards by part.
+// on depth first from the states it holds, so that its memory stays small. Once the states are
+// many and the ways to take the pieces left few, each state goes through those ways at once,
+// 64 at a time, as bits: then the count takes about the time of a plain enumeration of the
+// hands' cards by part, and far less memory than the states it would make.
 #ifndef ZANBERG_ODDS_COUNTING_H_
 #define ZANBERG_ODDS_COUNTING_H_
 
@@ -54,6 +56,18 @@ struct CardSum {
   bool operator==(const CardSum&) const = default;
 };
 
+// How a count spends its time and memory; the count is the same for any budget.
+struct CountBudget {
+  // The most states held after a piece, past which the count goes on depth first (a few MiB
+  // each of the open states and of the next).
+  std::size_t states = std::size_t{1} << 18;
+  // The fewest states that go through the ways to take the pieces left as bits, once at most
+  // `ways` of those ways serve one state (up to kMaxWaysOfAState).
+  std::size_t bitsFrom = 256;
+  std::size_t ways = 4096;
+};
+inline constexpr std::size_t kMaxWaysOfAState = 4096;
+
 // A condition as a tree of comparisons, negations, conjunctions and disjunctions.
 class Condition {
  public:
@@ -82,7 +96,7 @@ class Condition {
 
  private:
   friend HandCount countHands(std::span<const int> partSizes, const Condition& condition,
-                              int handSize, std::size_t stateBudget);
+                              int handSize, const CountBudget& budget);
 
   // The nodes, each after its operands: the last node is the whole condition.
   std::vector<Node> nodes_;
@@ -92,11 +106,8 @@ class Condition {
 // (at most kMaxParts parts, 0 to kMaxDeckCards cards in all) that meet condition, exactly. The
 // condition names only parts that the deck has, and holds at most kMaxComparisons comparisons; one
 // of more is a fault of the caller, which ends the program with a line that names it.
-// stateBudget is the most states held after a piece, past which the count goes on depth first;
-// the count is the same for any budget, only its time and memory differ.
-inline constexpr std::size_t kStateBudget = std::size_t{1} << 18;
 HandCount countHands(std::span<const int> partSizes, const Condition& condition, int handSize,
-                     std::size_t stateBudget = kStateBudget);
+                     const CountBudget& budget = {});
 
 }  // namespace zanberg
 

@@ -50,6 +50,35 @@ struct Piece {
   int gain(std::size_t s, int k) const { return perCard[s] * k + (k > 0 ? whenHeld[s] : 0); }
 };
 
+// A condition without negations, as the count reads it: comparisons joined by and and or, each
+// node after its operands, the last the whole condition. Without negations the condition only
+// turns true as more of its comparisons hold.
+enum class Op : unsigned char { compare, negation, conjunction, disjunction };
+
+// A comparison as the values of its sum that meet it: those in low to high, or with outside
+// those that are not.
+struct Interval {
+  int low = 0;
+  int high = 0;
+  bool outside = false;
+};
+
+struct FormulaNode {
+  Op op = Op::compare;
+  int first = -1;  // the operands of a conjunction or disjunction
+  int second = -1;
+  std::size_t sum = 0;  // the sum that a comparison compares
+  Interval met;         // and the values of it that meet the comparison
+};
+
+struct Formula {
+  std::array<FormulaNode, kMaxNodes> nodes{};
+  std::size_t size = 0;
+  // The first node of each node's subtree (the nodes from it to the node); past the last
+  // node, a place no node has.
+  std::array<std::size_t, kMaxNodes + 1> subtreeStart{};
+};
+
 }  // namespace zanberg::counting
 
 #endif  // ZANBERG_ODDS_PIECES_H_

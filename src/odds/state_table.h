@@ -79,6 +79,30 @@ struct Key {
 };
 // A sum's value lies within the gains of a whole hand's cards of 0.
 static_assert(kMaxHandCards * kMaxGain <= 127, "a byte holds each sum's value");
+// The low bit of each node's two in Key::settled.
+constexpr std::uint64_t kEveryOtherBit = 0x5555555555555555u;
+
+// Goes through the nodes of formula in order, as a state of key works them out: settled(i,
+// truth) for a settled node that the key keeps, which stands for the nodes below it, passed
+// over (the settled nodes' subtrees are apart, in the order of the nodes); unsettled(i, node)
+// for each other node, after its operands.
+template <typename Settled, typename Unsettled>
+void walkNodes(const Formula& formula, const Key& key, Settled settled, Unsettled unsettled) {
+  std::uint64_t settledNodes = (key.settled | key.settled >> 1) & kEveryOtherBit;
+  const std::size_t size = formula.size;
+  std::size_t next = settledNodes == 0 ? size : std::countr_zero(settledNodes) / 2;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (i == formula.subtreeStart[next]) {
+      i = next;
+      settled(i, (key.settled >> (2 * i + 1) & 1) != 0);
+      settledNodes &= settledNodes - 1;
+      next = settledNodes == 0 ? size : std::countr_zero(settledNodes) / 2;
+    } else {
+      unsettled(i, formula.nodes[i]);
+    }
+  }
+}
+
 struct State {
   Key key;
   std::uint64_t ways = 0;
