@@ -173,6 +173,10 @@ sixteen=()
 for i in $(seq 0 15); do sixteen+=(--group "G$i=3@${kinds[i % 4]}"); done
 slowest_words=(--deck 15,15,15,15 "${sixteen[@]}" --hand 20 --format csv --when 'distinct(G12,G13,G1,G11,G5,G3,G10)!=4&G14+G7+2*spells!=traps+2*G8+3|2*G14+G7+2*low_level=G15+3*G4+G12+G9+2|G12+spells+G8+G3>high_level+1&distinct(G14,G0,G1,G12,G7,G3,G6,G8,G13,G5,G11,G9,G15,G2,G4,G10)=6|2*G12+G11+1*traps+1*G5=low_level+1*G4+3*G10+3*G7+0')
 echo "| 16 groups, 20 cards: weights, both sides and distinct over 16 groups, the slowest found once (33.6 s before the hash of a state folded in every byte) | not measured | $(seconds "${slowest_words[@]}") s, $(group "$(/usr/bin/time -f '%M' "$program" "${slowest_words[@]}" 2>&1 >/dev/null | tail -1)") KiB | within 0.25 s and 64 MiB |"
+# The slowest that bench/search.py (words, 240 s, seed 7) found once many states went through
+# the ways of the pieces left as bits: its states pass the budget with 8 pieces left.
+widest_words=(--deck 15,15,15,15 "${sixteen[@]}" --hand 20 --format csv --when '2*high_level+G15+1*G13+G2<=traps+G5+2*G4+G11+0|G15+3*G6+high_level=3*G8+G7+G5+3|distinct(G9,G8,G7,G4,G15)=4|1*traps+low_level+3*G13>1*high_level+3|1*G5+G9+G8+2*G1>3*G10+2*G0+2*G6+3|distinct(G12,G0,G1,G10,G11,G4,G14,G5,G9)=5')
+echo "| 16 groups, 20 cards: weights, both sides and distinct of 5 and 9 groups, the slowest found since | not measured | $(seconds "${widest_words[@]}") s, $(group "$(/usr/bin/time -f '%M' "$program" "${widest_words[@]}" 2>&1 >/dev/null | tail -1)") KiB | within 0.25 s and 64 MiB |"
 
 # Count ranges: a sweep of 1 to 3 copies against the three runs that it stands for, and the
 # most combinations that one run takes.

@@ -34,6 +34,18 @@ std::vector<std::size_t> waysByCards(std::span<const Piece> pieces, int handSize
   return ways;
 }
 
+// The bits set in a word. On an x86 processor that may lack POPCNT, std::popcount is a call.
+std::size_t bitsSet(std::uint64_t word) {
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__POPCNT__)
+  word -= (word >> 1) & 0x5555555555555555u;
+  word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
+  word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<std::size_t>((word * 0x0101010101010101u) >> 56);
+#else
+  return static_cast<std::size_t>(std::popcount(word));
+#endif
+}
+
 }  // namespace
 
 bool Completions::few(std::span<const Piece> pieces, int rest, std::size_t sums, int handSize,
@@ -127,24 +139,24 @@ Completions::Completions(std::span<const Piece> pieces, int rest, std::size_t su
                             [s](const Way& a, const Way& b) { return a.gains[s] < b.gains[s]; });
     leastGain_[s] = least->gains[s];
     greatestGain_[s] = greatest->gains[s];
+    // Row r: the ways of a gain up to least - 1 + r; row 0 holds none.
     const auto values = static_cast<std::size_t>(greatestGain_[s] - leastGain_[s] + 1);
     std::vector<std::uint64_t>& bits = atMost_[s];
-    bits.assign(values * words_, 0);
+    bits.assign((values + 1) * words_, 0);
     for (std::size_t j = 0; j < listed.size(); ++j) {
-      const auto value = static_cast<std::size_t>(listed[j].gains[s] - leastGain_[s]);
-      bits[value * words_ + j / kBits] |= std::uint64_t{1} << (j % kBits);
+      const auto row = static_cast<std::size_t>(listed[j].gains[s] - leastGain_[s] + 1);
+      bits[row * words_ + j / kBits] |= std::uint64_t{1} << (j % kBits);
     }
-    for (std::size_t value = 1; value < values; ++value) {
+    for (std::size_t row = 2; row <= values; ++row) {
       for (std::size_t w = 0; w < words_; ++w)
-        bits[value * words_ + w] |= bits[(value - 1) * words_ + w];
+        bits[row * words_ + w] |= bits[(row - 1) * words_ + w];
     }
   }
 }
 
-std::uint64_t Completions::atMost(std::size_t s, int value, std::size_t word) const {
-  if (value < leastGain_[s]) return 0;
-  const int top = std::min(value, greatestGain_[s]);
-  return atMost_[s][static_cast<std::size_t>(top - leastGain_[s]) * words_ + word];
+const std::uint64_t* Completions::atMost(std::size_t s, int value) const {
+  const int row = std::clamp(value - leastGain_[s] + 1, 0, greatestGain_[s] - leastGain_[s] + 1);
+  return atMost_[s].data() + static_cast<std::size_t>(row) * words_;
 }
 
 std::uint64_t Completions::count(const State& state, const Formula& formula) const {
@@ -181,11 +193,9 @@ std::uint64_t Completions::count(const State& state, const Formula& formula) con
         const int low = node.met.low - value;
         const int high = node.met.high - value;
         const std::uint64_t outside = node.met.outside ? ~std::uint64_t{0} : 0;
-        for (std::size_t w = 0; w < words; ++w) {
-          const std::uint64_t within =
-              atMost(node.sum, high, w0 + w) & ~atMost(node.sum, low - 1, w0 + w);
-          holds[i][w] = within ^ outside;
-        }
+        const std::uint64_t* upTo = atMost(node.sum, high) + w0;
+        const std::uint64_t* below = atMost(node.sum, low - 1) + w0;
+        for (std::size_t w = 0; w < words; ++w) holds[i][w] = (upTo[w] & ~below[w]) ^ outside;
         break;
       }
     }
@@ -201,7 +211,7 @@ std::uint64_t Completions::count(const State& state, const Formula& formula) con
       const std::size_t base = w * kBits;
       if (base < from) word &= ~std::uint64_t{0} << (from - base);
       if (base + kBits > to) word &= ~std::uint64_t{0} >> (base + kBits - to);
-      bits += static_cast<std::size_t>(std::popcount(word));
+      bits += bitsSet(word);
     }
     return bits;
   };

@@ -35,9 +35,9 @@ class Completions {
   std::uint64_t count(const State& state, const Formula& formula) const;
 
  private:
-  // The bits of the ways whose gain to sum s is at most value: none below the least gain, all
-  // from the greatest up.
-  std::uint64_t atMost(std::size_t s, int value, std::size_t word) const;
+  // The bits of the ways whose gain to sum s is at most value, words_ words: none below the
+  // least gain, all from the greatest up.
+  const std::uint64_t* atMost(std::size_t s, int value) const;
 
   int handSize_;
   int rest_;
@@ -53,8 +53,8 @@ class Completions {
   };
   std::vector<Alike> alike_;
   std::vector<std::uint64_t> restWays_;  // the ways to take n cards of no piece, by n
-  // For each sum, its least and greatest gain, and for each gain from the least up, the bits
-  // of the ways of at most that gain.
+  // For each sum, its least and greatest gain, and the bits of the ways of a gain below the
+  // least, then of at most each gain from the least up.
   std::vector<int> leastGain_;
   std::vector<int> greatestGain_;
   std::vector<std::vector<std::uint64_t>> atMost_;
