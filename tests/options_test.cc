@@ -485,6 +485,19 @@ TEST(PlayersWords, FullWidthFormsReadAsTheirAsciiTwins) {
   ASSERT_EQ(wide.action, Options::Action::table) << wide.error.line.english;
   EXPECT_EQ(wide.table.decks[0].lowest().count(CardKind::spells), 14);
   EXPECT_EQ(wide.table.handSizes, (std::vector<int>{5, 6, 7}));
+  // A range's dash as Japanese write it, the full-width tilde or the wave dash, in a deck, the
+  // hands and a group's count.
+  for (const char* dash : {"\uFF5E", "\u301C"}) {
+    const std::string d = dash;
+    const Options ranged =
+        parse({"--deck", "4,12,14,10" + d + "11", "--hand", "5" + d + "6", "--group",
+               "初動=1" + d + "3@下級モンスター", "--when", "初動>=1"});
+    ASSERT_EQ(ranged.action, Options::Action::table) << ranged.error.line.english;
+    EXPECT_EQ(ranged.table.decks[0].counts[3].high, 11);
+    EXPECT_EQ(ranged.table.handSizes, (std::vector<int>{5, 6}));
+    EXPECT_EQ(ranged.table.groups[0].counts.low, 1);
+    EXPECT_EQ(ranged.table.groups[0].counts.high, 3);
+  }
   // A column counts the characters of the condition as given.
   const Options fault = parse({"--deck", "4,12,14,10", "--when", "罠≧１｜"});
   EXPECT_EQ(fault.error.line.english, "in --when '罠≧１｜': a comparison expected at column 5");

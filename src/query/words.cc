@@ -16,7 +16,9 @@ Folded foldWidth(std::string_view value) {
     const char32_t c = decoded.character;
     std::string_view as = value.substr(at, length);
     char ascii[1];
-    if (decoded.length != 0 && c >= 0xFF01 && c <= 0xFF5E) {
+    if (c == 0xFF5E || c == 0x301C) {
+      as = "-";  // the dash of a range as Japanese write it, full-width tilde or wave dash: 1～3
+    } else if (decoded.length != 0 && c >= 0xFF01 && c <= 0xFF5E) {
       ascii[0] = static_cast<char>(c - 0xFF01 + 0x21);
       as = std::string_view(ascii, 1);
     } else if (c == 0x3000) {

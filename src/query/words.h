@@ -19,8 +19,9 @@ constexpr bool isBlank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A value as the program reads it, and where each of its bytes was in the value as given:
-// full-width ASCII (U+FF01 to U+FF5E) as the ASCII character, U+3000 as a space, "≧" as ">=",
-// "≦" as "<=" and "≠" as "!=".
+// full-width ASCII (U+FF01 to U+FF5D) as the ASCII character, U+3000 as a space, "≧" as ">=",
+// "≦" as "<=" and "≠" as "!="; the full-width tilde (U+FF5E) and the wave dash (U+301C), with
+// which Japanese write a range (1～3), as "-".
 struct Folded {
   std::string text;
   // For each byte of text, and for its end: the byte of the value as given where it began,
