@@ -133,7 +133,27 @@ def check_description():
     # Full-width forms fold as everywhere else; "①" is no count.
     with_decks = json.loads(run("--deck", "４,12,14,10", "--deck", "4,12,1-5,10", "--help",
                                 "--format", "jsonl"))
-    assert with_decks["decks"] == [{"size": [40, 40]}, {"size": [27, 31]}], with_decks
+    whole = {"high_level": [4, 4], "low_level": [12, 12], "spells": [14, 14], "traps": [10, 10]}
+    assert with_decks["decks"] == [
+        {"size": [40, 40], "counts": whole, "left_out": []},
+        {"size": [27, 31], "counts": {**whole, "spells": [1, 5]}, "left_out": [
+            {"deck": {"high_level": 4, "low_level": 12, "spells": s, "traps": 10, "size": 26 + s},
+             "groups": [], "text": f"デッキ：上級モンスター4枚、下級モンスター12枚、魔法{s}枚、罠10枚"
+                                   f"（計{26 + s}枚）：40枚から60枚ではないので省きました"}
+            for s in range(1, 6)]}], with_decks
+    # The groups and roles as the program reads them, a kind by its Japanese name or a
+    # full-width at sign, a range by its wave dash; the combinations whose groups overfill a
+    # kind named as the text table names them.
+    with_groups = json.loads(run("--deck", "4,12,14,10-11", "--group", "初動=1〜3@下級モンスター",
+                                 "--group", "B=11＠traps", "--role", "R=初動,B", "--when", "R>=1",
+                                 "--help", "--format", "json"))
+    assert with_groups["groups"] == [{"name": "初動", "count": [1, 3], "kind": "low_level"},
+                                     {"name": "B", "count": [11, 11], "kind": "traps"}], with_groups
+    assert with_groups["roles"] == [{"name": "R", "members": ["初動", "B"]}], with_groups
+    left_out = with_groups["decks"][0]["left_out"]
+    assert [(d["deck"]["traps"], [g["count"] for g in d["groups"]]) for d in left_out] == [
+        (10, [1, 11]), (10, [2, 11]), (10, [3, 11])], left_out
+    assert left_out[0]["text"].endswith("、B（罠11枚）：罠のグループがデッキの10枚を超えるので省きました"), left_out
     refused = program_run.run(["--deck", "①,12,14,10", "--help", "--format", "json"], status=2)
     assert json.loads(refused.stderr)["error"]["option"] == "--deck", refused.stderr
 

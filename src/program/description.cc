@@ -8,6 +8,7 @@
 #include "odds/results.h"
 #include "query/grammar.h"
 #include "query/kinds.h"
+#include "table/combinations.h"
 #include "table/result_names.h"
 #include "text/encodings.h"
 #include "text/message.h"
@@ -54,6 +55,11 @@ std::string operatorWords(const OperatorWords& words) {
   return out + "]}";
 }
 
+// A count or range as [lowest, highest].
+std::string range(const CountRange& count) {
+  return "[" + decimal(count.low) + ", " + decimal(count.high) + "]";
+}
+
 }  // namespace
 
 std::string describeTables(const TableRequest& request) {
@@ -95,14 +101,39 @@ std::string describeTables(const TableRequest& request) {
            return jsonString(format.name);
          });
   if (!request.decks.empty()) {
-    out += ", \"decks\": " + array(request.decks, [](const DeckRanges& deck) {
+    out += ", \"decks\": " + array(request.decks, [&request](const DeckRanges& deck) {
              int low = 0;
              int high = 0;
-             for (const CountRange& count : deck.counts) {
+             std::string counts;
+             for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
+               const CountRange& count = deck.counts[kind];
                low += count.low;
                high += count.high;
+               counts += (counts.empty() ? "" : ", ") + jsonString(kKindNames[kind].id) + ": " +
+                         range(count);
              }
-             return "{\"size\": [" + decimal(low) + ", " + decimal(high) + "]}";
+             std::string leftOuts;
+             forEachCombination(deck, request.groups, [&leftOuts](const Combination& combination) {
+               const LeftOut why = leftOut(combination);
+               if (why == LeftOut::none) return true;
+               leftOuts += (leftOuts.empty() ? "" : ", ") + jsonLeftOut(combination, why);
+               return true;
+             });
+             return "{\"size\": [" + decimal(low) + ", " + decimal(high) + "], \"counts\": {" +
+                    counts + "}, \"left_out\": [" + leftOuts + "]}";
+           });
+  }
+  if (!request.groups.empty()) {
+    out += ", \"groups\": " + array(request.groups, [](const NamedGroup& group) {
+             return "{\"name\": " + jsonString(group.name) +
+                    ", \"count\": " + range(group.countRange()) +
+                    ", \"kind\": " + jsonString(kindName(group.group.kind).id) + "}";
+           });
+  }
+  if (!request.roles.empty()) {
+    out += ", \"roles\": " + array(request.roles, [](const NamedRole& role) {
+             return "{\"name\": " + jsonString(role.name) + ", \"members\": " +
+                    array(role.members, [](const std::string& m) { return jsonString(m); }) + "}";
            });
   }
   return out + "}\n";

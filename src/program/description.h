@@ -13,7 +13,10 @@ namespace zanberg {
 // the limits, the opening hands going first and second, the summary results (id and name) and
 // the name of the splits, the columns' titles, the conditions' operators and relations, and
 // the formats; with the decks of request, when it has any, the smallest and largest size of
-// each (its ranges taken as they come). UTF-8, a line end after it.
+// each (its ranges taken as they come), each kind's count as [lowest, highest], and the
+// combinations of it and the groups that are no deck (left_out); with the groups and the
+// roles of request, each group's name, count as [lowest, highest] and kind, and each role's
+// name and members. UTF-8, a line end after it.
 std::string describeTables(const TableRequest& request);
 
 }  // namespace zanberg

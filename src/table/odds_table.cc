@@ -327,12 +327,9 @@ std::string jsonRoles(const std::vector<NamedRole>& roles) {
   return out + "], ";
 }
 
-// A table as one JSON object; within a line (JSON Lines), or with a line for each result.
-void appendJsonObject(const TableRequest& request, const Table& table, bool oneLine,
-                      std::string& out) {
-  const bool byConditions = request.byConditions();
-  const WholeDeck& deck = table.deck;
-  out += "{\"deck\": {";
+// A deck's counts by kind and its size, as a JSON object.
+std::string jsonDeck(const WholeDeck& deck) {
+  std::string out = "{";
   for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
     out += '"';
     out += kKindNames[kind].id;
@@ -340,7 +337,14 @@ void appendJsonObject(const TableRequest& request, const Table& table, bool oneL
     out += std::to_string(deck.count(kind));
     out += ", ";
   }
-  out += "\"size\": " + std::to_string(deck.size()) + "}, " +
+  return out + "\"size\": " + std::to_string(deck.size()) + "}";
+}
+
+// A table as one JSON object; within a line (JSON Lines), or with a line for each result.
+void appendJsonObject(const TableRequest& request, const Table& table, bool oneLine,
+                      std::string& out) {
+  const bool byConditions = request.byConditions();
+  out += "{\"deck\": " + jsonDeck(table.deck) + ", " +
          (byConditions ? jsonGroups(table.groups) + jsonRoles(request.roles) : "") +
          "\"hand\": " + std::to_string(table.handSize) +
          ", \"all_hands\": " + number(table.allHands) + ", \"results\": [";
@@ -651,6 +655,14 @@ const FormatWriter kFormatWriters[] = {
 static_assert(std::size(kFormatWriters) == std::size(kTableFormats));
 
 }  // namespace
+
+std::string jsonLeftOut(const Combination& combination, LeftOut why) {
+  std::string line;
+  appendLeftOut(combination, why, text::Encoding::utf8, line);
+  while (!line.empty() && line.back() == '\n') line.pop_back();
+  return "{\"deck\": " + jsonDeck(combination.deck) + ", " + jsonGroups(combination.groups) +
+         "\"text\": " + text::jsonString(line) + "}";
+}
 
 bool TableRequest::hasRanges() const {
   return std::any_of(decks.begin(), decks.end(),

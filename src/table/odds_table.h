@@ -76,6 +76,10 @@ struct TableRequest {
   bool hasRanges() const;
 };
 
+// A combination that is no deck (why), as JSON: its deck and groups as the tables give them,
+// and the line that the text table names it by, in UTF-8.
+std::string jsonLeftOut(const Combination& combination, LeftOut why);
+
 // Writes the tables of request through write, "\n" ending each line, in pieces of whole tables
 // as they are made, so that memory does not grow with the number of tables (but for the
 // figures of the summary of ranges); stops at the first write that fails (returns false) and
