@@ -8,9 +8,11 @@
 const MODULE_BASE64 = "@MODULE@";
 const WORKER_SOURCE = "@WORKER@";
 
-// A request that takes longer than this, all of its runs together, is stopped: its Worker is
-// ended and started anew.
+// A request of the Worker (a run of the program, or tables that it keeps) that takes longer
+// than this is stopped: its Worker is ended and started anew.
 const RUN_LIMIT_MS = 2000;
+// The pause in the typing after which the form is checked and the answer redrawn.
+const LIVE_DELAY_MS = 60;
 // The program's command-line faults in Japanese, in UTF-8, as the page shows them.
 const ENVIRONMENT = { LANG: "ja_JP.UTF-8" };
 
@@ -57,6 +59,7 @@ class ProgramWorker {
   }
 
   begin() {
+    this.starts = (this.starts ?? 0) + 1;  // tables kept by an earlier Worker are gone
     this.worker = new Worker(this.url);
     this.worker.postMessage({ type: "module", module: this.module });
     this.worker.onmessage = ({ data }) => this.settle(data.failure === undefined ? data : null, data.failure);
@@ -78,22 +81,24 @@ class ProgramWorker {
     }
   }
 
-  // Sends message; resolves with the answer, or rejects with RunStopped at the deadline (a
-  // performance.now() time; RUN_LIMIT_MS from the start when none), or with RunCancelled when
-  // cancel() comes first.
-  request(message, deadline) {
+  // Sends message; resolves with the answer, or rejects with RunStopped RUN_LIMIT_MS after the
+  // Worker was given it, or with RunCancelled when cancel() comes first. The limit is the
+  // Worker's time alone: a timer that fires late, the page's thread having been busy, first
+  // lets an answer that came meanwhile through.
+  request(message) {
     const generation = this.generation;
     const sent = this.queue.then(() => new Promise((resolve, reject) => {
       if (generation !== this.generation) {
         reject(new RunCancelled());
         return;
       }
-      const timer = setTimeout(() => {
+      const timer = setTimeout(() => setTimeout(() => {
+        if (this.pending?.timer !== timer) return;
         this.pending = undefined;
         this.worker.terminate();
         this.begin();
         reject(new RunStopped());
-      }, deadline === undefined ? RUN_LIMIT_MS : Math.max(0, deadline - performance.now()));
+      }, 0), RUN_LIMIT_MS);
       this.pending = { resolve, reject, timer };
       this.worker.postMessage(message);
     }));
@@ -101,13 +106,14 @@ class ProgramWorker {
     return sent;
   }
 
-  run(args, deadline, keep) {
-    return this.request({ type: "run", args: ["--utf-8", ...args], env: ENVIRONMENT, keep }, deadline);
+  // A run on input (a string, given as UTF-8 on standard input), or on none.
+  run(args, keep, input) {
+    return this.request({ type: "run", args: ["--utf-8", ...args], env: ENVIRONMENT, keep, input });
   }
 
   // A run whose output is JSON Lines: its lines parsed, as {status, fault, values}.
-  values(args, deadline) {
-    return this.request({ type: "run", args: ["--utf-8", ...args], env: ENVIRONMENT, parse: true }, deadline);
+  values(args, input) {
+    return this.request({ type: "run", args: ["--utf-8", ...args], env: ENVIRONMENT, parse: true, input });
   }
 
   // Ends every request sent so far: the one running, whose Worker is ended and started anew, and
@@ -311,16 +317,33 @@ function conditionsOfForm() {
   const conditions = [];
   for (const box of conditionBoxes()) {
     const terms = [...box.querySelectorAll(".term")].map((term) => ({
+      term,
       name: termName(term.querySelector(".name").value),
       relation: term.querySelector(".relation"),
       count: term.querySelector(".count").value.trim(),
     }));
     if (terms.length === 0) continue;
-    const join = box.querySelector(".join").value;
+    const join = box.querySelector(".join");
+    // The control that each character of the condition comes from, for a fault's column.
+    const controls = [];
+    terms.forEach((t, k) => {
+      if (k > 0) controls.push(...Array([...` ${join.value} `].length).fill(join));
+      controls.push(...Array([...t.name].length).fill(t.term.querySelector(".name")),
+        ...Array([...t.relation.value].length).fill(t.relation),
+        ...Array([...t.count].length).fill(t.term.querySelector(".count")));
+    });
+    const rowIds = groupRows().map((row) => row.id);
     conditions.push({
-      text: terms.map((t) => `${t.name}${t.relation.value}${t.count}`).join(` ${join} `),
-      words: terms.map((t) => `${t.name} ${t.count}${t.relation.selectedOptions[0].text}`).join(` ${join} `),
+      // The box as the address keeps it: its join, and each term's name (a kind, or a group by
+      // its place among the rows), relation and count.
+      row: [join.value, terms.map((t) => {
+        const name = t.term.querySelector(".name").value;
+        return [name.startsWith("group:") ? `group:${rowIds.indexOf(name.slice(6))}` : name, t.relation.value, t.count];
+      })],
+      text: terms.map((t) => `${t.name}${t.relation.value}${t.count}`).join(` ${join.value} `),
+      words: terms.map((t) => `${t.name} ${t.count}${t.relation.selectedOptions[0].text}`).join(` ${join.value} `),
       box,
+      controls,
     });
   }
   $("typed-conditions").value.split("\n").forEach((line, i) => {
@@ -329,14 +352,20 @@ function conditionsOfForm() {
   return conditions;
 }
 
-// The command line of the form, and where each of its values came from.
+// The command line of the form, and where each of its values came from. An empty hand is the
+// opening hands, going first and second, as a link reopens it; groups count only in
+// conditions, and go with them.
 function formRequest() {
-  const groups = groupsOfForm();
   const conditions = conditionsOfForm();
+  const allGroups = groupsOfForm();
+  const groups = conditions.length === 0 ? [] : allGroups;
   return {
     deck: deckValue(),
-    hand: handValue(),
+    hand: handValue() || defaultHands(),
     groups: groups.map((g) => g.text),
+    allGroups,
+    rows: conditions.filter((c) => c.box !== undefined).map((c) => c.row),
+    typed: conditions.filter((c) => c.box === undefined).map((c) => c.text),
     conditions: conditions.map((c) => c.text),
     words: Object.fromEntries(conditions.map((c) => [c.text, c.words])),
     sources: { groups, conditions },
@@ -345,7 +374,7 @@ function formRequest() {
 }
 
 function argumentsOf(request) {
-  return ["--deck", request.deck, ...(request.hand === "" ? [] : ["--hand", request.hand]),
+  return ["--deck", request.deck, "--hand", request.hand,
     ...request.groups.flatMap((g) => ["--group", g]),
     ...request.conditions.flatMap((c) => ["--when", c])];
 }
@@ -414,25 +443,44 @@ function addGroup(name = "", count = "", kind = cardKinds()[0].id) {
   return row;
 }
 
-// A group removed, and with it the terms that count it, which the note names: a term never
-// comes to count something else.
+// A note under the conditions, with buttons: each [text, action].
+function note(text, buttons = []) {
+  const line = $("conditions-note");
+  line.textContent = text;
+  for (const [label, action] of buttons) {
+    const button = element("button", "", label);
+    button.type = "button";
+    button.addEventListener("click", action);
+    line.append(" ", button);
+  }
+}
+
+// A group removed. When conditions count it, the page first asks, naming them, and then
+// removes them whole, never narrowing one to a wider question; 元に戻す puts the group and
+// its conditions back where they were.
 function removeGroup(row) {
   const name = row.querySelector(".name").value.trim() || "名前のないグループ";
-  const removed = [];
-  conditionBoxes().forEach((box, i) => {
-    [...box.querySelectorAll(".term")].forEach((term, k) => {
-      if (term.querySelector(".name").value === `group:${row.id}`) removed.push({ box, term, at: `条件${i + 1}の項目${k + 1}` });
-    });
-  });
-  for (const { box, term } of removed) {
-    term.remove();
-    if (box.querySelector(".term") === null) box.remove();
+  const boxes = conditionBoxes();
+  const using = boxes.filter((box) => [...box.querySelectorAll(".term .name")].some((s) => s.value === `group:${row.id}`));
+  const numbers = using.map((box) => `条件${boxes.indexOf(box) + 1}`).join("、");
+  const remove = () => {
+    const removed = [row, ...using].map((node) => ({ node, parent: node.parentNode, next: node.nextSibling }));
+    for (const { node } of removed) node.remove();
+    note(`グループ「${name}」${using.length > 0 ? `と、それを数える${numbers}` : ""}を削除しました。`, [["元に戻す", () => {
+      for (const { node, parent, next } of removed.reverse()) parent.insertBefore(node, next?.parentNode === parent ? next : null);
+      note("");
+      updateNames();
+      formChanged();
+    }]]);
+    updateNames();
+    formChanged();
+  };
+  if (using.length === 0) {
+    remove();
+    return;
   }
-  row.remove();
-  $("conditions-note").textContent = removed.length === 0 ? ""
-    : `グループ「${name}」を削除したので、それを数える${removed.map((r) => r.at).join("、")}も削除しました。`;
-  updateNames();
-  formChanged();
+  note(`グループ「${name}」は${numbers}で数えています。グループと${numbers}をまとめて削除しますか？`,
+    [["まとめて削除する", remove], ["やめる", () => note("")]]);
 }
 
 // The names that a term can count, the kinds and each group, and every field's name, as the
@@ -507,8 +555,13 @@ function addCondition() {
   return box;
 }
 
-$("add-group").addEventListener("click", () => addGroup().querySelector(".name").focus());
-$("add-condition").addEventListener("click", () => addCondition().querySelector("select").focus());
+// Before the program has said what the kinds are, the form has no rows to add.
+$("add-group").addEventListener("click", () => {
+  if (state.described !== null) addGroup().querySelector(".name").focus();
+});
+$("add-condition").addEventListener("click", () => {
+  if (state.described !== null) addCondition().querySelector("select").focus();
+});
 
 // ---- Faults: the program's, from its JSON, under the field that they name.
 
@@ -544,10 +597,8 @@ function partAt(parts, column) {
 }
 
 // Shows a fault ({option, index, column, problem}) under its field, for request's values;
-// returns the field, or null when the fault is of no single field.
+// returns the field, or null when the fault is of no single field, which goes under the form.
 function placeFault(fault, request) {
-  clearFaults();
-  if (fault === null) return null;
   const counts = countFields();
   switch (fault.option) {
     case "--deck": {
@@ -559,17 +610,15 @@ function placeFault(fault, request) {
     case "--group": {
       const row = request.sources.groups[fault.index - 1]?.row;
       if (row === undefined) break;
-      const fields = [".name", ".count", ".kind"].map((c) => row.querySelector(c));
-      const name = row.querySelector(".name").value.trim();
-      const at = fault.column === null ? null
-        : partAt([name, row.querySelector(".count").value.trim()], fault.column) ?? 2;
-      return mark(at === null ? fields : [fields[at]], row.querySelector(".fault"), fault.problem);
+      return placeGroupFault(row, fault.column, fault.problem);
     }
     case "--when": {
       const source = request.sources.conditions[fault.index - 1];
       if (source === undefined) break;
       if (source.box !== undefined) {
-        return mark([...source.box.querySelectorAll("select, input")], source.box.querySelector(".fault"), fault.problem);
+        const control = fault.column === null ? undefined : source.controls[fault.column - 1];
+        const fields = control === undefined ? [...source.box.querySelectorAll("select, input")] : [control];
+        return mark(fields, source.box.querySelector(".fault"), fault.problem);
       }
       return mark([$("typed-conditions")], $("typed-fault"), `${source.line}行目：${fault.problem}`);
     }
@@ -580,29 +629,80 @@ function placeFault(fault, request) {
   return null;
 }
 
-// Checks the form as it stands, in a Worker of its own, a moment after the last key: the
-// program's first fault, with --help in place of the tables, which costs nothing; and the deck's
-// size as the program reads it, from the deck alone.
+// A group's fault under its row: at the name, the count or the kind that the column points
+// into (NAME=COUNT@KIND), the name when it is empty; the count when the column is none (the
+// group is more cards than its kind).
+function placeGroupFault(row, column, problem) {
+  const fields = [".name", ".count", ".kind"].map((c) => row.querySelector(c));
+  const name = row.querySelector(".name").value.trim();
+  const at = name === "" ? 0 : column === null ? 1
+    : partAt([name, row.querySelector(".count").value.trim()], column) ?? 2;
+  return mark([fields[at]], row.querySelector(".fault"), problem);
+}
+
+// Checks the form as it stands, in a Worker of its own, a moment after the last key, and
+// redraws the answer meanwhile. Each check is the program's, with --help in place of the
+// tables, which costs nothing.
 function formChanged() {
   showHandWords();
   for (const box of conditionBoxes()) showWords(box);
+  ++state.check;  // a check under way is of values since changed
   clearTimeout(state.checkTimer);
-  state.checkTimer = setTimeout(checkForm, 250);
+  state.checkTimer = setTimeout(() => {
+    checkForm();
+    if (state.workers.table !== null && state.described !== null) showResults(formRequest(), true);
+  }, LIVE_DELAY_MS);
 }
 
 const DESCRIBE = ["--help", "--format", "json"];
 
+// Every fault of the form, each under its field: the deck and the hands, then each group on
+// its own, then each condition with the groups that have none; a fault of the whole form
+// that none of them has goes under the form. Nothing is shown for values changed meanwhile.
 async function checkForm() {
-  if (state.workers.check === null) return;
-  const check = ++state.check;
-  state.workers.check.cancel();
+  const worker = state.workers.check;
+  if (worker === null || state.described === null) return;
+  const check = state.check;
+  worker.cancel();
   const request = formRequest();
+  const faults = [];
   try {
     await checkDeck(request.deck);
-    const run = await state.workers.check.run([...argumentsOf(request), ...DESCRIBE]);
-    if (check === state.check) placeFault(run.status === 0 ? null : run.fault, request);
+    const whole = await worker.run([...argumentsOf(request), ...DESCRIBE]);
+    if (whole.status !== 0) {
+      const deck = ["--deck", request.deck, "--hand", request.hand];
+      const field = await worker.run([...deck, ...DESCRIBE]);
+      if (field.status !== 0) faults.push({ fault: field.fault });
+      const always = `${cardKinds()[0].id}${state.described.grammar.relations[0].sign}0`;
+      const sound = [];
+      for (const group of request.allGroups) {
+        const run = await worker.run([...deck, "--group", group.text, "--when", always, ...DESCRIBE]);
+        if (run.status === 0) {
+          sound.push(group.text);
+        } else if (field.status === 0) {
+          faults.push({ group, fault: run.fault });
+        }
+      }
+      for (const [i, condition] of request.sources.conditions.entries()) {
+        const run = await worker.run([...deck, ...sound.flatMap((g) => ["--group", g]),
+          "--when", condition.text, ...DESCRIBE]);
+        if (run.status !== 0 && run.fault.option === "--when") faults.push({ condition: i, fault: run.fault });
+      }
+      if (faults.length === 0) faults.push({ fault: whole.fault });
+    }
   } catch {
-    // A check ended or stopped: the next one, or the results, tell.
+    return;  // a check ended or stopped: the next one, or the results, tell
+  }
+  if (check !== state.check) return;
+  clearFaults();
+  for (const { group, condition, fault } of faults) {
+    if (group !== undefined) {
+      placeGroupFault(group.row, fault.option === "--group" ? fault.column : null, fault.problem);
+    } else if (condition !== undefined) {
+      placeFault({ ...fault, index: condition + 1 }, request);
+    } else {
+      placeFault(fault, request);
+    }
   }
 }
 
@@ -625,12 +725,16 @@ deckForm.addEventListener("change", formChanged);
 
 const CONDITION_TABLES = 40;  // hand sizes shown of each condition
 const FIGURES_AT_ONCE = 400;  // figures drawn in one task
+const ROWS_AT_ONCE = 500;     // rows of a summary over combinations drawn in one task
 const STANDARD_TABLES = 4;    // standard tables drawn in one task
-const MOST_COMBINATIONS = 200;  // combinations of ranges drawn as a chart
+const CHART_HANDS = 4;        // hand sizes drawn at once in a chart over combinations
+const CHART_LINES = 8;        // the most lines of such a chart
+const LEFT_OUT_SHOWN = 50;    // combinations left out named one by one
 
 function clearResults() {
   $("results").hidden = true;
   $("error").textContent = "";
+  $("left-out").hidden = true;
   $("conditions-results").hidden = true;
   $("conditions-table").textContent = "";
   $("ranges").textContent = "";
@@ -639,6 +743,8 @@ function clearResults() {
   $("table").textContent = "";
   $("more-tables").hidden = true;
   $("chart").hidden = true;
+  $("answer-bar").hidden = true;
+  document.body.classList.remove("with-bar");
   state.results.shown = {};
 }
 
@@ -648,11 +754,18 @@ function cell(tag, text, className) {
   return made;
 }
 
+// A percentage's cell, with a bar behind it as wide as the percentage.
+function percentCell(percent) {
+  const made = cell("td", figure(percent), "percent");
+  made.style.setProperty("--share", `${Number(percent)}%`);
+  return made;
+}
+
 // The figures of a result as the program gives them: percentage, "once in" (empty when the
 // hand cannot occur) and hands of all hands.
 function figureCells(row, result, allHands) {
   const onceIn = figure(result.once_in);
-  row.append(cell("td", figure(result.percent), "percent"),
+  row.append(percentCell(result.percent),
     cell("td", onceIn, onceIn === "" ? "once-in never" : "once-in"),
     cell("td", `${figure(result.hands)} / ${figure(allHands)}`, "hands"));
 }
@@ -661,27 +774,42 @@ function setResultsStatus(status) {
   document.body.dataset.results = status;
 }
 
-// The answer in view: the results' heading scrolled to the top and given the focus.
-function showAnswer() {
+// The answer marked as being redrawn, or as out of date (with why), or as it stands.
+function markAnswer(busy, why = "") {
+  $("results").setAttribute("aria-busy", String(busy || why !== ""));
+  $("results-status").textContent = why !== "" ? why : busy ? "計算しています…" : "";
+}
+
+// The answer shown; with the results' heading scrolled to the top and given the focus, unless
+// it is redrawn as the player types, which moves nothing.
+function showAnswer(request) {
   $("results").hidden = false;
+  if (request.live) return;
   const heading = $("results-heading");
   heading.focus({ preventScroll: true });
   heading.scrollIntoView({ block: "start" });
 }
 
 // Runs the program for request, its tables kept in the Worker under keep, or parsed when parse;
-// returns its answer, or shows its fault under its field (the stop and other failures in #error)
-// and returns null; null too when a later request has come meanwhile, which shows nothing.
+// returns its answer, or shows its fault (under its field; when typing, only by marking the
+// answer out of date, as the check shows the faults) and returns null; null too when a later
+// request has come meanwhile, which shows nothing.
 async function runOrShow(request, args, keep, parse) {
   try {
     const jsonLines = [...args, "--format", "jsonl"];
     const worker = state.workers.table;
-    const run = await (parse ? worker.values(jsonLines, request.deadline) : worker.run(jsonLines, request.deadline, keep));
+    const run = await (parse ? worker.values(jsonLines) : worker.run(jsonLines, keep));
     if (request.number !== state.results.request) return null;
     if (run.status === 0) return run;
+    if (request.live) {
+      markAnswer(false, "フォームに直すところがあるので、前の答えのままです。");
+      return null;
+    }
+    clearFaults();
     const field = placeFault(run.fault, request);
     if (field === null) {
-      showAnswer();
+      request.clear();
+      showAnswer(request);
       $("error").textContent = run.fault.problem;
     } else {
       field.scrollIntoView({ block: "center" });
@@ -689,17 +817,24 @@ async function runOrShow(request, args, keep, parse) {
     }
   } catch (error) {
     if (request.number === state.results.request && !(error instanceof RunCancelled)) {
-      showAnswer();
+      request.clear();
+      showAnswer(request);
       $("error").textContent = failureText(error);
     }
   }
   return null;
 }
 
-// Kept tables of the Worker, from to to, each with its results first to end.
-async function keptTables(request, keep, from, to, first, end) {
+// Kept tables of the Worker, from to to, each with its results first to end; the run that kept
+// them is made again when the Worker that kept them was stopped since.
+async function keptTables(request, shown, from, to, first, end) {
   try {
-    const answer = await state.workers.table.request({ type: "tables", keep, from, to, results: [first, end] }, request.deadline);
+    if (shown.starts !== state.workers.table.starts) {
+      const run = await runOrShow(request, shown.args, shown.keep);
+      if (run === null) return null;
+      shown.starts = state.workers.table.starts;
+    }
+    const answer = await state.workers.table.request({ type: "tables", keep: shown.keep, from, to, results: [first, end] });
     return request.number === state.results.request ? answer.tables : null;
   } catch (error) {
     if (request.number === state.results.request && !(error instanceof RunCancelled)) {
@@ -709,19 +844,31 @@ async function keptTables(request, keep, from, to, first, end) {
   }
 }
 
-// Shows the results of request, in place of those of any request before, whose runs are
-// ended; the status is "busy" until they are all shown, then "done", each set by this request
-// only while it is the latest.
-async function showResults(request) {
+// Shows the results of request in place of those of any request before, whose runs are
+// ended; the answer before stays, marked, until the new one comes. The status is "busy" until
+// they are all shown, then "done", each set by this request only while it is the latest. live:
+// redrawn as the player types, which scrolls and focuses nothing and shows no fault.
+async function showResults(request, live = false) {
   request.number = ++state.results.request;
-  request.deadline = performance.now() + RUN_LIMIT_MS;
+  request.live = live;
+  let cleared = false;
+  request.clear = () => {
+    if (cleared) return;
+    cleared = true;
+    clearResults();
+    markAnswer(false);
+  };
   state.workers.table.cancel();
-  clearResults();
-  clearFaults();
+  if (!live) clearFaults();
   state.results.current = request;
   state.results.turn = turnOfHands(request.hand);
+  state.results.words = request.words;
   setResultsStatus("busy");
+  markAnswer(true);
   try {
+    const described = await runOrShow(request, [...argumentsOf(request), "--help"], undefined, true);
+    if (described === null) return;
+    request.names = combinationNames(described.values[0]);
     if (request.groups.length > 0 || request.conditions.length > 0) {
       if (!await showConditions(request)) return;
     }
@@ -731,40 +878,78 @@ async function showResults(request) {
   }
 }
 
+// What tells the combinations of a request's ranges apart, from the program's description of
+// it: the name of a table's combination (罠11枚（計41枚）・初動2枚), empty without ranges; and
+// the combinations left out, as the text table names them.
+function combinationNames(described) {
+  const decks = described.decks ?? [];
+  const varies = ([low, high]) => low !== high;
+  const kinds = cardKinds().map((kind) => kind.id).filter((kind) => decks.some((d) => varies(d.counts[kind])));
+  const sizes = decks.some((d) => varies(d.size)) || decks.length > 1;
+  const groups = (described.groups ?? []).map((g, i) => (varies(g.count) ? i : -1)).filter((i) => i >= 0);
+  return {
+    of: (table) => [
+      ...kinds.map((kind) => `${kindName(kind)}${figure(table.deck[kind])}枚`),
+      ...(sizes && kinds.length === 0 ? [`計${figure(table.deck.size)}枚`] : []),
+      ...groups.filter((i) => table.groups?.[i] !== undefined)
+        .map((i) => `${table.groups[i].name}${figure(table.groups[i].count)}枚`),
+    ].join("・") + (sizes && kinds.length > 0 ? `（計${figure(table.deck.size)}枚）` : ""),
+    ranges: kinds.length > 0 || groups.length > 0 || sizes,
+    leftOut: decks.flatMap((d) => d.left_out.map((l) => l.text)),
+  };
+}
+
+// The combinations left out, named as the text table names them, folded.
+function showLeftOut(request) {
+  const all = request.names.leftOut;
+  const box = $("left-out");
+  box.hidden = all.length === 0;
+  box.querySelector("summary").textContent = `デッキにならないので省いた組み合わせ（${all.length}）`;
+  const list = box.querySelector("ul");
+  list.textContent = "";
+  for (const text of all.slice(0, LEFT_OUT_SHOWN)) list.append(element("li", "", text));
+  if (all.length > LEFT_OUT_SHOWN) list.append(element("li", "", `ほか${all.length - LEFT_OUT_SHOWN}件`));
+}
+
 // The groups' and the deck's counts of a table, which tell its combination of ranges.
 const combinationOf = (table) => JSON.stringify([table.deck, table.groups]);
 
 async function showConditions(request) {
-  const run = await runOrShow(request, argumentsOf(request), "conditions");
+  const args = argumentsOf(request);
+  const run = await runOrShow(request, args, "conditions");
   if (run === null) return false;
-  const combinations = new Set();
-  const tables = Math.min(run.count, CONDITION_TABLES * (1 + MOST_COMBINATIONS));
-  const first = await keptTables(request, "conditions", 0, tables, 0, 0);
+  const shown = { run, args, keep: "conditions", starts: state.workers.table.starts, at: 0, request, total: run.results };
+  shown.ranges = request.names.ranges;
+  shown.tables = shown.ranges ? run.count : Math.min(run.count, CONDITION_TABLES);
+  const first = await keptTables(request, shown, 0, shown.tables, 0, 0);
   if (first === null) return false;
-  for (const table of first) combinations.add(combinationOf(table));
-  state.results.shown.conditions = { run, ranges: combinations.size > 1, tables, at: 0, request, total: run.results };
+  request.clear();
+  showLeftOut(request);
+  state.results.shown.conditions = shown;
   $("conditions-results").hidden = false;
-  showAnswer();
+  showAnswer(request);
   return moreConditions();
 }
 
-// The next conditions, as many as FIGURES_AT_ONCE figures allow, within the request's stop or,
-// when the player asks for more, deadline.
-async function moreConditions(deadline) {
+// The next conditions, as many as FIGURES_AT_ONCE figures allow (a condition over
+// combinations at a time).
+async function moreConditions() {
   const shown = state.results.shown.conditions;
-  const request = deadline === undefined ? shown.request : { ...shown.request, deadline };
-  const perTable = shown.ranges ? shown.tables : Math.min(shown.tables, CONDITION_TABLES);
-  const step = Math.max(1, Math.floor(FIGURES_AT_ONCE / Math.max(1, perTable)));
-  const tables = await keptTables(request, "conditions", 0, perTable, shown.at, shown.at + step);
+  const request = shown.request;
+  const step = shown.ranges ? 1 : Math.max(1, Math.floor(FIGURES_AT_ONCE / Math.max(1, shown.tables)));
+  const tables = await keptTables(request, shown, 0, shown.tables, shown.at, shown.at + step);
   if (tables === null || tables.length === 0) return tables !== null;
   const count = tables[0].results.length;
   for (let i = 0; i < count; ++i) {
     if (shown.ranges) {
-      $("ranges").append(rangesChart(tables, i));
+      const box = element("section", "condition-result");
+      $("ranges").append(box);
+      if (!await rangesChart(request, box, tables, i)) return false;
     } else {
       $("conditions-table").append(conditionFigures(tables, i));
     }
   }
+  if (shown.at === 0) showBar(tables, shown.ranges);
   shown.at += count;
   $("more-conditions").hidden = shown.at >= shown.total;
   $("more-conditions").textContent = `さらに表示（残り${shown.total - shown.at}の条件）`;
@@ -784,7 +969,18 @@ function onMore(button, more) {
   });
 }
 
-onMore($("more-conditions"), () => moreConditions(performance.now() + RUN_LIMIT_MS));
+onMore($("more-conditions"), () => moreConditions());
+
+// The bar at the foot of a phone's screen: the first condition's figures going first and
+// second (or the first standard result's), which leads to the answer.
+function showBar(tables, ranges) {
+  const first = tables.slice(0, ranges ? 1 : 2).map((t) => `${handName(t.hand, state.results.turn)} ${figure(t.results[0].percent)}％`);
+  const name = tables[0].results[0].name ?? state.results.words?.[tables[0].results[0].condition] ?? tables[0].results[0].condition;
+  const bar = $("answer-bar");
+  bar.textContent = `${name}：${first.join("・")}`;
+  bar.hidden = false;
+  document.body.classList.add("with-bar");
+}
 
 // A condition as its figure for each hand size, going first and second side by side.
 function conditionFigures(tables, i) {
@@ -799,6 +995,7 @@ function conditionFigures(tables, i) {
     item.dataset.condition = result.condition;
     const onceIn = figure(result.once_in);
     const percent = element("p", "big");
+    percent.style.setProperty("--share", `${Number(result.percent)}%`);
     percent.append(element("span", "percent", figure(result.percent)), "％");
     const times = element("p", "times");
     times.append(onceIn === "" ? element("span", "once-in never", "") : element("span", "once-in", onceIn),
@@ -811,18 +1008,6 @@ function conditionFigures(tables, i) {
   return box;
 }
 
-// What tells the combinations of ranges apart: the counts that differ among tables, named.
-function combinationNames(tables) {
-  const differ = (values) => new Set(values).size > 1;
-  const kinds = cardKinds().map((kind) => kind.id).filter((kind) => differ(tables.map((t) => figure(t.deck[kind]))));
-  const groups = (tables[0].groups ?? []).map((g, i) => i)
-    .filter((i) => differ(tables.map((t) => figure(t.groups[i].count))));
-  return (table) => [
-    ...kinds.map((kind) => `${kindName(kind)}${figure(table.deck[kind])}枚`),
-    ...groups.map((i) => `${table.groups[i].name}${figure(table.groups[i].count)}枚`),
-  ].join("・");
-}
-
 const svgNs = "http://www.w3.org/2000/svg";
 
 function svgElement(parent, name, attributes, text) {
@@ -833,106 +1018,175 @@ function svgElement(parent, name, attributes, text) {
   return made;
 }
 
-// A condition over the combinations of ranges: its percentage against the counts, a line for
-// each hand size, and the figures in a table beneath, which is the chart's text.
-function rangesChart(tables, i) {
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+// A condition over the combinations of ranges, into box: a chart of its percentage against
+// the counts of one range, a line for each hand size (at most CHART_HANDS at once, chosen)
+// and each value of the other ranges, never joining two decks; and the figures in one table,
+// a row for each combination and a column for each hand size, which is the chart's text.
+// The tables are grouped once; the rows come ROWS_AT_ONCE a task. Returns whether it was
+// drawn to its end (not left for a later request).
+async function rangesChart(request, box, tables, i) {
   const condition = tables[0].results[i].condition;
   const title = state.results.words?.[condition] ?? condition;
-  const name = combinationNames(tables);
-  const combinations = [...new Set(tables.map(combinationOf))];
-  const hands = [...new Set(tables.map((t) => figure(t.hand)))];
-  const box = element("section", "condition-result");
   box.append(element("h3", "", title));
+  // The tables by combination, and the hand sizes, in their order.
+  const byCombination = new Map();
+  const hands = [];
+  for (const table of tables) {
+    const key = combinationOf(table);
+    if (!byCombination.has(key)) byCombination.set(key, []);
+    byCombination.get(key).push(table);
+    if (!hands.includes(figure(table.hand))) hands.push(figure(table.hand));
+  }
+  const combinations = [...byCombination.values()];
   const id = newId("ranges-figures");
-  if (combinations.length <= MOST_COMBINATIONS) {
+  const chart = element("div", "ranges-chart");
+  box.append(chart);
+  // The counts that differ among the combinations: the one with the most values across, the
+  // others told apart by their lines.
+  const counts = (table) => [...cardKinds().map((k) => figure(table.deck[k.id])),
+    ...(table.groups ?? []).map((g) => figure(g.count))];
+  const columns = counts(tables[0]).map((_, c) => new Set(combinations.map((ts) => counts(ts[0])[c])));
+  const across = columns.reduce((best, values, c) => (values.size > columns[best].size ? c : best), 0);
+  const lineOf = (table) => JSON.stringify(counts(table).filter((_, c) => c !== across));
+  const draw = (chosen) => {
+    chart.textContent = "";
+    const series = new Map();
+    for (const ts of combinations) {
+      for (const t of ts) {
+        if (!chosen.includes(figure(t.hand))) continue;
+        const key = `${figure(t.hand)} ${lineOf(t)}`;
+        if (!series.has(key)) series.set(key, { hand: figure(t.hand), table: t, points: [] });
+        series.get(key).points.push([Number(counts(t)[across]), Number(t.results[i].percent)]);
+      }
+    }
+    if (series.size > CHART_LINES) {
+      chart.append(element("p", "hint", `線が${CHART_LINES}本を超えるので、グラフは描きません。下の表をご覧ください。`));
+      return;
+    }
     const [width, height, left, right, top, bottom] = [480, 220, 44, 16, 12, 40];
-    // The scale from 0 to the next ten above the highest figure.
-    const highest = Math.max(...tables.map((t) => Number(t.results[i].percent)));
+    const xs = [...columns[across]].map(Number).sort((a, b) => a - b);
+    const highest = Math.max(...[...series.values()].flatMap((l) => l.points.map((p) => p[1])));
     const scale = Math.min(100, Math.max(10, Math.ceil(highest / 10) * 10));
     const svg = document.createElementNS(svgNs, "svg");
     svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
     svg.setAttribute("role", "img");
     svg.setAttribute("aria-label", `${title}の確率のグラフ（数値は下の表）`);
     svg.setAttribute("aria-describedby", id);
-    const x = (c) => left + (combinations.length === 1 ? 0 : ((width - left - right) * c) / (combinations.length - 1));
+    const span = Math.max(1, xs.at(-1) - xs[0]);
+    const x = (value) => left + (xs.length === 1 ? 0 : ((width - left - right) * (value - xs[0])) / span);
     const y = (p) => top + (height - top - bottom) * (1 - p / scale);
     for (const p of [0, scale / 2, scale]) {
       svgElement(svg, "line", { class: "grid", x1: left, x2: width - right, y1: y(p), y2: y(p) });
       svgElement(svg, "text", { x: left - 4, y: y(p) + 4, "text-anchor": "end" }, `${p}%`);
     }
-    hands.forEach((hand, h) => {
-      const points = tables.filter((t) => figure(t.hand) === hand).map((t) =>
-        [x(combinations.indexOf(combinationOf(t))), y(Number(t.results[i].percent))]);
+    const legend = element("p", "legend");
+    [...series.values()].forEach((line, h) => {
+      const points = line.points.map(([a, b]) => [x(a), y(b)]);
       svgElement(svg, "polyline", { class: `line line${h % 4}`, points: points.map((p) => p.join(",")).join(" ") });
       for (const [px, py] of points) svgElement(svg, "circle", { class: `point line${h % 4}`, cx: px, cy: py, r: 3 });
+      const others = request.names.of(line.table).split("・").filter((part) => !part.startsWith(acrossName(line.table)));
+      legend.append(element("span", `key line${h % 4}`, [handName(line.hand, state.results.turn), ...others].join("・")));
     });
-    const step = Math.ceil(combinations.length / 8);
-    combinations.forEach((c, k) => {
-      if (k % step !== 0) return;
-      const table = tables.find((t) => combinationOf(t) === c);
-      const anchor = combinations.length === 1 ? "start" : k === 0 ? "start" : k === combinations.length - 1 ? "end" : "middle";
-      svgElement(svg, "text", { x: x(k), y: height - bottom + 18, "text-anchor": anchor }, name(table));
+    // A label for at most 6 values of the count across, none overlapping.
+    const step = Math.ceil(xs.length / 6);
+    xs.forEach((value, k) => {
+      if (k % step !== 0 && k !== xs.length - 1) return;
+      if (k !== xs.length - 1 && xs.length - 1 - k < step) return;
+      const anchor = xs.length === 1 || k === 0 ? "start" : k === xs.length - 1 ? "end" : "middle";
+      svgElement(svg, "text", { x: x(value), y: height - bottom + 18, "text-anchor": anchor }, String(value));
     });
-    const legend = element("p", "legend");
-    hands.forEach((hand, h) => legend.append(element("span", `key line${h % 4}`, handName(hand, state.results.turn))));
-    box.append(svg, legend);
+    svgElement(svg, "text", { x: width - right, y: height - 4, "text-anchor": "end" }, `${acrossName(tables[0])}の枚数`);
+    chart.append(svg, legend);
+  };
+  const acrossName = (table) => across < cardKinds().length ? kindName(cardKinds()[across].id) : table.groups[across - cardKinds().length].name;
+  if (hands.length > CHART_HANDS) {
+    const label = element("label", "", "グラフの手札");
+    const select = element("select");
+    for (let h = 0; h < hands.length; h += CHART_HANDS) {
+      const chosen = hands.slice(h, h + CHART_HANDS);
+      select.append(new Option(chosen.map((hand) => handName(hand, state.results.turn)).join("・"), String(h)));
+    }
+    select.addEventListener("change", () => draw(hands.slice(Number(select.value), Number(select.value) + CHART_HANDS)));
+    label.append(select);
+    box.insertBefore(label, chart);
   }
+  draw(hands.slice(0, CHART_HANDS));
+
+  const scroll = element("div", "scroll-box");
   const table = element("table", "ranges-figures");
   table.id = id;
-  table.createCaption().textContent = `${title}：枚数ごとの確率％`;
+  table.createCaption().textContent = `${title}：組み合わせごとの確率％`;
   const head = table.createTHead().insertRow();
-  head.append(cell("th", "枚数"));
+  head.append(cell("th", "組み合わせ"));
   for (const hand of hands) head.append(element("th", "", handName(hand, state.results.turn)));
   head.firstElementChild.scope = "col";
   const body = table.createTBody();
-  for (const c of combinations) {
-    const row = body.insertRow();
-    const ofCombination = tables.filter((t) => combinationOf(t) === c);
-    row.append(cell("th", name(ofCombination[0])));
-    for (const t of ofCombination) {
-      const td = cell("td", figure(t.results[i].percent), "percent");
-      td.dataset.hand = figure(t.hand);
-      td.dataset.condition = t.results[i].condition;
-      row.append(td);
+  scroll.append(table);
+  box.append(scroll);
+  for (let from = 0; from < combinations.length; from += ROWS_AT_ONCE) {
+    if (from > 0) {
+      await nextTask();
+      if (request.number !== state.results.request) return false;
+    }
+    for (const ofCombination of combinations.slice(from, from + ROWS_AT_ONCE)) {
+      const row = body.insertRow();
+      row.append(cell("th", request.names.of(ofCombination[0])));
+      for (const t of ofCombination) {
+        const td = percentCell(t.results[i].percent);
+        td.dataset.hand = figure(t.hand);
+        td.dataset.condition = t.results[i].condition;
+        row.append(td);
+      }
     }
   }
-  box.append(table);
-  return box;
+  return true;
 }
 
 // The standard results, a few tables at a time, and the chart.
 async function showStandard(request) {
-  const deckArguments = ["--deck", request.deck, ...(request.hand === "" ? [] : ["--hand", request.hand])];
-  const run = await runOrShow(request, deckArguments, "standard");
+  const args = ["--deck", request.deck, "--hand", request.hand];
+  const run = await runOrShow(request, args, "standard");
   if (run === null) return;
-  state.results.shown.standard = { run, at: 0, request };
+  const shown = { run, args, keep: "standard", starts: state.workers.table.starts, at: 0, request };
+  if (state.results.shown.conditions === undefined) {
+    request.clear();
+    showLeftOut(request);
+  }
+  state.results.shown.standard = shown;
   $("standard-results").hidden = false;
-  if (state.results.shown.conditions === undefined) showAnswer();
+  markAnswer(false);
+  if (state.results.shown.conditions === undefined) showAnswer(request);
   if (!await moreTables()) return;
   const hands = [...new Set(run.hands.map(figure))];
   await showChart(request, hands.includes("5") ? "5" : hands[0], hands);
 }
 
-async function moreTables(deadline) {
+async function moreTables() {
   const shown = state.results.shown.standard;
-  const request = deadline === undefined ? shown.request : { ...shown.request, deadline };
-  const tables = await keptTables(request, "standard", shown.at, shown.at + STANDARD_TABLES, 0, 1 << 30);
+  const tables = await keptTables(shown.request, shown, shown.at, shown.at + STANDARD_TABLES, 0, 1 << 30);
   if (tables === null) return false;
   for (const table of tables) $("table").append(standardTable(table));
+  if (shown.at === 0 && state.results.shown.conditions === undefined && tables.length > 0) {
+    showBar(tables.slice(0, 2), false);
+  }
   shown.at += tables.length;
   $("more-tables").hidden = shown.at >= shown.run.count;
   $("more-tables").textContent = `さらに表示（残り${shown.run.count - shown.at}表）`;
   return true;
 }
 
-onMore($("more-tables"), () => moreTables(performance.now() + RUN_LIMIT_MS));
+onMore($("more-tables"), () => moreTables());
 
-// One hand size's standard results: the six summary results, then the splits, folded.
+// One hand size's standard results, headed by its combination: the six summary results, then
+// the splits, folded.
 function standardTable(each) {
   const hand = figure(each.hand);
   const part = element("section", "hand");
   part.dataset.hand = hand;
-  const name = handName(hand, state.results.turn);
+  const combination = state.results.current.names.of(each);
+  const name = [combination, handName(hand, state.results.turn)].filter((n) => n !== "").join("・");
   part.append(element("h4", "hand-heading", name));
   const summary = element("table", "results");
   const described = state.described;
@@ -979,7 +1233,7 @@ async function showChart(request, hand, hands) {
 
 chartHand.addEventListener("change", () => {
   const shown = state.results.shown.standard;
-  if (shown !== undefined) drawChart({ ...shown.request, deadline: performance.now() + RUN_LIMIT_MS }, chartHand.value);
+  if (shown !== undefined) drawChart(shown.request, chartHand.value);
 });
 
 async function drawChart(request, hand) {
@@ -1055,12 +1309,15 @@ $("save-conditions-csv").addEventListener("click", () => saveCsv(true));
 // ---- The address: the deck, the groups, the conditions and the hand sizes, so that a link
 // shows the same results.
 
+// The form as it was made: the deck, every group, each condition of the form as its row
+// (row=JSON) and each typed one as its text (when=), and the hand sizes.
 function addressOf(request) {
   const params = new URLSearchParams();
   params.set("deck", request.deck);
-  for (const group of request.groups) params.append("group", group);
-  for (const condition of request.conditions) params.append("when", condition);
-  if (request.hand !== "") params.set("hand", request.hand);
+  for (const group of request.allGroups) params.append("group", group.text);
+  for (const row of request.rows) params.append("row", JSON.stringify(row));
+  for (const condition of request.typed) params.append("when", condition);
+  params.set("hand", request.hand);
   return `?${params}`;
 }
 
@@ -1084,22 +1341,61 @@ function resetForm() {
   showHandWords();
 }
 
-// Fills the form from the address and shows its results; the plain address resets the form.
+// Fills the form from the address and shows its results; the plain address resets the form
+// and shows the example deck's answer, where nothing scrolls. The groups come as the program
+// reads them (a kind by its Japanese name or a full-width at sign too); a group that it cannot
+// read stays as the link has it, its fault under it.
 async function showAddress() {
   const params = new URLSearchParams(location.search);
   resetForm();
-  clearResults();
-  if (!params.has("deck")) return;
+  if (!params.has("deck")) {
+    clearResults();
+    await showResults(formRequest(), true);
+    return;
+  }
   params.get("deck").split(",").forEach((count, i) => {
     if (i < countFields().length) countFields()[i].value = count;
   });
   deckForm.elements.hand.value = params.get("hand") ?? defaultHands();
-  for (const group of params.getAll("group")) {
-    const parts = /^(.*?)=(.*)@(.*)$/s.exec(group);
-    if (parts === null) {
-      addGroup(group);
+  const groups = params.getAll("group");
+  const always = `${cardKinds()[0].id}${state.described.grammar.relations[0].sign}0`;
+  // All at once, or when one has a fault, each on its own.
+  const readGroups = async (some) => {
+    try {
+      const run = await state.workers.check.values(["--deck", params.get("deck"),
+        ...some.flatMap((g) => ["--group", g]), "--when", always, ...DESCRIBE]);
+      return run.status === 0 ? run.values[0].groups : null;
+    } catch {
+      return null;  // read as the link has them
+    }
+  };
+  let read = groups.length === 0 ? [] : await readGroups(groups);
+  if (read === null) read = await Promise.all(groups.map(async (g) => (await readGroups([g]))?.[0]));
+  groups.forEach((group, i) => {
+    const named = read[i];
+    if (named !== undefined) {
+      addGroup(named.name, named.count[0] === named.count[1] ? `${named.count[0]}` : named.count.join("-"), named.kind);
     } else {
-      addGroup(parts[1], parts[2], parts[3]);
+      const at = group.lastIndexOf("=");
+      addGroup(at < 0 ? group : group.slice(0, at), at < 0 ? "" : group.slice(at + 1));
+    }
+  });
+  const rows = groupRows();
+  for (const text of params.getAll("row")) {
+    try {
+      const [join, terms] = JSON.parse(text);
+      const box = addCondition();
+      box.querySelector(".join").value = join;
+      box.querySelector(".term").remove();
+      for (const [name, relation, count] of terms) {
+        const group = name.startsWith("group:") ? rows[Number(name.slice(6))] : undefined;
+        const term = addTerm(box, group !== undefined ? `group:${group.id}` : name);
+        term.querySelector(".relation").value = relation;
+        term.querySelector(".count").value = count;
+      }
+      showWords(box);
+    } catch {
+      // A row that the page did not write: left out.
     }
   }
   $("typed-conditions").value = params.getAll("when").join("\n");
@@ -1107,17 +1403,15 @@ async function showAddress() {
   showHandWords();
   const request = formRequest();
   request.deck = params.get("deck");  // as the link has it, a count too many included
-  state.results.words = request.words;
   await showResults(request);
 }
 
 deckForm.addEventListener("submit", (event) => {
   event.preventDefault();
-  if (state.workers.table === null) return;
+  if (state.workers.table === null || state.described === null) return;
   clearTimeout(state.checkTimer);
   ++state.check;  // the results tell the faults now
   const request = formRequest();
-  state.results.words = request.words;
   putInAddress(addressOf(request));
   showResults(request);
 });
@@ -1164,18 +1458,46 @@ function listSaved() {
     const remove = element("button", "remove", "削除");
     remove.type = "button";
     remove.setAttribute("aria-label", `「${deck.name}」を削除`);
-    remove.addEventListener("click", () => keepDecks(savedDecks().filter((d) => d.name !== deck.name)));
+    remove.addEventListener("click", () => {
+      const before = savedDecks();
+      keepDecks(before.filter((d) => d.name !== deck.name));
+      savedNote(`「${deck.name}」を削除しました。`, [["元に戻す", () => {
+        keepDecks(before);
+        savedNote(`「${deck.name}」を戻しました。`);
+      }]]);
+    });
     item.append(open, remove);
     list.append(item);
   }
 }
 
+// A note by the saved decks, with buttons: each [text, action].
+function savedNote(text, buttons = []) {
+  const line = $("saved-note");
+  line.textContent = text;
+  for (const [label, action] of buttons) {
+    const button = element("button", "", label);
+    button.type = "button";
+    button.addEventListener("click", action);
+    line.append(" ", button);
+  }
+}
+
+// Saves the form under its name; a name already saved is overwritten only when asked.
 $("save").addEventListener("submit", (event) => {
   event.preventDefault();
   const name = $("save-name").value.trim() || `デッキ ${deckValue()}`;
   const deck = { name, search: addressOf(formRequest()) };
-  keepDecks([...savedDecks().filter((d) => d.name !== name), deck]);
-  $("save-name").value = "";
+  const save = () => {
+    keepDecks([...savedDecks().filter((d) => d.name !== name), deck]);
+    $("save-name").value = "";
+    savedNote(`「${name}」を保存しました。`);
+  };
+  if (savedDecks().some((d) => d.name === name)) {
+    savedNote(`「${name}」はもう保存してあります。上書きしますか？`, [["上書きする", save], ["やめる", () => savedNote("")]]);
+  } else {
+    save();
+  }
 });
 
 // What the program says of its tables, and the form made of it: a count for each kind of card,
@@ -1232,7 +1554,6 @@ async function start() {
   const described = takeDescription();
   await startSession();
   state.timings.firstScreen = performance.now();
-  answer.focus();
   await described;
   await showAddress();
   document.body.dataset.ready = "true";

@@ -2,8 +2,8 @@
 // the Worker's script) off the page's thread, so that no run can freeze the page, which ends
 // the Worker when a run takes too long.
 //
-// Messages in: {type: "module", module} first; {type: "run", args, env}: a command line run
-// to its end on no input; {type: "start", args, env}: the dialogue, started; {type: "line",
+// Messages in: {type: "module", module} first; {type: "run", args, env, input}: a command line
+// run to its end on input (a string, as UTF-8), or on none; {type: "start", args, env}: the dialogue, started; {type: "line",
 // bytes}: input for it (empty bytes end the input). Each run and each step of the dialogue
 // answers with {status, output, errors}: the exit status (null while the dialogue waits for
 // input) and what the program wrote to standard output and error since the last answer.
@@ -102,6 +102,7 @@ async function handle(message) {
       return;
     case "run": {
       const run = await ProgramRun.start(programModule, { args: message.args, env: message.env, write });
+      if (message.input) run.give(new TextEncoder().encode(message.input));
       run.give(new Uint8Array());
       const fault = faultOf(concatenate(errors));
       if (message.keep !== undefined && run.status === 0) {
