@@ -1,7 +1,8 @@
 #!/usr/bin/env node
-// Makes the browser page, one file: the page's HTML with its styles, its script, the script
-// of its Worker (wasi.js and worker.js) and the program's WebAssembly module (gzip-compressed,
-// as base64) put in their places, the scripts and the styles made small by esbuild.
+// Makes the browser page, one file: the page's HTML with its styles, and its first script
+// (loader.js) holding, packed in one gzip stream written in 85 characters, the page's script,
+// the script of its Worker (wasi.js and worker.js) and the program's WebAssembly module; the
+// scripts and the styles made small by esbuild.
 // Usage: node tools/make-page.mjs PAGE_FOLDER MODULE.wasm OUTPUT.html ESBUILD
 import { execFileSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
@@ -13,13 +14,44 @@ const read = (name) => readFileSync(join(folder, name), "utf8");
 const minify = (source, loader) =>
   execFileSync(esbuild, ["--minify", `--loader=${loader}`, "--charset=utf8", "--log-level=warning"],
     { input: source, maxBuffer: 1 << 26 }).toString();
-const worker = minify(`${read("wasi.js")}\n${read("worker.js")}`, "js");
-const script = minify(read("page.js"), "js")
-  .replace('"@MODULE@"', () =>
-    JSON.stringify(gzipSync(readFileSync(module), { level: 9 }).toString("base64")))
-  .replace('"@WORKER@"', () => JSON.stringify(worker));
-if (script.includes("</script")) throw new Error("the script cannot hold </script");
+
+// The 85 digits: printable ASCII but for what a JavaScript string, an HTML script or a
+// template would have to escape or could end on.
+const DIGITS = [...Array(94)].map((_, i) => String.fromCharCode(33 + i))
+  .filter((c) => !`"\\<\`'$\{}&`.includes(c)).join("");
+if (DIGITS.length !== 85) throw new Error(`${DIGITS.length} digits`);
+
+// bytes after their length (4 bytes, big-endian), padded to a multiple of 4, 4 bytes in 5
+// digits, the first digit the most significant.
+function inDigits(bytes) {
+  const padded = Buffer.alloc(4 + Math.ceil(bytes.length / 4) * 4);
+  padded.writeUInt32BE(bytes.length, 0);
+  bytes.copy(padded, 4);
+  let text = "";
+  for (let at = 0; at < padded.length; at += 4) {
+    let word = padded.readUInt32BE(at);
+    const group = [];
+    for (let i = 0; i < 5; ++i) {
+      group.unshift(DIGITS[word % 85]);
+      word = Math.floor(word / 85);
+    }
+    text += group.join("");
+  }
+  return text;
+}
+
+const encoder = new TextEncoder();
+const script = encoder.encode(minify(read("page.js"), "js"));
+const worker = encoder.encode(minify(`${read("wasi.js")}\n${read("worker.js")}`, "js"));
+const lengths = Buffer.alloc(8);
+lengths.writeUInt32LE(script.length, 0);
+lengths.writeUInt32LE(worker.length, 4);
+const packed = gzipSync(Buffer.concat([lengths, script, worker, readFileSync(module)]), { level: 9 });
+const loader = minify(read("loader.js"), "js")
+  .replace('"@PACKED@"', () => JSON.stringify(inDigits(packed)))
+  .replace('"@DIGITS@"', () => JSON.stringify(DIGITS));
+if (loader.includes("</script")) throw new Error("the script cannot hold </script");
 const page = read("page.html")
   .replace("/* @STYLE@ */", () => minify(read("page.css"), "css").trimEnd())
-  .replace("/* @SCRIPT@ */", () => script.trimEnd());
+  .replace("/* @SCRIPT@ */", () => loader.trimEnd());
 writeFileSync(output, page);

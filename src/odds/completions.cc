@@ -111,10 +111,24 @@ Completions::Completions(std::span<const Piece> pieces, int rest, std::size_t su
   };
   list(list, 0);
   // By cards, and of as many cards by their ways: the ways of as many cards and ways are one
-  // run, counted by one popcount (the binomials of a few small pieces take few values).
-  std::stable_sort(listed.begin(), listed.end(), [](const Way& a, const Way& b) {
-    return a.cards != b.cards ? a.cards < b.cards : a.ways < b.ways;
-  });
+  // run, counted by one popcount (the binomials of a few small pieces take few values). A
+  // counting sort, by the cards and the place of the ways among their few values.
+  std::vector<std::uint64_t> values;
+  std::vector<std::size_t> place(listed.size());
+  for (std::size_t j = 0; j < listed.size(); ++j) {
+    const auto found = std::find(values.begin(), values.end(), listed[j].ways);
+    place[j] = static_cast<std::size_t>(found - values.begin());
+    if (found == values.end()) values.push_back(listed[j].ways);
+  }
+  std::vector<std::size_t> from((hand + 1) * values.size() + 1, 0);
+  const auto key = [&](std::size_t j) {
+    return static_cast<std::size_t>(listed[j].cards) * values.size() + place[j];
+  };
+  for (std::size_t j = 0; j < listed.size(); ++j) ++from[key(j) + 1];
+  for (std::size_t k = 1; k < from.size(); ++k) from[k] += from[k - 1];
+  std::vector<Way> sorted(listed.size());
+  for (std::size_t j = 0; j < listed.size(); ++j) sorted[from[key(j)]++] = listed[j];
+  listed.swap(sorted);
 
   start_.assign(hand + 2, listed.size());
   for (std::size_t j = listed.size(); j-- > 0;)

@@ -105,7 +105,9 @@ using namespace counting;
 // A call that breaks a function's precondition: a fault of the program, which no input can
 // cause and which the tests would find; it ends the program, in every build.
 [[noreturn]] void brokenPrecondition(const char* what) {
-  std::fprintf(stderr, "zanberg: internal fault: %s\n", what);
+  std::fputs("zanberg: internal fault: ", stderr);
+  std::fputs(what, stderr);
+  std::fputs("\n", stderr);
   std::abort();
 }
 

@@ -72,8 +72,7 @@ CommandLineFault badArgument(const CommandLineWords& read) {
     option = read.words[index - 1];
   }
   const std::size_t byte = read.bad->byte - (word.size() - value.size()) + 1;
-  char code[8];
-  std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(value[byte - 1]));
+  const std::string code = "0x" + text::hexadecimal(static_cast<unsigned char>(value[byte - 1]), 2);
   const std::string encoding = read.read == text::Encoding::cp932 ? "CP932" : "UTF-8";
   const std::string what = option ? "the value of " + *option : "an argument";
   const std::string japaneseWhat = option ? *option + " の値" : "引数";

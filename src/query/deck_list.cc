@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
 #include <string>
 
 #include "query/kinds.h"
@@ -38,8 +37,8 @@ std::optional<ListFault> listText(std::string_view bytes, std::string& text) {
   ListFault fault;
   fault.line = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
   fault.column = characterCount(start) + 1;
-  char code[8];
-  std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(bytes[*read.badByte]));
+  const std::string code =
+      "0x" + text::hexadecimal(static_cast<unsigned char>(bytes[*read.badByte]), 2);
   fault.problem = {
       "the byte " + std::string(code) + " is neither UTF-8 nor Shift_JIS (CP932)",
       "バイト " + std::string(code) + " は UTF-8 でも Shift_JIS（CP932）でもありません"};

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdio>
 
 #include "query/grammar.h"
 #include "query/kinds.h"
@@ -229,9 +228,8 @@ class Parser {
       const std::string quoted = quote(asGiven(token_));
       return Message{"unexpected character " + quoted, "使えない文字 " + quoted};
     }
-    char code[8];
-    std::snprintf(code, sizeof code, "0x%02X", c);
-    return Message{"unexpected byte " + std::string(code), "使えないバイト " + std::string(code)};
+    const std::string code = "0x" + text::hexadecimal(static_cast<unsigned char>(c), 2);
+    return Message{"unexpected byte " + code, "使えないバイト " + code};
   }
 
   // The fault at a token that no rule takes: what was expected there.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <string_view>
 
 #include "text/encodings.h"
@@ -10,13 +9,16 @@
 
 namespace zanberg::text {
 
+std::string hexadecimal(std::uint32_t value, int digits) {
+  std::string text;
+  for (; value != 0 || digits > 0; value >>= 4, --digits)
+    text.insert(text.begin(), "0123456789ABCDEF"[value & 15]);
+  return text;
+}
+
 namespace {
 
-std::string hexEscape(unsigned char byte) {
-  char escape[8];
-  std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-  return escape;
-}
+std::string hexEscape(unsigned char byte) { return "\\x" + hexadecimal(byte, 2); }
 
 }  // namespace
 
@@ -64,9 +66,7 @@ std::string inEncoding(std::string_view utf8, Encoding encoding) {
     if (const std::optional<std::string> code = cp932Of(decoded.character)) {
       out += *code;
     } else {
-      char escape[16];
-      std::snprintf(escape, sizeof escape, "\\u{%X}", static_cast<unsigned>(decoded.character));
-      out += escape;
+      out += "\\u{" + hexadecimal(static_cast<std::uint32_t>(decoded.character), 1) + "}";
     }
     utf8.remove_prefix(decoded.length);
   }

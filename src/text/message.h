@@ -4,6 +4,7 @@
 #define ZANBERG_TEXT_MESSAGE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ std::string inEncoding(std::string_view utf8, Encoding encoding);
 // A number in a message, in decimal digits.
 inline std::string decimal(int value) { return std::to_string(value); }
 inline std::string decimal(std::size_t value) { return std::to_string(value); }
+// value in upper-case hexadecimal, at least digits digits ("0A"), without printf's machinery,
+// which is most of a small program's code.
+std::string hexadecimal(std::uint32_t value, int digits);
 
 // A word in single quotes, as the messages name what the user wrote: a line end, a carriage
 // return and a tab written \n, \r and \t, any other control character and any byte that is

@@ -4,9 +4,9 @@
 // and reads its JSON by field name.
 "use strict";
 
-// The program's module, gzip-compressed, as base64; the Worker's script (wasi.js, worker.js).
-const MODULE_BASE64 = "@MODULE@";
-const WORKER_SOURCE = "@WORKER@";
+// The program's module and the Worker's script (wasi.js, worker.js), as the page's first
+// script (loader.js) unpacked them.
+const { module: MODULE_BYTES, worker: WORKER_SOURCE } = window.zanbergPacked;
 
 // A request of the Worker (a run of the program, or tables that it keeps) that takes longer
 // than this is stopped: its Worker is ended and started anew.
@@ -39,8 +39,10 @@ const state = {
   check: 0,  // the latest check of the form as it is typed
   checkTimer: null,  // the check waiting for the typing to pause
   nextId: 1,  // the rows' own numbers, which a term keeps through a rename
-  // The times of the first screen and of each answer's screen, for the page's own timing.
-  timings: { firstScreen: null, answers: [] },
+  // The times of the first screen and of each answer's screen, and from the last key to each
+  // answer redrawn as the player types, for the page's own timing.
+  timings: { firstScreen: null, answers: [], redraws: [] },
+  lastKey: 0,
 };
 window.zanbergTimings = state.timings;
 const decoder = new TextDecoder();
@@ -130,12 +132,10 @@ class ProgramWorker {
   }
 }
 
-// Unpacks and compiles the module, asynchronously: no browser's limit on the size of a module
-// compiled on the page's thread applies.
-async function loadModule() {
-  const packed = Uint8Array.from(atob(MODULE_BASE64), (c) => c.charCodeAt(0));
-  const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
-  return WebAssembly.compile(await new Response(stream).arrayBuffer());
+// Compiles the module, asynchronously: no browser's limit on the size of a module compiled on
+// the page's thread applies.
+function loadModule() {
+  return WebAssembly.compile(MODULE_BYTES);
 }
 
 const STOPPED = `計算が${RUN_LIMIT_MS / 1000}秒を超えたので止めました。手札の枚数、条件や範囲を減らしてください。`;
@@ -647,6 +647,7 @@ function formChanged() {
   showHandWords();
   for (const box of conditionBoxes()) showWords(box);
   ++state.check;  // a check under way is of values since changed
+  state.lastKey = performance.now();
   clearTimeout(state.checkTimer);
   state.checkTimer = setTimeout(() => {
     checkForm();
@@ -679,9 +680,14 @@ async function checkForm() {
         const run = await worker.run([...deck, "--group", group.text, "--when", always, ...DESCRIBE]);
         if (run.status === 0) {
           sound.push(group.text);
-        } else if (field.status === 0) {
-          faults.push({ group, fault: run.fault });
+          continue;
         }
+        if (field.status === 0) faults.push({ group, fault: run.fault });
+        // The conditions that name it are checked with a group of its name alone.
+        const name = group.row.querySelector(".name").value.trim();
+        const alone = `${name}=0@${cardKinds()[0].id}`;
+        const named = await worker.run([...deck, "--group", alone, "--when", always, ...DESCRIBE]);
+        if (named.status === 0) sound.push(alone);
       }
       for (const [i, condition] of request.sources.conditions.entries()) {
         const run = await worker.run([...deck, ...sound.flatMap((g) => ["--group", g]),
@@ -874,7 +880,10 @@ async function showResults(request, live = false) {
     }
     await showStandard(request);
   } finally {
-    if (request.number === state.results.request) setResultsStatus("done");
+    if (request.number === state.results.request) {
+      setResultsStatus("done");
+      if (live) state.timings.redraws.push(performance.now() - state.lastKey);
+    }
   }
 }
 
@@ -1323,6 +1332,7 @@ function addressOf(request) {
 
 function putInAddress(search) {
   if (search === location.search) return;  // the same results: no new history entry
+  state.shownSearch = search;
   try {
     history.pushState(null, "", search);
   } catch {
@@ -1346,6 +1356,7 @@ function resetForm() {
 // reads them (a kind by its Japanese name or a full-width at sign too); a group that it cannot
 // read stays as the link has it, its fault under it.
 async function showAddress() {
+  state.shownSearch = location.search;
   const params = new URLSearchParams(location.search);
   resetForm();
   if (!params.has("deck")) {
@@ -1416,8 +1427,10 @@ deckForm.addEventListener("submit", (event) => {
   showResults(request);
 });
 
+// A step in the history to another address shows it; a link within the page (#...) does not
+// touch the form.
 window.addEventListener("popstate", () => {
-  if (state.workers.table !== null) showAddress();
+  if (state.workers.table !== null && location.search !== state.shownSearch) showAddress();
 });
 
 // ---- Saved decks: a deck with its groups and conditions, under a name, in the browser's

@@ -52,16 +52,27 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.remote.webelement import WebElement
 from selenium.webdriver.support.ui import Select, WebDriverWait
+
+
+class CenteredElement(WebElement):
+    """An element clicked as a player taps it: in the middle of the screen first, clear of the
+    bar fixed to the foot of a phone's screen."""
+
+    def click(self):
+        self.parent.execute_script("arguments[0].scrollIntoView({block: 'center'})", self)
+        super().click()
 
 PAGE = Path(sys.argv[1]).resolve()
 NATIVE = sys.argv[2]
 SCREENSHOTS = Path(sys.argv[3])
 DOWNLOADS = Path(tempfile.mkdtemp())
 
-# 160 KiB until the module learnt the deck builder's words (roles, weights, distinct, apart,
-# tallies) and the deck list, which made its compressed bytes some 27,000 more.
-MAX_PAGE_BYTES = 184 * 1024
+# The page's script and its Worker's are packed with the module in one gzip stream, written
+# in 85 characters (4 bytes in 5) rather than base64 (in 4 of 3), and the module has none of
+# printf: 158 KiB, where the module and the scripts apart, the module in base64, came to 196.
+MAX_PAGE_BYTES = 160 * 1024
 # Targets of the timings, which are reported against them, not checked.
 FIRST_SCREEN_MS = 150
 ANSWER_MEDIAN_MS = 5
@@ -103,6 +114,7 @@ def start_browser(width, height, before_scripts=None):
     if browser:
         options.binary_location = browser
     driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
+    driver._web_element_cls = CenteredElement
     driver.set_window_size(width, height)
     if before_scripts:
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": before_scripts})
@@ -419,8 +431,9 @@ def test_form(driver, width):
     check(f"{width} px: each condition titled in words", titles[:2] == [
         "初動 1枚以上 かつ 罠 1枚以上", "サーチ 2枚ちょうど または モンスター 5枚より多い"], str(titles))
     address = driver.current_url
-    check(f"{width} px: the form puts deck, groups, conditions and hands into the address",
-          address.endswith(address_of("4,12,14,10", groups, conditions, "5,6")), address)
+    check(f"{width} px: the form puts deck, groups, rows of conditions, typed ones and hands into the address",
+          "deck=4%2C12%2C14%2C10" in address and address.count("row=") == 2 and address.count("when=") == 2
+          and address.endswith("hand=5%2C6"), address)
 
     # A rename: the term goes on counting its group (the typed conditions, which name the
     # group, go first).
@@ -435,18 +448,37 @@ def test_form(driver, width):
                                    ["スターター>=1 かつ 罠>=1", "サーチ=2 または モンスター>5"], "5,6")
     check(f"{width} px: and the figures are the renamed group's", page_conditions(driver) == renamed,
           f"{page_conditions(driver)} against {renamed}")
-    # A removal: the terms that counted the group go, with a note, and nothing else changes.
+    # A removal of a group that a condition counts: asked first, naming the condition, then the
+    # condition removed whole, never narrowed; undone, both come back.
+    words = """
+      return [...document.querySelectorAll('#conditions .condition .words')].map((p) => p.textContent)"""
+    both = driver.execute_script(words)
     driver.find_elements(By.CSS_SELECTOR, "#groups .group .remove")[1].click()
-    note = driver.find_element(By.ID, "conditions-note").text
-    left = driver.execute_script("""
-      return [...document.querySelectorAll('#conditions .condition .words')].map((p) => p.textContent)""")
-    check(f"{width} px: removing a group removes its terms, with a note, and changes no other term",
-          "サーチ" in note and "条件2の項目1" in note and left == ["スターター 1枚以上 かつ 罠 1枚以上", "モンスター 5枚より多い"],
-          f"{note!r} {left}")
+    asked = driver.find_element(By.ID, "conditions-note").text
+    check(f"{width} px: removing a group that a condition counts asks first, naming it",
+          "サーチ" in asked and "条件2" in asked and driver.execute_script(words) == both, asked)
+    driver.find_element(By.XPATH, "//p[@id='conditions-note']/button[text()='まとめて削除する']").click()
+    left = driver.execute_script(words)
+    groups_left = len(driver.find_elements(By.CSS_SELECTOR, "#groups .group"))
+    check(f"{width} px: then the group and its condition go whole, and nothing else changes",
+          left == ["スターター 1枚以上 かつ 罠 1枚以上"] and groups_left == 1, str(left))
+    driver.find_element(By.XPATH, "//p[@id='conditions-note']/button[text()='元に戻す']").click()
+    check(f"{width} px: 元に戻す brings the group and its condition back where they were",
+          driver.execute_script(words) == both
+          and len(driver.find_elements(By.CSS_SELECTOR, "#groups .group")) == 2, str(driver.execute_script(words)))
+    # The address, opened anew: the same figures, the form's conditions as rows again, their
+    # headings in words.
     driver.get(address)
     wait_until_ready(driver)
-    check(f"{width} px: the address, opened anew, shows the same conditions",
-          page_conditions(driver) == expected)
+    rows = driver.execute_script(words)
+    check(f"{width} px: the address, opened anew, shows the same conditions, rows as rows",
+          page_conditions(driver) == expected
+          and rows == ["初動 1枚以上 かつ 罠 1枚以上", "サーチ 2枚ちょうど または モンスター 5枚より多い"]
+          and driver.find_element(By.ID, "typed-conditions").get_attribute("value")
+          == "not (初動 = 0 または サーチ = 0)\n罠≧１", str(rows))
+    titles = driver.execute_script("""
+      return [...document.querySelectorAll('#conditions-table h3')].map((h) => h.textContent)""")
+    check(f"{width} px: and titled in words", titles[:1] == ["初動 1枚以上 かつ 罠 1枚以上"], str(titles))
 
 
 def fill(form, values):
@@ -485,9 +517,10 @@ def test_form_and_files(driver, width):
     WebDriverWait(driver, 10).until(lambda d: d.execute_script("return location.search") == "")
     wait_for_results(driver)
     reset = driver.execute_script("""
-      return [document.querySelector('[name=high_level]').value, document.querySelector('[name=hand]').value,
-              document.getElementById('results').hidden]""")
-    check(f"{width} px: going back to the plain address resets the form", reset == ["4", "5,6", True], str(reset))
+      return [document.querySelector('[name=high_level]').value, document.querySelector('[name=hand]').value]""")
+    example, _ = native_table("4,12,14,10", "5,6")
+    check(f"{width} px: going back to the plain address resets the form, and shows the example's answer",
+          reset == ["4", "5,6"] and [tuple(r) for r in page_table(driver)] == example, str(reset))
     driver.forward()
     WebDriverWait(driver, 10).until(lambda d: d.execute_script("return location.search") != "")
     wait_for_results(driver)
@@ -579,8 +612,8 @@ def test_faults(driver, width):
     term.clear()
     term.send_keys("x")
     fault = native_fault(["--deck", "4,12,14,10", "--group", "初動=3@low_level", "--when", "初動>=x"])
-    wanted = [[f"条件1{name}", fault["problem"]] for name in ["のつなぎ方", "・項目1のカード", "・項目1の枚数", "・項目1の比べ方"]]
-    check(f"{width} px: a condition's fault under the condition, its fields marked",
+    wanted = [["条件1・項目1の枚数", fault["problem"]]]
+    check(f"{width} px: a term's fault under its condition, that term's count alone marked",
           shows_within(driver, lambda d: shown_fault(d)[0] == wanted), str(shown_fault(driver)))
     open_page(driver, address_of("4,12,14,10", ["A=3@low_level"], ["A>=1", "A>=1 |"], "5"))
     fault = native_fault(["--deck", "4,12,14,10", "--group", "A=3@low_level", "--when", "A>=1",
@@ -589,9 +622,32 @@ def test_faults(driver, width):
           shown_fault(driver)[0] == [["when", f"2行目：{fault['problem']}"]] and "比較" in fault["problem"]
           and driver.find_element(By.ID, "results").get_attribute("hidden") == "true",
           str(shown_fault(driver)))
+    # Groups without a condition: the standard results, and no message that names an option.
     open_page(driver, address_of("4,12,14,10", ["A=3@low_level"], [], "5"))
-    fault = native_fault(["--deck", "4,12,14,10", "--group", "A=3@low_level"])
-    check(f"{width} px: a fault of no field under the form", shown_fault(driver) == [[], fault["problem"]],
+    expected, _ = native_table("4,12,14,10", "5")
+    check(f"{width} px: groups without a condition show the standard results, no fault",
+          shown_fault(driver) == [[], ""] and [tuple(r) for r in page_table(driver)] == expected,
+          str(shown_fault(driver)))
+    # Every field with a fault shows it, each at its own field: a group over its kind at its
+    # count, an empty name at the name, and a typed condition, all at once.
+    open_page(driver)
+    add_group(driver, "初動", "13", "low_level")
+    add_group(driver, "", "3", "spells")
+    driver.find_element(By.ID, "typed-conditions").send_keys("初動>=1 |")
+    over = native_fault(["--deck", "4,12,14,10", "--group", "初動=13@low_level", "--when", "初動>=1"])
+    empty = native_fault(["--deck", "4,12,14,10", "--group", "=3@spells", "--when", "traps>=1"])
+    typed = native_fault(["--deck", "4,12,14,10", "--group", "初動=3@low_level", "--when", "初動>=1 |"])
+    wanted = sorted([["グループ1の枚数", over["problem"]], ["グループ2の名前", empty["problem"]],
+                     ["when", f"1行目：{typed['problem']}"]])
+    check(f"{width} px: every field's own fault at once: a group over its kind, an empty name, a condition",
+          shows_within(driver, lambda d: sorted(shown_fault(d)[0]) == wanted), f"{shown_fault(driver)} against {wanted}")
+    # A range as Japanese write it.
+    open_page(driver)
+    row = add_group(driver, "初動", "1～3", "low_level")
+    add_condition(driver, "かつ", [("初動", "1", ">=")])
+    check(f"{width} px: a range written 1～3 is a range",
+          shows_within(driver, lambda d: d.execute_script(
+              "return document.querySelectorAll('#ranges td[data-hand]').length") == 6 and shown_fault(d)[0] == []),
           str(shown_fault(driver)))
 
 
@@ -617,6 +673,111 @@ def test_ranges(driver, width):
     check(f"{width} px: the chart's text alternative is its table", described == "TABLE", described)
 
 
+def test_live(driver, width):
+    """Typing redraws the answer a moment after the last key: no button, nothing scrolled or
+    moved, the field still focused; a burst of keys makes one redraw; the time from the last
+    key to each redraw is reported."""
+    open_page(driver)
+    wait_for_results(driver)
+    field = driver.find_element(By.NAME, "traps")
+    driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", field)
+    where = "return [scrollY, arguments[0].getBoundingClientRect().top, document.activeElement === arguments[0]]"
+    redraws = "return window.zanbergTimings.redraws.length"
+    field.click()
+    before = driver.execute_script(where, field)[:2]
+    field.send_keys(Keys.BACKSPACE, Keys.BACKSPACE, "9")
+    check(f"{width} px: a deck of 39 cards, a fault: the answer before stays, marked out of date",
+          shows_within(driver, lambda d: d.find_element(By.ID, "results-status").text != ""))
+    count = driver.execute_script(redraws)
+    field.send_keys(Keys.BACKSPACE, "11")
+    expected, _ = native_table("4,12,14,11", "5,6")
+    check(f"{width} px: typing the deck redraws the answer without a button",
+          shows_within(driver, lambda d: [tuple(r) for r in page_table(d)] == expected, 10))
+    after = driver.execute_script(where, field)
+    check(f"{width} px: and without scrolling, moving or leaving the field typed in",
+          after[0] == before[0] and abs(after[1] - before[1]) < 1 and after[2], f"{before} {after}")
+    drawn = driver.execute_script(redraws) - count
+    check(f"{width} px: a burst of keys, one redraw or two", 1 <= drawn <= 2, str(drawn))
+    times = driver.execute_script("return window.zanbergTimings.redraws")
+    report(f"{width} px: from the last key to the answer redrawn", f"{max(times):.0f} ms at most of {len(times)}",
+           "150 ms", max(times) <= 150)
+    # A fault while typing leaves the answer before, marked as out of date.
+    field.send_keys(Keys.BACKSPACE, Keys.BACKSPACE, "x")
+    check(f"{width} px: a fault while typing keeps the answer before, marked out of date",
+          shows_within(driver, lambda d: d.find_element(By.ID, "results-status").text != ""
+                       and [tuple(r) for r in page_table(d)] == expected, 10))
+    field.send_keys(Keys.BACKSPACE, "10")
+
+
+def test_side_by_side(driver):
+    """From 1,024 px the answer is beside the form, and stays in view as the form scrolls."""
+    open_page(driver, address_of("4,12,14,10", ["初動=3@low_level"], ["初動>=1"], "5,6"))
+    for _ in range(8):
+        driver.find_element(By.ID, "add-group").click()
+    driver.execute_script("document.querySelector('#deck button[type=submit]').scrollIntoView({block: 'end'})")
+    placed = driver.execute_script("""
+      const form = document.getElementById('form-section').getBoundingClientRect();
+      const results = document.getElementById('results').getBoundingClientRect();
+      const heading = document.getElementById('results-heading').getBoundingClientRect();
+      return [results.left >= form.right, heading.top >= 0 && heading.bottom <= innerHeight, scrollY > 0,
+              getComputedStyle(document.getElementById('answer-bar')).display];""")
+    check("1280 px: the answer beside the form, in view as the form scrolls, no bar",
+          placed == [True, True, True, "none"], str(placed))
+
+
+def test_bar(driver):
+    """On a phone the form comes first; a bar at the foot shows the first figures and leads to
+    the answer, whose heading leads back to the form."""
+    open_page(driver, address_of("4,12,14,10", ["初動=3@low_level"], ["初動>=1"], "5,6"))
+    driver.execute_script("window.scrollTo(0, 0)")
+    _, data = native_conditions("4,12,14,10", ["初動=3@low_level"], ["初動>=1"], "5,6")
+    first = [r["percent"] for r in csv_records(data)]
+    bar = driver.find_element(By.ID, "answer-bar")
+    order = driver.execute_script("""
+      return document.getElementById('form-section').compareDocumentPosition(
+        document.getElementById('results')) & Node.DOCUMENT_POSITION_FOLLOWING""")
+    check("390 px: the form first, and a bar with the first condition's figures going first and second",
+          order != 0 and bar.is_displayed() and all(f"{p}％" in bar.text for p in first), bar.text)
+    bar.click()
+    WebDriverWait(driver, 5).until(lambda d: d.execute_script(
+        "return Math.abs(document.getElementById('results-heading').getBoundingClientRect().top) < 40"))
+    driver.find_element(By.CSS_SELECTOR, "#results .to-form").click()
+    check("390 px: the bar leads to the answer, the answer's heading back to the form",
+          shows_within(driver, lambda d: d.execute_script(
+              "return Math.abs(document.getElementById('deck-heading').getBoundingClientRect().top) < 40"), 5))
+
+
+def test_combinations(driver, width):
+    """Each table headed by its combination; the combinations left out named as the text
+    names them; a link's groups read as the program reads them; an empty hand is the opening
+    hands, run and reopened alike."""
+    open_page(driver, "?deck=4,12,14,9-11&hand=5")
+    headings = [h for _, h in page_hand_headings(driver)]
+    _, text, _ = native("--deck", "4,12,14,9-11", "--hand", "5", "--utf-8")
+    left_out = driver.execute_script("""
+      return [...document.querySelectorAll('#left-out li')].map((li) => li.textContent)""")
+    check(f"{width} px: tables headed by their combination, the one left out named as the text names it",
+          headings == ["罠10枚（計40枚）・先攻（5枚）", "罠11枚（計41枚）・先攻（5枚）"]
+          and left_out == [text.decode().splitlines()[0]], f"{headings} {left_out}")
+    groups = ["初動=3@下級モンスター", "B=2＠魔法"]
+    open_page(driver, address_of("4,12,14,10", groups, ["初動>=1 かつ B>=1"], "5,6"))
+    kinds = [Select(k).first_selected_option.get_attribute("value")
+             for k in driver.find_elements(By.CSS_SELECTOR, "#groups .group .kind")]
+    expected, _ = native_conditions("4,12,14,10", groups, ["初動>=1 かつ B>=1"], "5,6")
+    check(f"{width} px: a link's groups with Japanese kinds and a full-width ＠ open as rows",
+          kinds == ["low_level", "spells"] and page_conditions(driver) == expected, str(kinds))
+    open_page(driver)
+    driver.find_element(By.NAME, "hand").clear()
+    submit(driver)
+    hands = sorted({row[0] for row in page_table(driver)})
+    address = driver.current_url
+    driver.get(address)
+    wait_until_ready(driver)
+    check(f"{width} px: an empty hand runs and reopens as the opening hands",
+          hands == ["5", "6"] and driver.find_element(By.NAME, "hand").get_attribute("value") == "5,6"
+          and sorted({row[0] for row in page_table(driver)}) == ["5", "6"], f"{hands} {address}")
+
+
 # Before the page's scripts: the page's long tasks, as the browser reports them.
 LONG_TASKS = """
   window.longTasks = [];
@@ -636,7 +797,9 @@ def test_never_frozen(width):
                  "document.querySelectorAll('#table section.hand').length"),
                 ("3,000 conditions at 20 hand sizes", "?" + urlencode(
                     [("deck", "4,12,14,10"), ("hand", "1-20")] + [("when", f"traps>={i % 5}") for i in range(3000)]),
-                 "document.querySelectorAll('#conditions-table [data-hand]').length")]:
+                 "document.querySelectorAll('#conditions-table [data-hand]').length"),
+                ("5,875 combinations", "?deck=4-24,12,0-20,0-20&when=traps>=1&hand=5",
+                 "Math.min(400, document.querySelectorAll('#ranges td[data-hand]').length)")]:
             driver.get(PAGE.as_uri() + query)
             start = time.monotonic()
             wait_until_ready(driver)
@@ -644,8 +807,11 @@ def test_never_frozen(width):
             state = driver.execute_script(f"""
               return [{drawn}, document.getElementById('error').textContent,
                       document.getElementById('more-tables').hidden && document.getElementById('more-conditions').hidden]""")
-            check(f"{width} px: {name}: a first answer of a few tables, or the stop, and the rest offered",
-                  (0 < state[0] <= 400 and not state[2]) or "2秒を超えた" in state[1], str(state))
+            if "combinations" in name:
+                check(f"{width} px: {name}: the first answer, not stopped", 0 < state[0] and state[1] == "", str(state))
+            else:
+                check(f"{width} px: {name}: a first answer of a few tables, or the stop, and the rest offered",
+                      (0 < state[0] <= 400 and not state[2]) or "2秒を超えた" in state[1], str(state))
             driver.find_element(By.ID, "add-group").click()
             check(f"{width} px: {name}: the page answers a click",
                   len(driver.find_elements(By.CSS_SELECTOR, "#groups .group")) == 1)
@@ -696,24 +862,41 @@ def test_saved_decks(driver, width):
     add_condition(driver, "かつ", [("初動", "1", ">=")])
     driver.find_element(By.ID, "save-name").send_keys("先攻用")
     driver.find_element(By.CSS_SELECTOR, "#save button").click()
+    check(f"{width} px: saving says so", driver.find_element(By.ID, "saved-note").text == "「先攻用」を保存しました。")
+    driver.find_element(By.ID, "save-name").send_keys("先攻用")
+    driver.find_element(By.CSS_SELECTOR, "#save button").click()
+    asked = driver.find_element(By.ID, "saved-note").text
+    check(f"{width} px: saving under a name already saved asks first", "上書き" in asked, asked)
+    driver.find_element(By.XPATH, "//p[@id='saved-note']/button[text()='やめる']").click()
+    link = driver.execute_script("""
+      const top = document.querySelector('header a[href="#saved-heading"]');
+      return top !== null && document.getElementById('saved-heading') !== null""")
+    check(f"{width} px: the saved decks are reachable from the top of the page", link)
     open_page(driver)
     saved = driver.find_elements(By.CSS_SELECTOR, "#saved .open")
     check(f"{width} px: a saved deck is listed after a reload", [b.text for b in saved] == ["先攻用"])
     saved[0].click()
     wait_for_results(driver)
     expected, _ = native_conditions("4,12,14,10", ["初動=3@low_level"], ["初動>=1"], "5,6")
-    check(f"{width} px: a saved deck opens as its address does, its answer in view",
+    rows = driver.execute_script("""
+      return [...document.querySelectorAll('#conditions .condition .words')].map((p) => p.textContent)""")
+    check(f"{width} px: a saved deck opens as its address does, its answer in view, its rows as rows",
           page_conditions(driver) == expected and answer_in_view(driver)
-          and driver.current_url.endswith(address_of("4,12,14,10", ["初動=3@low_level"], ["初動>=1"], "5,6")))
+          and "row=" in driver.current_url and rows == ["初動 1枚以上"], str(rows))
     driver.find_element(By.CSS_SELECTOR, "#saved .remove").click()
     check(f"{width} px: a saved deck is deleted", driver.find_elements(By.CSS_SELECTOR, "#saved li") == [])
+    driver.find_element(By.XPATH, "//p[@id='saved-note']/button[text()='元に戻す']").click()
+    check(f"{width} px: and 元に戻す brings it back",
+          [b.text for b in driver.find_elements(By.CSS_SELECTOR, "#saved .open")] == ["先攻用"])
 
 
-# Every element's right edge within the screen, and the page no wider than it.
+# Every element's right edge within the screen, and the page no wider than it; a table in a box
+# of its own scrolls there, the box within the screen.
 WIDER_THAN_SCREEN = """
   for (const d of document.querySelectorAll('details')) d.open = true;
   const wide = [...document.querySelectorAll('body *')].filter((e) =>
-    e.getClientRects().length > 0 && e.getBoundingClientRect().right > innerWidth + 0.5)
+    e.getClientRects().length > 0 && e.getBoundingClientRect().right > innerWidth + 0.5
+    && (e.closest('.scroll-box') === null || e.classList.contains('scroll-box')))
     .map((e) => `${e.tagName}#${e.id}.${e.className} ${Math.round(e.getBoundingClientRect().right)}`);
   return [document.documentElement.scrollWidth <= innerWidth, wide.slice(0, 5)];"""
 
@@ -774,8 +957,8 @@ def test_names(driver, width):
 
 def test_focus(driver, width):
     open_page(driver)
-    check(f"{width} px: the answer field has the focus on load",
-          driver.execute_script("return document.activeElement.id") == "answer")
+    check(f"{width} px: no field has the focus on load, so no keyboard opens",
+          driver.execute_script("return document.activeElement === document.body"))
     driver.find_element(By.ID, "answer").send_keys("2")
     driver.find_element(By.ID, "send").click()
     wait_for_dialogue(driver)
@@ -903,6 +1086,7 @@ def take_screenshots():
         try:
             open_page(driver, query)
             type_lines(driver, ["2", "4 12 14 10"])
+            driver.execute_script("window.scrollTo(0, 0)")
             driver.save_screenshot(str(SCREENSHOTS / f"page-{name}.png"))
             whole = driver.execute_script("return document.documentElement.scrollHeight")
             driver.set_window_size(width, whole)
@@ -952,6 +1136,9 @@ def phone_part():
         test_faults(driver, 390)
         test_ranges(driver, 390)
         test_saved_decks(driver, 390)
+        test_live(driver, 390)
+        test_bar(driver)
+        test_combinations(driver, 390)
         test_names(driver, 390)
         test_two_quick_submits(driver, 390)
         test_focus(driver, 390)
@@ -967,6 +1154,8 @@ def desktop_part():
     try:
         test_size_and_first_screen(driver)
         test_tables(driver, 1280)
+        test_side_by_side(driver)
+        test_live(driver, 1280)
         test_focus(driver, 1280)
         test_contrast(driver, 1280)
         test_long_session(driver)
