@@ -123,6 +123,7 @@ def check_description():
     assert grammar["not"] == {"sign": "!", "words": ["not"]}, grammar
     assert grammar["distinct"] == {"words": ["distinct", "種類"]}, grammar
     assert grammar["apart"] == {"words": ["apart", "別々"]}, grammar
+    assert grammar["name"] == ["「", "」"], grammar
     assert grammar["weight"] == ["*", "×"], grammar
     assert [r["sign"] for r in grammar["relations"]] == [">=", "<=", "=", "!=", ">", "<"], grammar
     assert grammar["relations"][0] == {"id": "at_least", "sign": ">=", "reading": "枚以上"}, grammar

@@ -1,7 +1,7 @@
 #!/usr/bin/env node
-// Makes the browser page, one file: the page's HTML with its styles, and its first script
-// (loader.js) holding, packed in one gzip stream written in 85 characters, the page's script,
-// the script of its Worker (wasi.js and worker.js) and the program's WebAssembly module; the
+// Makes the browser page, one file: the page's HTML and its first script (loader.js) holding,
+// packed in one gzip stream written in 85 characters, the page's styles, its script, the
+// script of its Worker (wasi.js and worker.js) and the program's WebAssembly module; the
 // scripts and the styles made small by esbuild.
 // Usage: node tools/make-page.mjs PAGE_FOLDER MODULE.wasm OUTPUT.html ESBUILD
 import { execFileSync } from "node:child_process";
@@ -41,17 +41,14 @@ function inDigits(bytes) {
 }
 
 const encoder = new TextEncoder();
-const script = encoder.encode(minify(read("page.js"), "js"));
-const worker = encoder.encode(minify(`${read("wasi.js")}\n${read("worker.js")}`, "js"));
-const lengths = Buffer.alloc(8);
-lengths.writeUInt32LE(script.length, 0);
-lengths.writeUInt32LE(worker.length, 4);
-const packed = gzipSync(Buffer.concat([lengths, script, worker, readFileSync(module)]), { level: 9 });
+const texts = [minify(read("page.css"), "css"), minify(read("page.js"), "js"),
+  minify(`${read("wasi.js")}\n${read("worker.js")}`, "js")].map((text) => encoder.encode(text));
+const lengths = Buffer.alloc(4 * texts.length);
+texts.forEach((text, i) => lengths.writeUInt32LE(text.length, 4 * i));
+const packed = gzipSync(Buffer.concat([lengths, ...texts, readFileSync(module)]), { level: 9 });
 const loader = minify(read("loader.js"), "js")
   .replace('"@PACKED@"', () => JSON.stringify(inDigits(packed)))
   .replace('"@DIGITS@"', () => JSON.stringify(DIGITS));
 if (loader.includes("</script")) throw new Error("the script cannot hold </script");
-const page = read("page.html")
-  .replace("/* @STYLE@ */", () => minify(read("page.css"), "css").trimEnd())
-  .replace("/* @SCRIPT@ */", () => loader.trimEnd());
+const page = read("page.html").replace("/* @SCRIPT@ */", () => loader.trimEnd());
 writeFileSync(output, page);

@@ -24,6 +24,10 @@ inline constexpr OperatorWords kNot = {"!", "not", ""};
 // ...): the hand's cards can be shared out so that each need is met by cards of its own.
 inline constexpr OperatorWords kDistinct = {"", "distinct", "種類"};
 inline constexpr OperatorWords kApart = {"", "apart", "別々"};
+// The brackets of a name of any characters but the closing one, as a deck list writes names:
+// 「古き 竜」.
+inline constexpr std::string_view kNameOpen = "「";
+inline constexpr std::string_view kNameClose = "」";
 // A weight before a name, "2*A": its signs.
 inline constexpr std::string_view kWeightSigns[] = {"*", "×"};
 

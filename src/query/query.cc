@@ -99,9 +99,6 @@ struct Token {
   bool bracketed = false;  // a name written in 「」
 };
 
-constexpr std::string_view kNameOpen = "「";
-constexpr std::string_view kNameClose = "」";
-
 // Reads a condition by recursive descent, one function per rule; the condition's length
 // bounds the depth.
 class Parser {

@@ -1,8 +1,9 @@
-// The page's first script. The page's own script, its Worker's script and the program's
-// module come packed in one gzip stream, written in 85 characters of ASCII (4 bytes in 5
-// characters, none of them a quote, a backslash or "<"): this unpacks them, leaves the
-// Worker's script and the module to the page's script, and runs it. A browser that cannot
-// unpack them gets a message in place of the page.
+// The page's first script. The page's styles, its own script, its Worker's script and the
+// program's module come packed in one gzip stream, written in 85 characters of ASCII (4 bytes
+// in 5 characters, none of them a quote, a backslash or "<"): this unpacks them, puts the
+// styles in place, leaves the Worker's script and the module to the page's script, and runs
+// it. The page shows once its styles are in place; a browser that cannot unpack them gets a
+// message, unstyled.
 "use strict";
 
 // The packed stream, and its 85 digits in order.
@@ -31,16 +32,23 @@ function bytesOf(text) {
   try {
     const stream = new Blob([bytesOf(PACKED)]).stream().pipeThrough(new DecompressionStream("gzip"));
     const all = new Uint8Array(await new Response(stream).arrayBuffer());
-    // The page's script and the Worker's, each after its length in bytes, then the module.
+    // The lengths in bytes of the styles, the page's script and the Worker's, those three,
+    // then the module.
     const lengths = new DataView(all.buffer);
-    const scriptEnd = 8 + lengths.getUint32(0, true);
-    const workerEnd = scriptEnd + lengths.getUint32(4, true);
+    const ends = [12];
+    for (let i = 0; i < 3; ++i) ends.push(ends[i] + lengths.getUint32(4 * i, true));
     const decoder = new TextDecoder();
-    window.zanbergPacked = { worker: decoder.decode(all.subarray(scriptEnd, workerEnd)), module: all.subarray(workerEnd) };
+    const text = (i) => decoder.decode(all.subarray(ends[i], ends[i + 1]));
+    window.zanbergPacked = { worker: text(2), module: all.subarray(ends[3]) };
+    const styles = document.createElement("style");
+    styles.textContent = text(0);
+    document.head.append(styles);
+    document.documentElement.classList.add("styled");
     const script = document.createElement("script");
-    script.textContent = decoder.decode(all.subarray(8, scriptEnd));
+    script.textContent = text(1);
     document.body.append(script);
   } catch (error) {
+    document.documentElement.classList.add("styled");
     const shown = document.getElementById("load-error");
     shown.textContent = `このブラウザーではプログラムを動かせませんでした（${error.message}）。新しいブラウザーでお試しください。`;
     shown.hidden = false;

@@ -39,6 +39,11 @@ const state = {
   check: 0,  // the latest check of the form as it is typed
   checkTimer: null,  // the check waiting for the typing to pause
   nextId: 1,  // the rows' own numbers, which a term keeps through a rename
+  // The deck list pasted, as the program last read it (its text, decks, groups and roles), or
+  // null; the text last read, and its fault when it had one.
+  list: null,
+  listRead: null,
+  listFault: null,
   // The times of the first screen and of each answer's screen, and from the last key to each
   // answer redrawn as the player types, for the page's own timing.
   timings: { firstScreen: null, answers: [], redraws: [] },
@@ -294,7 +299,7 @@ const kindName = (id) => state.described.kinds.find((kind) => kind.id === id)?.n
 // The groups as the command line writes them (NAME=COUNT@KIND), each with its row; a row left
 // empty is no group.
 function groupsOfForm() {
-  return groupRows().map((row) => ({
+  return groupRows().filter((row) => row.dataset.list === undefined).map((row) => ({
     row,
     text: `${row.querySelector(".name").value.trim()}=${row.querySelector(".count").value.trim()}@${row.querySelector(".kind").value}`,
     empty: row.querySelector(".name").value.trim() === "" && row.querySelector(".count").value.trim() === "",
@@ -303,11 +308,22 @@ function groupsOfForm() {
 
 // What a term counts, as the condition names it and as the page says it.
 function termName(value) {
+  const [open, close] = state.described.grammar.name;
   if (value.startsWith("group:")) {
     const row = document.getElementById(value.slice(6));
-    return row === null ? "" : row.querySelector(".name").value.trim();
+    if (row === null) return "";
+    const name = row.querySelector(".name").value.trim();
+    return row.dataset.list === undefined ? name : `${open}${name}${close}`;
   }
+  if (value.startsWith("role:")) return `${open}${value.slice(5)}${close}`;
   return kindName(value.slice(5));
+}
+
+// What a term counts as the page says it: a name without brackets.
+function termWords(value) {
+  const [open, close] = state.described.grammar.name;
+  const name = termName(value);
+  return name.startsWith(open) && name.endsWith(close) ? name.slice(open.length, name.length - close.length) : name;
 }
 
 // The conditions of the form, each its own --when: its terms joined by the program's Japanese
@@ -315,35 +331,48 @@ function termName(value) {
 // where each one came from (a box of the form, or a line of the typed field).
 function conditionsOfForm() {
   const conditions = [];
+  const { grammar } = state.described;
+  const rowIds = groupRows().map((row) => row.id);
   for (const box of conditionBoxes()) {
-    const terms = [...box.querySelectorAll(".term")].map((term) => ({
-      term,
-      name: termName(term.querySelector(".name").value),
-      relation: term.querySelector(".relation"),
-      count: term.querySelector(".count").value.trim(),
-    }));
+    const terms = [...box.querySelectorAll(".term")].map((term) => {
+      const value = term.querySelector(".name").value;
+      const different = term.querySelector(".different").checked;
+      const name = termName(value);
+      return {
+        term,
+        value,
+        different,
+        // A term counts the cards of its name, or with 種類を数える the different cards of it.
+        counted: different ? `${grammar.distinct.words.at(-1)}(${name})` : name,
+        spoken: different ? `${termWords(value)}の種類` : termWords(value),
+        relation: term.querySelector(".relation"),
+        count: term.querySelector(".count").value.trim(),
+      };
+    });
     if (terms.length === 0) continue;
     const join = box.querySelector(".join");
-    // The control that each character of the condition comes from, for a fault's column.
-    const controls = [];
+    const apart = join.value === "apart";
+    // The condition as the program reads it, and the control that each of its characters
+    // comes from, for a fault's column: its terms joined by and or or, or as the needs of
+    // apart(...), met by different cards.
+    const pieces = [];
+    if (apart) pieces.push([`${grammar.apart.words.at(-1)}(`, join]);
     terms.forEach((t, k) => {
-      if (k > 0) controls.push(...Array([...` ${join.value} `].length).fill(join));
-      controls.push(...Array([...t.name].length).fill(t.term.querySelector(".name")),
-        ...Array([...t.relation.value].length).fill(t.relation),
-        ...Array([...t.count].length).fill(t.term.querySelector(".count")));
+      if (k > 0) pieces.push([apart ? ", " : ` ${join.value} `, join]);
+      pieces.push([t.counted, t.term.querySelector(t.different ? ".different" : ".name")],
+        [t.relation.value, t.relation], [t.count, t.term.querySelector(".count")]);
     });
-    const rowIds = groupRows().map((row) => row.id);
+    if (apart) pieces.push([")", join]);
+    const words = terms.map((t) => `${t.spoken} ${t.count}${t.relation.selectedOptions[0].text}`);
     conditions.push({
-      // The box as the address keeps it: its join, and each term's name (a kind, or a group by
-      // its place among the rows), relation and count.
-      row: [join.value, terms.map((t) => {
-        const name = t.term.querySelector(".name").value;
-        return [name.startsWith("group:") ? `group:${rowIds.indexOf(name.slice(6))}` : name, t.relation.value, t.count];
-      })],
-      text: terms.map((t) => `${t.name}${t.relation.value}${t.count}`).join(` ${join.value} `),
-      words: terms.map((t) => `${t.name} ${t.count}${t.relation.selectedOptions[0].text}`).join(` ${join.value} `),
+      // The box as the address keeps it: its join, and each term's name (a kind, a role, or a
+      // group by its place among the rows), relation, count and whether it counts kinds.
+      row: [join.value, terms.map((t) => [t.value.startsWith("group:") ? `group:${rowIds.indexOf(t.value.slice(6))}` : t.value,
+        t.relation.value, t.count, t.different])],
+      text: pieces.map(([text]) => text).join(""),
+      words: apart ? `${words.join(" と ")}（別々のカード）` : words.join(` ${join.value} `),
       box,
-      controls,
+      controls: pieces.flatMap(([text, control]) => Array([...text].length).fill(control)),
     });
   }
   $("typed-conditions").value.split("\n").forEach((line, i) => {
@@ -358,8 +387,12 @@ function conditionsOfForm() {
 function formRequest() {
   const conditions = conditionsOfForm();
   const allGroups = groupsOfForm();
-  const groups = conditions.length === 0 ? [] : allGroups;
+  const tally = $("tally").value === "" ? "" : termName($("tally").value);
+  const groups = conditions.length === 0 && tally === "" ? [] : allGroups;
   return {
+    list: state.list?.text ?? null,
+    tally,
+    tallyWords: $("tally").value === "" ? "" : termWords($("tally").value),
     deck: deckValue(),
     hand: handValue() || defaultHands(),
     groups: groups.map((g) => g.text),
@@ -373,10 +406,15 @@ function formRequest() {
   };
 }
 
+// The command line of a request: the deck list on standard input, or the deck and the groups.
 function argumentsOf(request) {
-  return ["--deck", request.deck, "--hand", request.hand,
-    ...request.groups.flatMap((g) => ["--group", g]),
+  return [...deckArguments(request), ...(request.list === null ? request.groups.flatMap((g) => ["--group", g]) : []),
+    ...(request.tally === "" ? [] : ["--tally", request.tally]),
     ...request.conditions.flatMap((c) => ["--when", c])];
+}
+
+function deckArguments(request) {
+  return [...(request.list === null ? ["--deck", request.deck] : ["--list", "-"]), "--hand", request.hand];
 }
 
 // ---- The hand sizes by turn: each turn draws a card more, going first and going second.
@@ -483,10 +521,24 @@ function removeGroup(row) {
     [["まとめて削除する", remove], ["やめる", () => note("")]]);
 }
 
-// The names that a term can count, the kinds and each group, and every field's name, as the
-// rows now stand; a term keeps what it counts.
+// What a term or the distribution can count: the kinds, each group, each role of the list.
+function fillNames(select, groups, first = []) {
+  const chosen = select.value;
+  select.textContent = "";
+  for (const option of first) select.append(option);
+  for (const kind of state.described.kinds) select.append(new Option(kind.name, `kind:${kind.id}`));
+  groups.forEach((row, g) => {
+    select.append(new Option(row.querySelector(".name").value.trim() || `グループ${g + 1}`, `group:${row.id}`));
+  });
+  for (const role of state.list?.roles ?? []) select.append(new Option(`${role.name}（役割）`, `role:${role.name}`));
+  if (chosen !== "") select.value = chosen;
+}
+
+// The names that a term can count, the kinds, each group and each role, and every field's
+// name, as the rows now stand; a term keeps what it counts.
 function updateNames() {
   const groups = groupRows();
+  fillNames($("tally"), groups, [new Option("なし", "")]);
   groups.forEach((row, i) => {
     const n = i + 1;
     row.querySelector(".name").setAttribute("aria-label", `グループ${n}の名前`);
@@ -506,14 +558,8 @@ function updateNames() {
       term.querySelector(".count").setAttribute("aria-label", `${at}の枚数`);
       term.querySelector(".relation").setAttribute("aria-label", `${at}の比べ方`);
       term.querySelector(".remove").setAttribute("aria-label", `${at}を削除`);
-      const select = term.querySelector(".name");
-      const chosen = select.value;
-      select.textContent = "";
-      for (const kind of state.described.kinds) select.append(new Option(kind.name, `kind:${kind.id}`));
-      groups.forEach((row, g) => {
-        select.append(new Option(row.querySelector(".name").value.trim() || `グループ${g + 1}`, `group:${row.id}`));
-      });
-      if (chosen !== "") select.value = chosen;
+      term.querySelector(".different").setAttribute("aria-label", `${at}の種類を数える`);
+      fillNames(term.querySelector(".name"), groups);
     });
     showWords(box);
   });
@@ -607,6 +653,10 @@ function placeFault(fault, request) {
     }
     case "--hand":
       return mark([deckForm.elements.hand], $("hand-fault"), fault.problem);
+    case "--list": {
+      const at = fault.line === null ? "" : `${fault.line}行目${fault.column === null ? "" : `${fault.column}文字目`}：`;
+      return mark([$("deck-list")], $("list-fault"), `${at}${fault.problem}`);
+    }
     case "--group": {
       const row = request.sources.groups[fault.index - 1]?.row;
       if (row === undefined) break;
@@ -649,10 +699,70 @@ function formChanged() {
   ++state.check;  // a check under way is of values since changed
   state.lastKey = performance.now();
   clearTimeout(state.checkTimer);
-  state.checkTimer = setTimeout(() => {
+  state.checkTimer = setTimeout(async () => {
+    const check = state.check;
+    await readList();
+    if (check !== state.check) return;
     checkForm();
-    if (state.workers.table !== null && state.described !== null) showResults(formRequest(), true);
+    if (state.listFault) {
+      markAnswer(false, "デッキリストに直すところがあるので、前の答えのままです。");
+    } else if (state.workers.table !== null && state.described !== null) {
+      showResults(formRequest(), true);
+    }
   }, LIVE_DELAY_MS);
+}
+
+// The deck list as the program reads it (--list - on standard input), when its text has
+// changed: its counts, cards and roles fill the form's rows, which then stand for it; a
+// fault goes under the list, at its line and column.
+async function readList() {
+  const text = $("deck-list").value;
+  if (text === (state.listRead ?? "")) return;
+  state.listRead = text;
+  state.listFault = null;
+  clearFaults();
+  if (text.trim() === "") {
+    state.list = null;
+    fillFromList();
+    return;
+  }
+  try {
+    const run = await state.workers.check.values(["--list", "-", "--help", "--format", "jsonl"], text);
+    if (text !== $("deck-list").value) return;
+    if (run.status !== 0) {
+      state.listFault = run.fault;  // the rows stay those of the list before, out of date
+      placeFault(run.fault, formRequest());
+      return;
+    }
+    state.list = { text, ...run.values[0] };
+    fillFromList();
+  } catch {
+    state.listRead = null;  // read again at the next key
+  }
+}
+
+// The form's counts and groups as the list has them, its fields closed (the list is what they
+// say), each card with its roles; without a list, the fields open again and the list's rows go.
+function fillFromList() {
+  const list = state.list;
+  const range = ([low, high]) => (low === high ? `${low}` : `${low}-${high}`);
+  countFields().forEach((field) => {
+    field.disabled = list !== null;
+    if (list !== null) field.value = range(list.decks[0].counts[field.name]);
+  });
+  for (const row of groupRows()) {
+    if (row.dataset.list !== undefined) row.remove();
+  }
+  $("add-group").disabled = list !== null;
+  for (const row of groupRows()) row.hidden = list !== null;
+  for (const card of list?.groups ?? []) {
+    const row = addGroup(card.name, range(card.count), card.kind);
+    row.dataset.list = "true";
+    for (const field of row.querySelectorAll("input, select, button")) field.disabled = true;
+    const roles = (list.roles ?? []).filter((role) => role.members.includes(card.name)).map((role) => role.name);
+    row.querySelector(".roles").textContent = roles.length === 0 ? "" : `役割：${roles.join("、")}`;
+  }
+  updateNames();
 }
 
 const DESCRIBE = ["--help", "--format", "json"];
@@ -669,10 +779,10 @@ async function checkForm() {
   const faults = [];
   try {
     await checkDeck(request.deck);
-    const whole = await worker.run([...argumentsOf(request), ...DESCRIBE]);
+    const whole = await worker.run([...argumentsOf(request), ...DESCRIBE], undefined, request.list ?? undefined);
     if (whole.status !== 0) {
-      const deck = ["--deck", request.deck, "--hand", request.hand];
-      const field = await worker.run([...deck, ...DESCRIBE]);
+      const deck = deckArguments(request);
+      const field = await worker.run([...deck, ...DESCRIBE], undefined, request.list ?? undefined);
       if (field.status !== 0) faults.push({ fault: field.fault });
       const always = `${cardKinds()[0].id}${state.described.grammar.relations[0].sign}0`;
       const sound = [];
@@ -691,7 +801,7 @@ async function checkForm() {
       }
       for (const [i, condition] of request.sources.conditions.entries()) {
         const run = await worker.run([...deck, ...sound.flatMap((g) => ["--group", g]),
-          "--when", condition.text, ...DESCRIBE]);
+          "--when", condition.text, ...DESCRIBE], undefined, request.list ?? undefined);
         if (run.status !== 0 && run.fault.option === "--when") faults.push({ condition: i, fault: run.fault });
       }
       if (faults.length === 0) faults.push({ fault: whole.fault });
@@ -701,6 +811,7 @@ async function checkForm() {
   }
   if (check !== state.check) return;
   clearFaults();
+  if (state.listFault) faults.unshift({ fault: state.listFault });
   for (const { group, condition, fault } of faults) {
     if (group !== undefined) {
       placeGroupFault(group.row, fault.option === "--group" ? fault.column : null, fault.problem);
@@ -743,6 +854,7 @@ function clearResults() {
   $("left-out").hidden = true;
   $("conditions-results").hidden = true;
   $("conditions-table").textContent = "";
+  $("tallies").textContent = "";
   $("ranges").textContent = "";
   $("more-conditions").hidden = true;
   $("standard-results").hidden = true;
@@ -804,7 +916,8 @@ async function runOrShow(request, args, keep, parse) {
   try {
     const jsonLines = [...args, "--format", "jsonl"];
     const worker = state.workers.table;
-    const run = await (parse ? worker.values(jsonLines) : worker.run(jsonLines, keep));
+    const input = request.list ?? undefined;
+    const run = await (parse ? worker.values(jsonLines, input) : worker.run(jsonLines, keep, input));
     if (request.number !== state.results.request) return null;
     if (run.status === 0) return run;
     if (request.live) {
@@ -875,7 +988,7 @@ async function showResults(request, live = false) {
     const described = await runOrShow(request, [...argumentsOf(request), "--help"], undefined, true);
     if (described === null) return;
     request.names = combinationNames(described.values[0]);
-    if (request.groups.length > 0 || request.conditions.length > 0) {
+    if (request.groups.length > 0 || request.conditions.length > 0 || request.tally !== "") {
       if (!await showConditions(request)) return;
     }
     await showStandard(request);
@@ -936,6 +1049,10 @@ async function showConditions(request) {
   showLeftOut(request);
   state.results.shown.conditions = shown;
   $("conditions-results").hidden = false;
+  if (first[0]?.tallies !== undefined) {
+    const ofFirst = first.filter((t) => combinationOf(t) === combinationOf(first[0])).slice(0, CHART_HANDS);
+    $("tallies").append(...ofFirst[0].tallies.map((_, i) => tallyChart(request, ofFirst, i)));
+  }
   showAnswer(request);
   return moreConditions();
 }
@@ -946,6 +1063,7 @@ async function moreConditions() {
   const shown = state.results.shown.conditions;
   const request = shown.request;
   const step = shown.ranges ? 1 : Math.max(1, Math.floor(FIGURES_AT_ONCE / Math.max(1, shown.tables)));
+  if (shown.at >= shown.total) return true;
   const tables = await keptTables(request, shown, 0, shown.tables, shown.at, shown.at + step);
   if (tables === null || tables.length === 0) return tables !== null;
   const count = tables[0].results.length;
@@ -958,7 +1076,7 @@ async function moreConditions() {
       $("conditions-table").append(conditionFigures(tables, i));
     }
   }
-  if (shown.at === 0) showBar(tables, shown.ranges);
+  if (shown.at === 0 && count > 0) showBar(tables, shown.ranges);
   shown.at += count;
   $("more-conditions").hidden = shown.at >= shown.total;
   $("more-conditions").textContent = `さらに表示（残り${shown.total - shown.at}の条件）`;
@@ -1011,6 +1129,55 @@ function conditionFigures(tables, i) {
       onceIn === "" ? "起こりません" : "回に一回");
     item.append(element("p", "turn", handName(table.hand, state.results.turn)), percent, times,
       element("p", "hands", `${figure(result.hands)} / ${figure(table.all_hands)}`));
+    figures.append(item);
+  }
+  box.append(figures);
+  return box;
+}
+
+// A distribution (--tally) for each hand size of one combination, side by side: the hands of
+// each value as bars, the mean, and the figures in a captioned table.
+function tallyChart(request, tables, i) {
+  const box = element("section", "tally");
+  const title = `${request.tallyWords || tables[0].tallies[i].sum}の枚数の分布`;
+  box.append(element("h3", "", title));
+  const figures = element("div", "tally-figures");
+  for (const table of tables) {
+    const tally = table.tallies[i];
+    const hand = handName(table.hand, state.results.turn);
+    const item = element("figure");
+    item.dataset.hand = figure(table.hand);
+    const chances = tally.values.map((v) => Number(v.percent));
+    const [width, height, bottom, top] = [320, 160, 22, 18];
+    const slot = width / Math.max(1, chances.length);
+    const highest = Math.max(...chances, 1e-9);
+    const svg = document.createElementNS(svgNs, "svg");
+    svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
+    svg.setAttribute("role", "img");
+    svg.setAttribute("aria-label", `${hand}の${title}（数値は下の表）`);
+    chances.forEach((chance, k) => {
+      const barHeight = ((height - top - bottom) * chance) / highest;
+      svgElement(svg, "rect", { class: "bar", x: slot * k + slot * 0.15, y: height - bottom - barHeight, width: slot * 0.7, height: barHeight });
+      if (chances.length <= 8) svgElement(svg, "text", { x: slot * k + slot / 2, y: height - bottom - barHeight - 4, "text-anchor": "middle" }, `${chance.toFixed(1)}%`);
+      svgElement(svg, "text", { x: slot * k + slot / 2, y: height - 6, "text-anchor": "middle" }, figure(tally.values[k].value));
+    });
+    const mean = element("p", "mean", `${hand}　平均 ${Number(tally.mean_decimal)}枚`);
+    mean.dataset.mean = figure(tally.mean);
+    const list = element("table", "tally-values");
+    list.createCaption().textContent = `${hand}の${title}`;
+    const head = list.createTHead().insertRow();
+    for (const column of ["枚数", "確率％", "その枚数以上％"]) {
+      const th = element("th", "", column);
+      th.scope = "col";
+      head.append(th);
+    }
+    const body = list.createTBody();
+    for (const value of tally.values) {
+      const row = body.insertRow();
+      row.dataset.value = figure(value.value);
+      row.append(cell("th", `${figure(value.value)}枚`), percentCell(value.percent), percentCell(value.percent_at_least));
+    }
+    item.append(mean, svg, list);
     figures.append(item);
   }
   box.append(figures);
@@ -1155,7 +1322,7 @@ async function rangesChart(request, box, tables, i) {
 
 // The standard results, a few tables at a time, and the chart.
 async function showStandard(request) {
-  const args = ["--deck", request.deck, "--hand", request.hand];
+  const args = deckArguments(request);
   const run = await runOrShow(request, args, "standard");
   if (run === null) return;
   const shown = { run, args, keep: "standard", starts: state.workers.table.starts, at: 0, request };
@@ -1250,7 +1417,7 @@ async function drawChart(request, hand) {
   const many = state.described.kinds.find((kind) => kind.counts.length > 1);
   const equal = state.described.grammar.relations.find((relation) => relation.id === "equal").sign;
   const conditions = Array.from({ length: size + 1 }, (_, cards) => ["--when", `${many.id} ${equal} ${cards}`]);
-  const run = await runOrShow(request, ["--deck", request.deck, "--hand", hand, ...conditions.flat()], undefined, true);
+  const run = await runOrShow(request, [...deckArguments({ ...request, hand }), ...conditions.flat()], undefined, true);
   if (run === null) return;
   const results = run.values[0].results;
   const chances = results.map((result) => Number(result.percent));
@@ -1323,7 +1490,9 @@ $("save-conditions-csv").addEventListener("click", () => saveCsv(true));
 function addressOf(request) {
   const params = new URLSearchParams();
   params.set("deck", request.deck);
+  if (request.list !== null) params.set("list", request.list);
   for (const group of request.allGroups) params.append("group", group.text);
+  if (request.tally !== "") params.set("tally", $("tally").value);
   for (const row of request.rows) params.append("row", JSON.stringify(row));
   for (const condition of request.typed) params.append("when", condition);
   params.set("hand", request.hand);
@@ -1342,6 +1511,10 @@ function putInAddress(search) {
 
 function resetForm() {
   deckForm.reset();
+  state.list = null;
+  state.listRead = null;
+  state.listFault = null;
+  fillFromList();
   document.querySelector("#groups .rows").textContent = "";
   document.querySelector("#conditions .rows").textContent = "";
   $("conditions-note").textContent = "";
@@ -1368,6 +1541,10 @@ async function showAddress() {
     if (i < countFields().length) countFields()[i].value = count;
   });
   deckForm.elements.hand.value = params.get("hand") ?? defaultHands();
+  if (params.has("list")) {
+    $("deck-list").value = params.get("list");
+    await readList();
+  }
   const groups = params.getAll("group");
   const always = `${cardKinds()[0].id}${state.described.grammar.relations[0].sign}0`;
   // All at once, or when one has a fault, each on its own.
@@ -1398,11 +1575,12 @@ async function showAddress() {
       const box = addCondition();
       box.querySelector(".join").value = join;
       box.querySelector(".term").remove();
-      for (const [name, relation, count] of terms) {
+      for (const [name, relation, count, different] of terms) {
         const group = name.startsWith("group:") ? rows[Number(name.slice(6))] : undefined;
         const term = addTerm(box, group !== undefined ? `group:${group.id}` : name);
         term.querySelector(".relation").value = relation;
         term.querySelector(".count").value = count;
+        term.querySelector(".different").checked = different === true;
       }
       showWords(box);
     } catch {
@@ -1410,6 +1588,7 @@ async function showAddress() {
     }
   }
   $("typed-conditions").value = params.getAll("when").join("\n");
+  if (params.has("tally")) $("tally").value = params.get("tally");
   checkDeck(deckValue());
   showHandWords();
   const request = formRequest();
@@ -1538,7 +1717,8 @@ async function takeDescription() {
     if (kind.group) groupKinds.append(new Option(kind.name, kind.id));
   }
   const join = $("condition").content.querySelector(".join");
-  join.append(new Option("すべて満たす", grammar.and.words.at(-1)), new Option("どれかを満たす", grammar.or.words.at(-1)));
+  join.append(new Option("すべて満たす", grammar.and.words.at(-1)), new Option("どれかを満たす", grammar.or.words.at(-1)),
+    new Option("別々のカードで満たす", "apart"));
   const relations = $("term").content.querySelector(".relation");
   for (const relation of grammar.relations) relations.append(new Option(relation.reading, relation.sign));
   $("typed-conditions").placeholder =

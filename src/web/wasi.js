@@ -25,9 +25,15 @@ class ProgramRun {
   // Starts the program from module (a compiled WebAssembly.Module) with args, the arguments
   // after its name, and env, an object of environment variables. write(fd, bytes) takes what
   // it writes to standard output (1) or error (2) and returns false when that output is gone.
-  // Resolves once the program has ended or waits for input: see waiting and status.
-  static async start(module, { args = [], env = {}, write }) {
+  // input, when given, is the whole of standard input (bytes), there from the start, so that
+  // no read of it waits. Resolves once the program has ended or waits for input: see waiting
+  // and status.
+  static async start(module, { args = [], env = {}, write, input }) {
     const run = new ProgramRun(args, env, write);
+    if (input !== undefined) {
+      if (input.length > 0) run.input.push(input);
+      run.inputEnded = true;
+    }
     run.instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: run.calls() });
     run.exports = run.instance.exports;
     run.resume();

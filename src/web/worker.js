@@ -101,9 +101,8 @@ async function handle(message) {
       programModule = message.module;
       return;
     case "run": {
-      const run = await ProgramRun.start(programModule, { args: message.args, env: message.env, write });
-      if (message.input) run.give(new TextEncoder().encode(message.input));
-      run.give(new Uint8Array());
+      const run = await ProgramRun.start(programModule, { args: message.args, env: message.env, write,
+                                                         input: new TextEncoder().encode(message.input ?? "") });
       const fault = faultOf(concatenate(errors));
       if (message.keep !== undefined && run.status === 0) {
         const tables = new Tables(decoder.decode(concatenate(output)));

@@ -386,7 +386,8 @@ def add_group(driver, name, count, kind):
 
 
 def add_condition(driver, join, terms):
-    """A condition of the form: terms of (what it counts, count, relation), joined by join."""
+    """A condition of the form: terms of (what it counts, count, relation), joined by join (or
+    apart: met by different cards)."""
     driver.find_element(By.ID, "add-condition").click()
     box = driver.find_elements(By.CSS_SELECTOR, "#conditions .condition")[-1]
     Select(box.find_element(By.CLASS_NAME, "join")).select_by_value(join)
@@ -778,6 +779,82 @@ def test_combinations(driver, width):
           and sorted({row[0] for row in page_table(driver)}) == ["5", "6"], f"{hands} {address}")
 
 
+# The deck list as a player keeps it: named cards with their roles, and each kind's rest.
+DECK_LIST = """# 40枚
+3 鋼の斥候 @下級モンスター 初動
+2 双刃の番人 @下級モンスター 初動 展開
+7 @下級モンスター
+1 古き 竜 @上級モンスター
+3 @上級モンスター
+3 星の導き @魔法 展開
+11 @魔法
+3 影の罠 @罠 妨害
+3 霧の罠 @罠 妨害
+2 雷鳴の罠 @罠 妨害
+2 @罠
+"""
+
+
+def paste_list(driver, text):
+    field = driver.find_element(By.ID, "deck-list")
+    driver.execute_script("""
+      arguments[0].value = arguments[1];
+      arguments[0].dispatchEvent(new Event('input', {bubbles: true}));""", field, text)
+
+
+def test_deck_list(driver, width):
+    """A pasted deck list, read by the program: its cards, kinds and roles fill the rows; roles
+    met by different cards (別々), different cards of a role (種類) and a distribution (枚数の分布)
+    give the native figures; a fault of the list at its line and column."""
+    listed = Path(tempfile.mkdtemp()) / "deck.txt"
+    listed.write_text(DECK_LIST, encoding="utf-8")
+    open_page(driver)
+    paste_list(driver, DECK_LIST)
+    rows = """
+      return [...document.querySelectorAll('#groups .group')].filter((r) => !r.hidden).map((r) =>
+        [r.querySelector('.name').value, r.querySelector('.count').value, r.querySelector('.kind').value,
+         r.querySelector('.roles').textContent])"""
+    check(f"{width} px: a pasted list fills the rows with its cards, kinds and roles",
+          shows_within(driver, lambda d: len(d.execute_script(rows)) == 7, 10)
+          and driver.execute_script(rows)[1] == ["双刃の番人", "2", "low_level", "役割：初動、展開"]
+          and [f.get_attribute("value") for f in driver.find_elements(By.CSS_SELECTOR, "#deck-counts input")]
+          == ["4", "12", "14", "10"], str(driver.execute_script(rows)[:2]))
+    box = add_condition(driver, "apart", [("初動（役割）", "1", ">="), ("展開（役割）", "1", ">=")])
+    other = add_condition(driver, "かつ", [("妨害（役割）", "2", ">=")])
+    other.find_element(By.CLASS_NAME, "different").click()
+    Select(driver.find_element(By.ID, "tally")).select_by_visible_text("罠")
+    submit(driver)
+    _, data, _ = native("-u", "--list", str(listed), "--when", "別々(「初動」>=1, 「展開」>=1)",
+                        "--when", "種類(「妨害」)>=2", "--hand", "5,6", "--format", "csv")
+    expected = [r["percent"] for r in csv_records(data)]
+    shown = driver.execute_script("""
+      return [...document.querySelectorAll('#conditions-table .figure .percent')].map((p) => p.textContent)""")
+    words = box.find_element(By.CLASS_NAME, "words").text
+    check(f"{width} px: roles met by different cards and different cards of a role: the native figures",
+          sorted(shown) == sorted(expected) and "21.0028" in shown and "28.5407" in shown
+          and words == "初動 1枚以上 と 展開 1枚以上（別々のカード）", f"{shown} {expected} {words}")
+    _, data, _ = native("-u", "--list", str(listed), "--tally", "罠", "--hand", "5,6", "--format", "json")
+    tallies = [t["tallies"][0] for t in json.loads(data)]
+    means = driver.execute_script("""
+      return [...document.querySelectorAll('.tally .mean')].map((m) => [m.dataset.mean, m.textContent])""")
+    values = driver.execute_script("""
+      return [...document.querySelectorAll('.tally figure')].map((f) =>
+        [...f.querySelectorAll('tbody tr')].map((r) => r.querySelector('td').textContent))""")
+    check(f"{width} px: 枚数の分布 of 罠: the mean (1.25 and 1.5) and every value's figure, going first and second",
+          [m[0] for m in means] == [t["mean"] for t in tallies] and means[0][1].endswith("平均 1.25枚")
+          and means[1][1].endswith("平均 1.5枚")
+          and values == [[f"{v['percent']:.4f}" for v in t["values"]] for t in tallies], f"{means} {values}")
+    # A fault of the list, at its line and column.
+    bad = DECK_LIST.replace("7 @下級モンスター", "7 @竜")
+    listed.write_text(bad, encoding="utf-8")
+    status, _, errors = native("-u", "--list", str(listed), "--format", "json", environment=JAPANESE)
+    fault = json.loads(errors)["error"]
+    paste_list(driver, bad)
+    wanted = [["list", f"{fault['line']}行目{fault['column']}文字目：{fault['problem']}"]]
+    check(f"{width} px: a fault of the list under it, at its line and column",
+          status == 2 and shows_within(driver, lambda d: shown_fault(d)[0] == wanted, 10), f"{shown_fault(driver)} against {wanted}")
+
+
 # Before the page's scripts: the page's long tasks, as the browser reports them.
 LONG_TASKS = """
   window.longTasks = [];
@@ -1139,6 +1216,7 @@ def phone_part():
         test_live(driver, 390)
         test_bar(driver)
         test_combinations(driver, 390)
+        test_deck_list(driver, 390)
         test_names(driver, 390)
         test_two_quick_submits(driver, 390)
         test_focus(driver, 390)
