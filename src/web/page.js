@@ -847,6 +847,8 @@ const STANDARD_TABLES = 4;    // standard tables drawn in one task
 const CHART_HANDS = 4;        // hand sizes drawn at once in a chart over combinations
 const CHART_LINES = 8;        // the most lines of such a chart
 const LEFT_OUT_SHOWN = 50;    // combinations left out named one by one
+const TURNS = 10;             // turns of the small chart under each condition
+const TURN_CHARTS = 40;       // conditions that have it
 
 function clearResults() {
   $("results").hidden = true;
@@ -1054,7 +1056,9 @@ async function showConditions(request) {
     $("tallies").append(...ofFirst[0].tallies.map((_, i) => tallyChart(request, ofFirst, i)));
   }
   showAnswer(request);
-  return moreConditions();
+  if (!await moreConditions()) return false;
+  if (!shown.ranges) await showTurns(request);
+  return true;
 }
 
 // The next conditions, as many as FIGURES_AT_ONCE figures allow (a condition over
@@ -1132,6 +1136,69 @@ function conditionFigures(tables, i) {
     figures.append(item);
   }
   box.append(figures);
+  return box;
+}
+
+// Under each of the first conditions, a small chart of its chance by turn, going first and
+// second (the hands of turns 1 to TURNS), all from one run of the program.
+async function showTurns(request) {
+  const conditions = request.conditions.slice(0, TURN_CHARTS);
+  const boxes = [...$("conditions-table").querySelectorAll(".condition-result")];
+  if (conditions.length === 0 || boxes.length < conditions.length) return;
+  const hands = `${firstHand(1)}-${secondHand(TURNS)}`;
+  const run = await runOrShow(request, argumentsOf({ ...request, hand: hands, tally: "", conditions }), undefined, true);
+  if (run === null) return;
+  const byHand = new Map(run.values.map((table) => [Number(table.hand), table]));
+  conditions.forEach((_, i) => boxes[i].append(turnChart(byHand, i, boxes[i].querySelector("h3").textContent)));
+}
+
+function turnChart(byHand, i, title) {
+  const [width, height, left, right, top, bottom] = [320, 120, 42, 8, 8, 22];
+  const sides = [["先攻", firstHand], ["後攻", secondHand]].map(([name, hand]) => ({
+    name,
+    points: Array.from({ length: TURNS }, (_, t) => [t + 1, byHand.get(hand(t + 1))]),
+  }));
+  const figureOf = (table) => Number(table.results[i].percent);
+  const x = (turn) => left + ((width - left - right) * (turn - 1)) / (TURNS - 1);
+  const y = (p) => top + (height - top - bottom) * (1 - p / 100);
+  const box = element("figure", "turns");
+  const svg = document.createElementNS(svgNs, "svg");
+  svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
+  svg.setAttribute("role", "img");
+  svg.setAttribute("aria-label", `${title}のターンごとの確率（数値は下の表）`);
+  for (const p of [0, 50, 100]) {
+    svgElement(svg, "line", { class: "grid", x1: left, x2: width - right, y1: y(p), y2: y(p) });
+    svgElement(svg, "text", { x: left - 4, y: y(p) + 4, "text-anchor": "end" }, `${p}%`);
+  }
+  for (const turn of [1, 5, TURNS]) {
+    svgElement(svg, "text", { x: x(turn), y: height - 6, "text-anchor": "middle" }, `${turn}`);
+  }
+  sides.forEach((side, s) => {
+    svgElement(svg, "polyline", { class: `line line${s}`, points: side.points.map(([t, table]) => `${x(t)},${y(figureOf(table))}`).join(" ") });
+    for (const [t, table] of side.points) {
+      const point = svgElement(svg, "circle", { class: `point line${s}`, cx: x(t), cy: y(figureOf(table)), r: 2.5 });
+      point.dataset.hand = figure(table.hand);
+      point.dataset.percent = figure(table.results[i].percent);
+    }
+  });
+  const legend = element("p", "legend");
+  sides.forEach((side, s) => legend.append(element("span", `key line${s}`, side.name)));
+  const table = element("table", "turn-figures");
+  table.createCaption().textContent = `${title}：ターンごとの確率％`;
+  const head = table.createTHead().insertRow();
+  for (const column of ["ターン", ...sides.map((side) => side.name)]) {
+    const th = element("th", "", column);
+    th.scope = "col";
+    head.append(th);
+  }
+  const body = table.createTBody();
+  for (let t = 0; t < TURNS; ++t) {
+    const row = body.insertRow();
+    row.append(cell("th", `${t + 1}ターン目`), ...sides.map((side) => percentCell(side.points[t][1].results[i].percent)));
+  }
+  const folded = element("details");
+  folded.append(element("summary", "", "ターンごとの数値"), table);
+  box.append(element("figcaption", "hint", "ターンごとの確率（1〜10ターン目）"), svg, legend, folded);
   return box;
 }
 

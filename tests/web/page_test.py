@@ -374,6 +374,17 @@ def test_conditions_by_address(driver, width):
       return [...document.querySelectorAll('#conditions-table .condition-result')][0]
         .querySelectorAll('.figure .turn').length""")
     check(f"{width} px: 1-3 cards: a figure for each hand size", turns == 3, str(turns))
+    # Under each condition, its chance by turn: going first 5 to 14 cards, second 6 to 15.
+    deck, groups, conditions, _ = CONDITIONS[0]
+    open_page(driver, address_of(deck, groups, conditions, "5,6"))
+    rows, _ = native_conditions(deck, groups, conditions, "5-15")
+    by_hand = {(r[0], r[1]): r[2] for r in rows}
+    charts = driver.execute_script("""
+      return [...document.querySelectorAll('#conditions-table .condition-result')].map((box) =>
+        [...box.querySelectorAll('.turns circle')].map((c) => [c.dataset.hand, c.dataset.percent]))""")
+    wanted = [[[str(h), by_hand[(str(h), c)]] for h in [*range(5, 15), *range(6, 16)]] for c in conditions]
+    check(f"{width} px: under each condition its chance by turn, going first and second, the native figures",
+          charts == wanted, f"{charts[:1]} against {wanted[:1]}")
 
 
 def add_group(driver, name, count, kind):
