@@ -1017,6 +1017,13 @@ def test_phone(driver):
                   tables == 20, str(tables))
         fits = driver.execute_script(WIDER_THAN_SCREEN)
         check(f"390 px: {query[:30]}: nothing wider than the screen", fits == [True, []], str(fits))
+    # さらに表示 after the Worker that kept the tables was ended (as a stop ends it): the tables
+    # are asked for again, not of the new Worker, which holds none.
+    open_page(driver, "?deck=20,0,20,20&hand=1-20")
+    driver.execute_script("state.workers.table.cancel()")
+    driver.find_element(By.ID, "more-tables").click()
+    check("390 px: さらに表示 after the Worker was ended shows the next tables",
+          shows_within(driver, lambda d: len(d.find_elements(By.CSS_SELECTOR, "#table section.hand")) == 8, 10))
     # Large text: the root font at 200 %.
     open_page(driver, address_of("4,12,14,10", ["初動=1-3@low_level", "サーチ=2@spells"],
                                  ["初動>=1 または サーチ>=1", "罠>=1"], "5,6"))
