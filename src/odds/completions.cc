@@ -154,11 +154,13 @@ Completions::Completions(std::span<const Piece> pieces, int rest, std::size_t su
     leastGain_[s] = least->gains[s];
     greatestGain_[s] = greatest->gains[s];
     // Row r: the ways of a gain up to least - 1 + r; row 0 holds none.
-    const auto values = static_cast<std::size_t>(greatestGain_[s] - leastGain_[s] + 1);
+    const int span = greatestGain_[s] - leastGain_[s] + 1;
+    const auto values = static_cast<std::size_t>(span);
     std::vector<std::uint64_t>& bits = atMost_[s];
     bits.assign((values + 1) * words_, 0);
     for (std::size_t j = 0; j < listed.size(); ++j) {
-      const auto row = static_cast<std::size_t>(listed[j].gains[s] - leastGain_[s] + 1);
+      const int above = listed[j].gains[s] - leastGain_[s] + 1;
+      const auto row = static_cast<std::size_t>(above);
       bits[row * words_ + j / kBits] |= std::uint64_t{1} << (j % kBits);
     }
     for (std::size_t row = 2; row <= values; ++row) {
