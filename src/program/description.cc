@@ -87,8 +87,8 @@ std::string describeTables(const TableRequest& request) {
   out += "\"condition\": " + jsonString(text::kTableConditionColumn.utf8) + "}";
   out += ", \"grammar\": {\"and\": " + operatorWords(kAnd) + ", \"or\": " + operatorWords(kOr) +
          ", \"not\": " + operatorWords(kNot) + ", \"distinct\": " + operatorWords(kDistinct) +
-         ", \"apart\": " + operatorWords(kApart) + ", \"name\": [" + jsonString(kNameOpen) +
-         ", " + jsonString(kNameClose) + "], \"weight\": " +
+         ", \"apart\": " + operatorWords(kApart) + ", \"name\": [" + jsonString(kNameOpen) + ", " +
+         jsonString(kNameClose) + "], \"weight\": " +
          array(kWeightSigns, [](std::string_view sign) { return jsonString(sign); }) +
          ", \"relations\": " +
          array(kRelations,
