@@ -118,9 +118,11 @@ class ProgramWorker {
     return this.request({ type: "run", args: ["--utf-8", ...args], env: ENVIRONMENT, keep, input });
   }
 
-  // A run whose output is JSON Lines: its lines parsed, as {status, fault, values}.
+  // A run whose output is JSON Lines: its lines parsed, as {status, fault, values}, a
+  // description's combinations left out as their number and the texts of the first
+  // LEFT_OUT_SHOWN.
   values(args, input) {
-    return this.request({ type: "run", args: ["--utf-8", ...args], env: ENVIRONMENT, parse: true, input });
+    return this.request({ type: "run", args: ["--utf-8", ...args], env: ENVIRONMENT, parse: true, input, leftOut: LEFT_OUT_SHOWN });
   }
 
   // Ends every request sent so far: the one running, whose Worker is ended and started anew, and
@@ -843,6 +845,7 @@ deckForm.addEventListener("change", formChanged);
 const CONDITION_TABLES = 40;  // hand sizes shown of each condition
 const FIGURES_AT_ONCE = 400;  // figures drawn in one task
 const ROWS_AT_ONCE = 500;     // rows of a summary over combinations drawn in one task
+const TABLES_AT_ONCE = 1000;  // tables handed over by the Worker at once for such a summary
 const STANDARD_TABLES = 4;    // standard tables drawn in one task
 const CHART_HANDS = 4;        // hand sizes drawn at once in a chart over combinations
 const CHART_LINES = 8;        // the most lines of such a chart
@@ -1019,20 +1022,21 @@ function combinationNames(described) {
         .map((i) => `${table.groups[i].name}${figure(table.groups[i].count)}枚`),
     ].join("・") + (sizes && kinds.length > 0 ? `（計${figure(table.deck.size)}枚）` : ""),
     ranges: kinds.length > 0 || groups.length > 0 || sizes,
-    leftOut: decks.flatMap((d) => d.left_out.map((l) => l.text)),
+    leftOut: decks.flatMap((d) => d.left_out_texts),
+    leftOutCount: decks.reduce((sum, d) => sum + d.left_out_count, 0),
   };
 }
 
 // The combinations left out, named as the text table names them, folded.
 function showLeftOut(request) {
-  const all = request.names.leftOut;
+  const { leftOut, leftOutCount } = request.names;
   const box = $("left-out");
-  box.hidden = all.length === 0;
-  box.querySelector("summary").textContent = `デッキにならないので省いた組み合わせ（${all.length}）`;
+  box.hidden = leftOutCount === 0;
+  box.querySelector("summary").textContent = `デッキにならないので省いた組み合わせ（${leftOutCount}）`;
   const list = box.querySelector("ul");
   list.textContent = "";
-  for (const text of all.slice(0, LEFT_OUT_SHOWN)) list.append(element("li", "", text));
-  if (all.length > LEFT_OUT_SHOWN) list.append(element("li", "", `ほか${all.length - LEFT_OUT_SHOWN}件`));
+  for (const text of leftOut.slice(0, LEFT_OUT_SHOWN)) list.append(element("li", "", text));
+  if (leftOutCount > leftOut.length) list.append(element("li", "", `ほか${leftOutCount - leftOut.length}件`));
 }
 
 // The groups' and the deck's counts of a table, which tell its combination of ranges.
@@ -1045,7 +1049,8 @@ async function showConditions(request) {
   const shown = { run, args, keep: "conditions", starts: state.workers.table.starts, at: 0, request, total: run.results };
   shown.ranges = request.names.ranges;
   shown.tables = shown.ranges ? run.count : Math.min(run.count, CONDITION_TABLES);
-  const first = await keptTables(request, shown, 0, shown.tables, 0, 0);
+  // The first tables (no result of them): whether they count a distribution, and its figures.
+  const first = await keptTables(request, shown, 0, Math.min(shown.tables, CHART_HANDS), 0, 0);
   if (first === null) return false;
   request.clear();
   showLeftOut(request);
@@ -1068,8 +1073,14 @@ async function moreConditions() {
   const request = shown.request;
   const step = shown.ranges ? 1 : Math.max(1, Math.floor(FIGURES_AT_ONCE / Math.max(1, shown.tables)));
   if (shown.at >= shown.total) return true;
-  const tables = await keptTables(request, shown, 0, shown.tables, shown.at, shown.at + step);
-  if (tables === null || tables.length === 0) return tables !== null;
+  // Over combinations, every table of the next condition, a thousand at a time.
+  const tables = [];
+  for (let from = 0; from < shown.tables; from += TABLES_AT_ONCE) {
+    const some = await keptTables(request, shown, from, Math.min(shown.tables, from + TABLES_AT_ONCE), shown.at, shown.at + step);
+    if (some === null) return false;
+    tables.push(...some);
+  }
+  if (tables.length === 0) return true;
   const count = tables[0].results.length;
   for (let i = 0; i < count; ++i) {
     if (shown.ranges) {
@@ -1411,8 +1422,9 @@ async function moreTables() {
   const tables = await keptTables(shown.request, shown, shown.at, shown.at + STANDARD_TABLES, 0, 1 << 30);
   if (tables === null) return false;
   for (const table of tables) $("table").append(standardTable(table));
-  if (shown.at === 0 && state.results.shown.conditions === undefined && tables.length > 0) {
-    showBar(tables.slice(0, 2), false);
+  if (shown.at === 0 && tables.length > 0) {
+    shown.firstDeck = tables[0].deck;
+    if (state.results.shown.conditions === undefined) showBar(tables.slice(0, 2), false);
   }
   shown.at += tables.length;
   $("more-tables").hidden = shown.at >= shown.run.count;
@@ -1484,7 +1496,10 @@ async function drawChart(request, hand) {
   const many = state.described.kinds.find((kind) => kind.counts.length > 1);
   const equal = state.described.grammar.relations.find((relation) => relation.id === "equal").sign;
   const conditions = Array.from({ length: size + 1 }, (_, cards) => ["--when", `${many.id} ${equal} ${cards}`]);
-  const run = await runOrShow(request, [...deckArguments({ ...request, hand }), ...conditions.flat()], undefined, true);
+  // Of the first combination's deck, which the chart shows.
+  const first = state.results.shown.standard?.firstDeck;
+  const deck = request.list === null && first !== undefined ? cardKinds().map((kind) => figure(first[kind.id])).join(",") : request.deck;
+  const run = await runOrShow(request, [...deckArguments({ ...request, deck, hand }), ...conditions.flat()], undefined, true);
   if (run === null) return;
   const results = run.values[0].results;
   const chances = results.map((result) => Number(result.percent));

@@ -10,7 +10,8 @@
 //
 // Every run's answer carries its fault, parsed from the program's JSON fault (null when it wrote
 // none). A run with parse: true whose output is JSON Lines answers with {status, fault, values}:
-// each line parsed. A run with keep: NAME whose output is JSON Lines keeps its tables here under
+// each line parsed, a description's combinations left out as their number and the texts of
+// the first leftOut (left_out_count, left_out_texts). A run with keep: NAME whose output is JSON Lines keeps its tables here under
 // NAME and answers with {status, fault, count, hands, results} in place of its output: the
 // number of tables, the hand size of each and the number of results of the first. {type:
 // "tables", keep: NAME, from, to, results: [first, end]} then answers with {tables}: the kept
@@ -73,6 +74,19 @@ class Tables {
   }
 }
 
+// A description whose decks name the combinations left out (left_out) keeps, for each deck,
+// their number and the texts of the first few (left_out_texts), which is all that the page
+// shows, so that a run of thousands of them hands the page's thread a small answer.
+function shortened(value, shown = Infinity) {
+  for (const deck of value?.decks ?? []) {
+    if (!Array.isArray(deck.left_out)) continue;
+    deck.left_out_count = deck.left_out.length;
+    deck.left_out_texts = deck.left_out.slice(0, shown).map((combination) => combination.text);
+    delete deck.left_out;
+  }
+  return value;
+}
+
 function concatenate(pieces) {
   const all = new Uint8Array(pieces.reduce((sum, p) => sum + p.length, 0));
   let at = 0;
@@ -117,7 +131,7 @@ async function handle(message) {
         const lines = decoder.decode(concatenate(output)).split("\n").filter((line) => line !== "");
         output = [];
         errors = [];
-        postMessage({ status: run.status, fault, values: lines.map(parseJson) });
+        postMessage({ status: run.status, fault, values: lines.map(parseJson).map((value) => shortened(value, message.leftOut)) });
         return;
       }
       answer(run, fault);
