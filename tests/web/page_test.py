@@ -1134,6 +1134,99 @@ def test_long_session(driver):
     check("2,000 answers: the session goes on", screen_text(driver).endswith("選択する番号："))
 
 
+# Before the page's scripts: the runs of the program that hold "=x@" (a group's bad count) held
+# back until window.releaseChecks(), and every field marked invalid from then on, kept.
+HOLD_CHECKS = """
+  window.heldChecks = [];
+  const RealWorker = window.Worker;
+  window.Worker = class extends RealWorker {
+    postMessage(message, ...rest) {
+      if (message?.type === 'run' && message.args?.some((a) => a.includes('=x@')) && !window.checksReleased) {
+        window.heldChecks.push(() => super.postMessage(message, ...rest));
+        return;
+      }
+      super.postMessage(message, ...rest);
+    }
+  };
+  window.releaseChecks = () => {
+    window.checksReleased = true;
+    window.markedSince = [];
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        if (change.target.getAttribute('aria-invalid') === 'true') window.markedSince.push(change.target.getAttribute('aria-label'));
+      }
+    }).observe(document.body, { subtree: true, attributes: true, attributeFilter: ['aria-invalid'] });
+    for (const send of window.heldChecks.splice(0)) send();
+  };
+"""
+
+
+def test_a_check_of_values_since_changed():
+    """A check of a group's count that the player has corrected since: its answer, come after
+    the correction, marks nothing."""
+    driver = start_browser(390, 900, HOLD_CHECKS)
+    try:
+        open_page(driver)
+        row = add_group(driver, "初動", "x", "low_level")
+        add_condition(driver, "かつ", [("初動", "1", ">=")])
+        WebDriverWait(driver, 10).until(lambda d: d.execute_script("return window.heldChecks.length > 0"))
+        driver.execute_script("""
+          const count = arguments[0];
+          count.value = '3';
+          count.dispatchEvent(new Event('input', {bubbles: true}));
+          window.releaseChecks();""", row.find_element(By.CLASS_NAME, "count"))
+        wait_for_results(driver)
+        time.sleep(0.5)  # past the checks of the corrected value, which show nothing
+        marked = driver.execute_script("return window.markedSince")
+        check("390 px: a check of values since corrected marks nothing", marked == [], str(marked))
+    finally:
+        driver.quit()
+
+
+# Before the page's scripts: the program's description held back until window.release(), so that
+# the page is used before it knows the kinds; and the page's errors, kept.
+HOLD_DESCRIPTION = """
+  window.pageErrors = [];
+  addEventListener('error', (event) => window.pageErrors.push(event.message));
+  addEventListener('unhandledrejection', (event) => window.pageErrors.push(String(event.reason)));
+  window.held = [];
+  const RealWorker = window.Worker;
+  window.Worker = class extends RealWorker {
+    postMessage(message, ...rest) {
+      if (message?.type === 'run' && message.args?.join(' ') === '--utf-8 --help --format json' && !window.released) {
+        window.held.push(() => super.postMessage(message, ...rest));
+        return;
+      }
+      super.postMessage(message, ...rest);
+    }
+  };
+  window.release = () => { window.released = true; for (const send of window.held.splice(0)) send(); };
+"""
+
+
+def test_before_the_kinds():
+    """グループを足す and 計算する before the program has said what the kinds are: nothing
+    happens, and no error; once it has, a group's row has every kind."""
+    driver = start_browser(390, 900, HOLD_DESCRIPTION)
+    try:
+        driver.get(PAGE.as_uri())
+        WebDriverWait(driver, 20).until(lambda d: d.execute_script("return window.held.length > 0"))
+        driver.execute_script("""
+          document.getElementById('add-group').click();
+          document.getElementById('deck').requestSubmit();""")
+        early = driver.execute_script("""
+          return [document.querySelectorAll('#groups .group').length, window.pageErrors]""")
+        driver.execute_script("window.release()")
+        wait_until_ready(driver)
+        driver.find_element(By.ID, "add-group").click()
+        kinds = driver.execute_script("""
+          return [...document.querySelector('#groups .group .kind').options].map((o) => o.value)""")
+        check("390 px: before the kinds arrive, adding a group and 計算する do nothing, and no error",
+              early == [0, []] and kinds == ["high_level", "low_level", "spells", "traps"], f"{early} {kinds}")
+    finally:
+        driver.quit()
+
+
 # Before the page's scripts: the page's thread may compile and start no module synchronously,
 # as browsers refuse it for large modules.
 NO_SYNCHRONOUS_MODULES = """
@@ -1260,6 +1353,8 @@ def desktop_part():
     test_never_frozen(1280)
     test_without_synchronous_modules()
     test_without_decompression()
+    test_before_the_kinds()
+    test_a_check_of_values_since_changed()
     take_screenshots()
 
 
