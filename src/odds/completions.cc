@@ -190,7 +190,7 @@ std::uint64_t Completions::count(const State& state, const Formula& formula) con
   // subtree, as in the states.
   std::array<std::array<std::uint64_t, kRunWords>, kMaxNodes> holds;
   const auto settled = [&](std::size_t i, bool isTrue) {
-    holds[i].fill(isTrue ? ~std::uint64_t{0} : 0);
+    std::fill_n(holds[i].begin(), words, isTrue ? ~std::uint64_t{0} : 0);
   };
   const auto unsettled = [&](std::size_t i, const FormulaNode& node) {
     const auto a = static_cast<std::size_t>(node.first);
