@@ -483,9 +483,8 @@ function addGroup(name = "", count = "", kind = cardKinds()[0].id) {
   return row;
 }
 
-// A note under the conditions, with buttons: each [text, action].
-function note(text, buttons = []) {
-  const line = $("conditions-note");
+// A note in line (under the conditions, by the saved decks), with buttons: each [text, action].
+function noteIn(line, text, buttons = []) {
   line.textContent = text;
   for (const [label, action] of buttons) {
     const button = element("button", "", label);
@@ -494,6 +493,9 @@ function note(text, buttons = []) {
     line.append(" ", button);
   }
 }
+
+const note = (text, buttons) => noteIn($("conditions-note"), text, buttons);
+const savedNote = (text, buttons) => noteIn($("saved-note"), text, buttons);
 
 // A group removed. When conditions count it, the page first asks, naming them, and then
 // removes them whole, never narrowing one to a wider question; 元に戻す puts the group and
@@ -1742,18 +1744,6 @@ function listSaved() {
     });
     item.append(open, remove);
     list.append(item);
-  }
-}
-
-// A note by the saved decks, with buttons: each [text, action].
-function savedNote(text, buttons = []) {
-  const line = $("saved-note");
-  line.textContent = text;
-  for (const [label, action] of buttons) {
-    const button = element("button", "", label);
-    button.type = "button";
-    button.addEventListener("click", action);
-    line.append(" ", button);
   }
 }
 

@@ -701,7 +701,13 @@ def test_live(driver, width):
     check(f"{width} px: a deck of 39 cards, a fault: the answer before stays, marked out of date",
           shows_within(driver, lambda d: d.find_element(By.ID, "results-status").text != ""))
     count = driver.execute_script(redraws)
-    field.send_keys(Keys.BACKSPACE, "11")
+    # A burst of keys, "9" to "" to "1" to "11", within one task of the page's: however loaded
+    # the machine, no pause of the typing falls between them.
+    driver.execute_script("""
+      for (const value of ['', '1', '11']) {
+        arguments[0].value = value;
+        arguments[0].dispatchEvent(new Event('input', {bubbles: true}));
+      }""", field)
     expected, _ = native_table("4,12,14,11", "5,6")
     check(f"{width} px: typing the deck redraws the answer without a button",
           shows_within(driver, lambda d: [tuple(r) for r in page_table(d)] == expected, 10))
@@ -1210,13 +1216,20 @@ def test_before_the_kinds():
     driver = start_browser(390, 900, HOLD_DESCRIPTION)
     try:
         driver.get(PAGE.as_uri())
-        WebDriverWait(driver, 20).until(lambda d: d.execute_script("return window.held.length > 0"))
-        driver.execute_script("""
-          document.getElementById('add-group').click();
-          document.getElementById('deck').requestSubmit();""")
-        early = driver.execute_script("""
-          return [document.querySelectorAll('#groups .group').length, window.pageErrors]""")
-        driver.execute_script("window.release()")
+        # All in the page, as soon as the description is held, and released at once: the page
+        # stops a request of a Worker that takes more than 2 s, the hold included.
+        driver.set_script_timeout(20)
+        early = driver.execute_async_script("""
+          const done = arguments[arguments.length - 1];
+          const poll = setInterval(() => {
+            if (window.held.length === 0) return;
+            clearInterval(poll);
+            document.getElementById('add-group').click();
+            document.getElementById('deck').requestSubmit();
+            const seen = [document.querySelectorAll('#groups .group').length, [...window.pageErrors]];
+            window.release();
+            done(seen);
+          }, 5);""")
         wait_until_ready(driver)
         driver.find_element(By.ID, "add-group").click()
         kinds = driver.execute_script("""
