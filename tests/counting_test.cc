@@ -430,5 +430,33 @@ TEST(ConditionCounts, WeighedSumsEqualAnEnumerationPartByPart) {
   }
 }
 
+// A count weighs its work as it goes, the same each time: with a budget of as much work as it
+// took, it counts again; with one step less, on every way of the count, it is too costly.
+TEST(ConditionCounts, StopsWhereTheWorkPassesTheBudget) {
+  std::mt19937 random(43);
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  for (int trial = 0; trial < 60; ++trial) {
+    std::vector<int> parts(static_cast<std::size_t>(pick(2, 8)));
+    for (int& size : parts) size = pick(1, 60 / static_cast<int>(parts.size()));
+    const WeighedCondition condition = randomWeighedCondition(random, parts.size());
+    const int hand = pick(1, std::min(20, std::accumulate(parts.begin(), parts.end(), 0)));
+    for (NamedBudget way : countingWays()) {
+      way.budget.work = UINT64_MAX;
+      const HandCount whole = countHands(parts, condition.condition, hand, way.budget);
+      ASSERT_FALSE(whole.tooCostly);
+      ASSERT_GT(whole.work, 0u);
+      way.budget.work = whole.work;
+      const HandCount again = countHands(parts, condition.condition, hand, way.budget);
+      EXPECT_FALSE(again.tooCostly) << "trial " << trial << ", " << way.name;
+      EXPECT_EQ(again.hands, whole.hands) << "trial " << trial << ", " << way.name;
+      way.budget.work = whole.work - 1;
+      EXPECT_TRUE(countHands(parts, condition.condition, hand, way.budget).tooCostly)
+          << "trial " << trial << ", " << way.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zanberg

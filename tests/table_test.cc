@@ -35,10 +35,13 @@ TableRequest requestOf(std::vector<DeckRanges> decks, std::vector<int> handSizes
 
 std::string makeOddsTables(const TableRequest& request, text::Encoding encoding) {
   std::string out;
-  EXPECT_TRUE(writeOddsTables(request, encoding, [&](std::string_view piece) {
-    out += piece;
-    return true;
-  }));
+  EXPECT_EQ(writeOddsTables(request, encoding,
+                            [&](std::string_view piece) {
+                              out += piece;
+                              return true;
+                            })
+                .outcome,
+            TablesWritten::Outcome::written);
   return out;
 }
 
@@ -299,10 +302,13 @@ TEST(TableWriting, StreamsWholeTablesAndStopsAtAFailedWrite) {
   for (int i = 0; i < 40; ++i) request.decks.push_back(DeckRanges::of({4, 12, 14, 10}));
   for (int hand = 1; hand <= 20; ++hand) request.handSizes.push_back(hand);
   std::vector<std::string> pieces;
-  ASSERT_TRUE(writeOddsTables(request, text::Encoding::cp932, [&](std::string_view piece) {
-    pieces.emplace_back(piece);
-    return true;
-  }));
+  ASSERT_EQ(writeOddsTables(request, text::Encoding::cp932,
+                            [&](std::string_view piece) {
+                              pieces.emplace_back(piece);
+                              return true;
+                            })
+                .outcome,
+            TablesWritten::Outcome::written);
   ASSERT_GT(pieces.size(), 10u) << "many pieces, not one string";
   std::string whole;
   for (const std::string& piece : pieces) {
@@ -313,10 +319,13 @@ TEST(TableWriting, StreamsWholeTablesAndStopsAtAFailedWrite) {
   EXPECT_TRUE(pieces[0].ends_with("]}")) << "a piece ends with a whole table";
   EXPECT_TRUE(whole.ends_with("]}]\n"));
   int writes = 0;
-  EXPECT_FALSE(writeOddsTables(request, text::Encoding::cp932, [&](std::string_view) {
-    ++writes;
-    return writes < 3;
-  }));
+  EXPECT_EQ(writeOddsTables(request, text::Encoding::cp932,
+                            [&](std::string_view) {
+                              ++writes;
+                              return writes < 3;
+                            })
+                .outcome,
+            TablesWritten::Outcome::writeFailed);
   EXPECT_EQ(writes, 3);
 }
 

@@ -15,6 +15,12 @@ constexpr std::size_t kBits = 64;
 // The words that a run of kMaxWaysOfAState ways spans, wherever it starts.
 constexpr std::size_t kRunWords = kMaxWaysOfAState / kBits + 1;
 
+// The work of a state's count, in about nanoseconds: the count, a node over a word of ways, and
+// a run of alike ways.
+constexpr std::uint64_t kWorkOfACount = 100;
+constexpr std::uint64_t kWorkOfAWord = 1;
+constexpr std::uint64_t kWorkOfARun = 5;
+
 // The ways to take the pieces' cards told apart by how many of each, by their number of cards
 // up to handSize (the coefficients of the product of (1 + x + ... + x^size)), each at most
 // kMaxWays + 1.
@@ -175,16 +181,19 @@ const std::uint64_t* Completions::atMost(std::size_t s, int value) const {
   return atMost_[s].data() + static_cast<std::size_t>(row) * words_;
 }
 
-std::uint64_t Completions::count(const State& state, const Formula& formula) const {
+std::uint64_t Completions::count(const State& state, const Formula& formula,
+                                 std::uint64_t& work) const {
   const int left = handSize_ - state.key.taken();
   assert(left >= 0 && left <= handSize_);
   // The ways that leave the rest of the hand to the cards of no piece: a run of them.
   const std::size_t first = start_[static_cast<std::size_t>(std::max(0, left - rest_))];
   const std::size_t last = start_[static_cast<std::size_t>(left) + 1];
+  work += kWorkOfACount;
   if (first == last) return 0;
   const std::size_t w0 = first / kBits;
   const std::size_t words = (last - 1) / kBits + 1 - w0;
   assert(words <= kRunWords);
+  work += kWorkOfAWord * formula.size * words;
 
   // For each node, the ways of the run for which it holds; a settled node stands for its
   // subtree, as in the states.
@@ -235,6 +244,7 @@ std::uint64_t Completions::count(const State& state, const Formula& formula) con
   auto run = std::lower_bound(alike_.begin(), alike_.end(), first,
                               [](const Alike& alike, std::size_t j) { return alike.first < j; });
   for (; run->first < last; ++run) {
+    work += kWorkOfARun;
     const std::size_t bits = held(run->first, (run + 1)->first);
     hands += bits * run->ways * restWays_[static_cast<std::size_t>(left - run->cards)];
   }

@@ -31,8 +31,9 @@ class Completions {
   Completions(std::span<const Piece> pieces, int rest, std::size_t sums, int handSize);
 
   // The hands that state grows into as it takes the pieces and then the rest of its hand out
-  // of the cards of no piece, its ways included, where formula holds.
-  std::uint64_t count(const State& state, const Formula& formula) const;
+  // of the cards of no piece, its ways included, where formula holds; adds the work that this
+  // took to work (as CountBudget::work weighs it).
+  std::uint64_t count(const State& state, const Formula& formula, std::uint64_t& work) const;
 
  private:
   // The bits of the ways whose gain to sum s is at most value, words_ words: none below the

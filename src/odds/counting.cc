@@ -169,6 +169,16 @@ using ForEachCount = std::array<Value, kMaxHandCards + 1>;
 constexpr std::size_t kProbeSample = 128;
 constexpr double kProbeWorthIt = 100'000;
 
+// The work of the steps of a count, in about nanoseconds (as CountBudget::work weighs it): a
+// state's next piece worked out, and each of its nodes for each number of cards; each state
+// that this makes, into a table that merges states (large, so a place far in memory) or into
+// one that does not. Fitted to the time of the costliest counts that bench/search.py finds,
+// within a quarter either way.
+constexpr std::uint64_t kWorkOfAnExpansion = 100;
+constexpr std::uint64_t kWorkOfANode = 1;
+constexpr std::uint64_t kWorkOfAMergedState = 90;
+constexpr std::uint64_t kWorkOfAState = 50;
+
 // The values that a sum that counts its cards once can reach once k cards of a piece are
 // taken, for each k of a set: from low(k) = value + step k, step being 1 when the sum counts
 // the piece and 0 when not, up to high(k) = low(k) + min(more, left - k), where the sum has
@@ -235,6 +245,9 @@ class HandCounter {
   HandCount count();
 
  private:
+  // Whether the work so far passes the budget's: the count stops.
+  bool tooCostly() const { return work_ > budget_.work; }
+  HandCount counted() const { return {hands_, states_, work_, tooCostly()}; }
   void expand(const State& state, const Piece& piece, const Remaining& after, StateTable& into);
   Remaining remainingWithout(std::uint32_t taken) const;
   std::size_t probe(std::span<const State> from, std::uint32_t taken, std::size_t piece, int depth);
@@ -252,6 +265,7 @@ class HandCounter {
   int rest_ = 0;  // the cards of no piece
   std::uint64_t hands_ = 0;
   std::uint64_t states_ = 0;
+  std::uint64_t work_ = 0;
   StateTable next_;                        // the states after the next piece
   std::array<StateTable, 2> probeTables_;  // for probe
   // Depth first: the pieces left in the order they are taken, what remains after each, and a
@@ -361,8 +375,10 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
   // Enough cards must be left for the rest of the hand.
   const int least = std::max(0, left - after.inAll);
   const int most = std::min(piece.size, left);
+  work_ += kWorkOfAnExpansion;
   if (least > most) return;
   const Cards all = ((Cards{2} << most) - 1) & ~((Cards{1} << least) - 1);
+  work_ += kWorkOfANode * formula_.size * static_cast<std::uint64_t>(std::popcount(all));
 
   // For each node, the numbers of cards for which it is true, and false.
   std::array<Cards, kMaxNodes> yes;
@@ -449,6 +465,8 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
       neededSums[static_cast<std::size_t>(std::countr_zero(kept))] |= std::uint32_t{1} << node.sum;
     }
   }
+  work_ += (into.merges() ? kWorkOfAMergedState : kWorkOfAState) *
+           static_cast<std::uint64_t>(std::popcount(open));
   for (Cards each = open; each != 0; each &= each - 1) {
     const int k = std::countr_zero(each);
     State moved = state;
@@ -541,10 +559,11 @@ std::size_t HandCounter::probe(std::span<const State> from, std::uint32_t taken,
 // Counts the hands that grow out of state as it takes laterPieces_ from step on, one state
 // at a time: its memory is a table of the few states of each step.
 void HandCounter::depthFirst(const State& state, std::size_t step) {
+  if (tooCostly()) return;
   if (step >= laterComplete_) {
     std::optional<Completions>& completions = laterCompletions_[step];
     if (!completions) completions.emplace(laterPiecesFrom(step), rest_, sumCount_, handSize_);
-    hands_ += completions->count(state, formula_);
+    hands_ += completions->count(state, formula_, work_);
     ++states_;
     return;
   }
@@ -561,7 +580,7 @@ HandCount HandCounter::count() {
   std::uint32_t taken = 0;
   expand(State{Key{}, 1}, Piece{}, remainingWithout(taken), next_);
   states_ = next_.states().size();
-  if (next_.states().empty()) return {hands_, states_};
+  if (next_.states().empty()) return counted();
   std::array<int, kMaxParts> order{};
   const double bound = orderPieces(std::span<const Piece>(pieces_.data(), pieceCount_),
                                    std::span<const Sum>(sums_.data(), sumCount_), handSize_,
@@ -574,8 +593,10 @@ HandCount HandCounter::count() {
       const std::vector<Piece> left = piecesNot(taken);
       if (Completions::few(left, rest_, sumCount_, handSize_, budget_.ways)) {
         const Completions completions(left, rest_, sumCount_, handSize_);
-        for (const State& state : open) hands_ += completions.count(state, formula_);
-        return {hands_, states_};
+        for (std::size_t at = 0; at < open.size() && !tooCostly(); ++at) {
+          hands_ += completions.count(open[at], formula_, work_);
+        }
+        return counted();
       }
     }
     // The next piece: of those left, the one that leaves the fewest states after it, on a
@@ -596,10 +617,11 @@ HandCount HandCounter::count() {
     taken |= std::uint32_t{1} << chosen;
     const Remaining after = remainingWithout(taken);
     std::size_t at = 0;
-    while (at < open.size() && next_.states().size() <= budget_.states) {
+    while (at < open.size() && next_.states().size() <= budget_.states && !tooCostly()) {
       expand(open[at++], pieces_[chosen], after, next_);
     }
     states_ += next_.states().size();
+    if (tooCostly()) return counted();
     if (at < open.size() || next_.states().size() > budget_.states) {
       // Past the budget: the states not yet taken this piece, and those that took it, go on
       // depth first through the pieces left in the order of orderPieces.
@@ -630,8 +652,8 @@ HandCount HandCounter::count() {
     }
   }
   // Every sum is whole after the last piece, so every condition is settled.
-  assert(next_.states().empty());
-  return {hands_, states_};
+  assert(tooCostly() || next_.states().empty());
+  return counted();
 }
 
 }  // namespace

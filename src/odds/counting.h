@@ -14,7 +14,8 @@
 // on depth first from the states it holds, so that its memory stays small. Once the states are
 // many and the ways to take the pieces left few, each state goes through those ways at once,
 // 64 at a time, as bits: then the count takes about the time of a plain enumeration of the
-// hands' cards by part, and far less memory than the states it would make.
+// hands' cards by part, and far less memory than the states it would make. The count weighs
+// its work as it goes, and stops where it would pass the budget's.
 #ifndef ZANBERG_ODDS_COUNTING_H_
 #define ZANBERG_ODDS_COUNTING_H_
 
@@ -36,10 +37,13 @@ enum class Relation : unsigned char { atLeast, atMost, equal, notEqual, greater,
 // The most that a comparison's sum, or its count, may be away from 0.
 inline constexpr int kMaxSumValue = 30000;
 
-// The hands that meet a condition, and the states that counting them made: the work it took.
+// The hands that meet a condition, the states that counting them made and the work it took;
+// or, when the work would pass the budget's, no count (tooCostly), the count stopped there.
 struct HandCount {
   std::uint64_t hands = 0;
   std::uint64_t states = 0;
+  std::uint64_t work = 0;
+  bool tooCostly = false;
 };
 
 // What a comparison adds up over a hand: each card of part p weighs perCard[p] (negative on
@@ -65,6 +69,9 @@ struct CountBudget {
   // `ways` of those ways serve one state (up to kMaxWaysOfAState).
   std::size_t bitsFrom = 256;
   std::size_t ways = 4096;
+  // The most work of the count, in steps of about a nanosecond each (kMaxCountWork): a state
+  // settled weighs about a hundred, a comparison worked out over 64 ways of the pieces left one.
+  std::uint64_t work = kMaxCountWork;
 };
 inline constexpr std::size_t kMaxWaysOfAState = 4096;
 

@@ -42,6 +42,11 @@ inline constexpr int kMaxWeight = 3;
 // one of kMaxNeeds needs takes 2^kMaxNeeds - 1 of its kMaxComparisons.
 inline constexpr int kMaxNeeds = 4;
 
+// The most work of one count of a condition, in the count's own steps of about a nanosecond
+// each (as measured on the machine of the benchmark, bench/run.sh): a count that would take
+// more is refused, so that each takes at most about a quarter of a second.
+inline constexpr std::uint64_t kMaxCountWork = 150'000'000;
+
 // The most combinations of decks and groups in one run, each deck given counting as one
 // combination, or as the combinations of its ranges; counted before any is left out.
 inline constexpr std::uint64_t kMaxCombinations = 10000;

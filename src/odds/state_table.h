@@ -118,6 +118,7 @@ class StateTable {
   // state makes with each number of a piece's cards (each has taken a number of its own).
   explicit StateTable(bool merges = true) : merges_(merges) {}
 
+  bool merges() const { return merges_; }
   const std::vector<State>& states() const { return states_; }
   // Empty; a small table keeps its places, so that the many small tables of the count depth
   // first are not made again for each state.

@@ -71,7 +71,8 @@ std::string describeTables(const TableRequest& request) {
          ", \"condition\": " + decimal(kMaxConditionLength) +
          ", \"comparisons\": " + decimal(kMaxComparisons) + ", \"weight\": [1, " +
          decimal(kMaxWeight) + "], \"needs\": " + decimal(kMaxNeeds) +
-         ", \"combinations\": " + std::to_string(kMaxCombinations) + "}";
+         ", \"combinations\": " + std::to_string(kMaxCombinations) +
+         ", \"work\": " + std::to_string(kMaxCountWork) + "}";
   out += ", \"hands\": {\"first\": " + decimal(kHandSize) +
          ", \"second\": " + decimal(kSecondHandSize) + "}";
   out += ", \"results\": " + array(kSummaryNames, [](const SummaryName& name) {

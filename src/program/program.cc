@@ -112,16 +112,60 @@ int runDialogue(std::optional<text::Encoding> encoding) {
   return status;
 }
 
+// The fault of a count that would take more work than a count may: it names the condition, the
+// deck and the hand, and what costs less.
+CommandLineFault tooCostly(const TableRequest& request, const TablesWritten& written) {
+  const std::string& condition = request.conditions[written.condition].text;
+  const std::string quoted = text::quote(condition);
+  std::string deck;
+  for (const int count : written.deck.counts) {
+    if (!deck.empty()) deck += ',';
+    deck += text::decimal(count);
+  }
+  const std::string hand = text::decimal(written.handSize);
+  const std::string most = std::to_string(kMaxCountWork);
+  CommandLineFault fault;
+  fault.problem = {
+      "too costly to count for a hand of " + hand + " (a count takes at most " + most + " steps)",
+      "手札" + hand + "枚では計算が多すぎます（1回の計算は" + most + "ステップまで）"};
+  fault.line = {"in --when " + quoted + ": too costly to count for a hand of " + hand +
+                    " out of the deck " + deck + " (a count takes at most " + most +
+                    " steps; fewer names, comparisons or cards in the hand cost less)",
+                "--when " + quoted + "：手札" + hand + "枚（デッキ " + deck +
+                    "）では計算が多すぎます（1回の計算は" + most +
+                    "ステップまで。名前、比較、手札の枚数を減らすと軽くなります）"};
+  fault.option = "--when";
+  fault.index = written.condition + 1;
+  fault.value = condition;
+  return fault;
+}
+
 // Writes the odds tables that the command line asked for to standard output.
-int writeTables(const TableRequest& request, std::optional<text::Encoding> encoding) {
-  const StandardStreams streams = openStandardStreams(encoding);
+int writeTables(const Options& options) {
+  const TableRequest& request = options.table;
+  const StandardStreams streams = openStandardStreams(options.encoding);
   std::string failure;
-  const bool written = writeOddsTables(request, streams.encoding, [&](std::string_view piece) {
-    const IoResult result = streams.output->write(piece);
-    failure = result.error;
-    return !result.failed();
-  });
-  if (written) return 0;
+  const TablesWritten written =
+      writeOddsTables(request, streams.encoding, [&](std::string_view piece) {
+        const IoResult result = streams.output->write(piece);
+        failure = result.error;
+        return !result.failed();
+      });
+  switch (written.outcome) {
+    case TablesWritten::Outcome::written:
+      return 0;
+    case TablesWritten::Outcome::writeFailed:
+      break;
+    case TablesWritten::Outcome::tooCostly: {
+      const CommandLineFault fault = tooCostly(request, written);
+      if (options.jsonFaults) {
+        reportAsJson(fault);
+      } else {
+        report(fault.line, options.encoding);
+      }
+      return fault.status;
+    }
+  }
   report(failure);
   return kFailed;
 }
@@ -182,7 +226,7 @@ int run(int argc, const char* const* argv) {
     case Options::Action::version:
       return writeInformation(versionLine());
     case Options::Action::table:
-      return writeTables(options.table, options.encoding);
+      return writeTables(options);
     case Options::Action::dialogue:
       break;
   }

@@ -56,18 +56,26 @@ struct Table {
   std::vector<ExactResult> standard;                // without conditions
   std::vector<std::uint64_t> conditions;            // with them
   std::vector<std::vector<std::uint64_t>> tallies;  // the hands of each value of each tally
+  // The first condition that was too costly to count, when one was: the table stops there.
+  std::optional<std::size_t> tooCostly;
 };
 
 Table countTable(const TableRequest& request, const Combination& combination, int handSize) {
   const WholeDeck& deck = combination.deck;
-  Table table{deck, combination.groups, handSize, exactChoose(deck.size(), handSize), {}, {}, {}};
+  Table table{deck, combination.groups, handSize, exactChoose(deck.size(), handSize), {}, {},
+              {},   std::nullopt};
   if (!request.byConditions()) {
     table.standard = exactResults(deck, handSize);
     return table;
   }
   const std::vector<int> parts = deckParts(deck, cardGroups(combination.groups));
   for (const NamedCondition& condition : request.conditions) {
-    table.conditions.push_back(countHands(parts, condition.condition, handSize).hands);
+    const HandCount counted = countHands(parts, condition.condition, handSize);
+    if (counted.tooCostly) {
+      table.tooCostly = table.conditions.size();
+      return table;
+    }
+    table.conditions.push_back(counted.hands);
   }
   for (const NamedTally& tally : request.tallies) {
     table.tallies.push_back(tallyHands(parts, tally.sum, handSize));
@@ -671,8 +679,8 @@ bool TableRequest::hasRanges() const {
                      [](const NamedGroup& group) { return group.counts.range; });
 }
 
-bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
-                     const std::function<bool(std::string_view)>& write) {
+TablesWritten writeOddsTables(const TableRequest& request, text::Encoding encoding,
+                              const std::function<bool(std::string_view)>& write) {
   // The tables go out in pieces of about this size, each table whole in one.
   constexpr std::size_t kPiece = std::size_t{64} * 1024;
   const FormatWriter& writer = kFormatWriters[static_cast<std::size_t>(request.format)];
@@ -682,6 +690,7 @@ bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
   if (text && request.hasRanges()) summary.emplace(request);
   bool first = true;          // nothing written yet
   bool afterLeftOut = false;  // the last thing written is a combination left out
+  TablesWritten written;
   const auto writeCombination = [&](const Combination& combination) {
     const LeftOut why = leftOut(combination);
     if (why != LeftOut::none) {
@@ -696,24 +705,33 @@ bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
     if (summary) summary->addCombination(combination);
     for (const int handSize : request.handSizes) {
       const Table table = countTable(request, combination, handSize);
+      if (table.tooCostly) {
+        written = {TablesWritten::Outcome::tooCostly, *table.tooCostly, table.deck, handSize};
+        if (!out.empty() && !write(out)) written.outcome = TablesWritten::Outcome::writeFailed;
+        return false;
+      }
       if (summary) summary->addTable(table);
       if (!first) out += writer.between;
       writer.table(request, table, encoding, out);
       first = false;
       afterLeftOut = false;
       if (out.size() >= kPiece) {
-        if (!write(out)) return false;
+        if (!write(out)) {
+          written.outcome = TablesWritten::Outcome::writeFailed;
+          return false;
+        }
         out.clear();
       }
     }
     return true;
   };
   for (const DeckRanges& deck : request.decks) {
-    if (!forEachCombination(deck, request.groups, writeCombination)) return false;
+    if (!forEachCombination(deck, request.groups, writeCombination)) return written;
   }
   if (summary) summary->append(encoding, out);
   out += writer.end;
-  return out.empty() || write(out);
+  if (!out.empty() && !write(out)) written.outcome = TablesWritten::Outcome::writeFailed;
+  return written;
 }
 
 }  // namespace zanberg

@@ -80,10 +80,21 @@ struct TableRequest {
 // and the line that the text table names it by, in UTF-8.
 std::string jsonLeftOut(const Combination& combination, LeftOut why);
 
+// What writing the tables came to: all written, a write that failed, or a count too costly to
+// make (its condition, the place among the request's, and its deck and hand size).
+struct TablesWritten {
+  enum class Outcome { written, writeFailed, tooCostly };
+  Outcome outcome = Outcome::written;
+  std::size_t condition = 0;
+  WholeDeck deck;
+  int handSize = 0;
+};
+
 // Writes the tables of request through write, "\n" ending each line, in pieces of whole tables
 // as they are made, so that memory does not grow with the number of tables (but for the
-// figures of the summary of ranges); stops at the first write that fails (returns false) and
-// returns false, or true when all is written. A combination that is no deck (leftOut) has no
+// figures of the summary of ranges); stops at the first write that fails (returns false), or
+// at the first count that would take more work than a count may (kMaxCountWork), after
+// writing the tables before it. A combination that is no deck (leftOut) has no
 // table. Text: the tables one after another, a blank line between, in encoding, each standard
 // table fitting in 80 columns, a full-width character taking two; with ranges, a line for each
 // combination left out in its place, and after the tables a summary: for each condition, or
@@ -92,8 +103,8 @@ std::string jsonLeftOut(const Combination& combination, LeftOut why);
 // JSON: an array of one object per table, each standard result with its Japanese name; JSON
 // Lines: the same objects, one a line. CSV is ASCII, and JSON UTF-8, as JSON always is, in any
 // encoding.
-bool writeOddsTables(const TableRequest& request, text::Encoding encoding,
-                     const std::function<bool(std::string_view)>& write);
+TablesWritten writeOddsTables(const TableRequest& request, text::Encoding encoding,
+                              const std::function<bool(std::string_view)>& write);
 
 }  // namespace zanberg
 
