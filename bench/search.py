@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Searches for the costliest conditions within the limits, at 20 cards, each counted by the
 program; prints the slowest found, with its seconds (the best of two runs) and its peak memory,
-as a command line.
+as a command line, and how many were refused as too costly (more work than a count may take),
+with the slowest refusal.
 
 Usage: bench/search.py ZANBERG [SECONDS] [SEED] [AIM]
 
@@ -13,7 +14,8 @@ AIM is one of
   words   the deck builder's words: weights, sums on both sides, distinct over many groups and
           apart of the most needs, over 16 groups;
 then, for the second half of the time, a climb from the slowest found: one comparison changed
-at a time, the change kept when the count is slower (the default aim: equal).
+at a time, the change kept when the count is slower (the default aim: equal). A refused count
+is no count: the climb never keeps it.
 """
 import json
 import random
@@ -107,17 +109,19 @@ class Query:
 
 
 def measure(program, arguments):
-    """The best of two runs' seconds, and the peak memory in KiB of the runs."""
+    """The best of two runs' seconds, and whether the count was refused as too costly; None for
+    a run that failed otherwise."""
     best = None
     for _ in range(2):
         start = time.perf_counter()
         done = subprocess.run([program, *arguments], stdin=subprocess.DEVNULL, capture_output=True,
                               check=False)
         elapsed = time.perf_counter() - start
-        if done.returncode != 0:
-            return None, 0
+        refused = done.returncode == 2 and b"too costly" in done.stderr
+        if done.returncode != 0 and not refused:
+            return None, False
         best = elapsed if best is None else min(best, elapsed)
-    return best, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    return best, refused
 
 
 def main():
@@ -130,10 +134,21 @@ def main():
     limits = described["limits"]
     start = time.monotonic()
     worst, tried = (0.0, None, None), 0
+    refusals, slowest_refusal = 0, 0.0
+
+    def count(arguments):
+        nonlocal tried, refusals, slowest_refusal
+        taken, refused = measure(program, arguments)
+        tried += 1
+        if refused:
+            refusals += 1
+            slowest_refusal = max(slowest_refusal, taken)
+            return None
+        return taken
+
     while time.monotonic() < start + budget / 2:
         query = Query(rng, kinds, limits, aim)
-        taken, _ = measure(program, query.arguments())
-        tried += 1
+        taken = count(query.arguments())
         if taken is not None and taken > worst[0]:
             worst = (taken, query, query.arguments())
     # The climb: one comparison of the slowest changed at a time.
@@ -142,8 +157,7 @@ def main():
         kept = list(query.comparisons)
         query.comparisons[rng.randrange(len(kept))] = query.comparison()
         arguments = query.arguments()
-        taken, _ = measure(program, arguments)
-        tried += 1
+        taken = count(arguments)
         if taken is not None and taken > worst[0]:
             worst = (taken, query, arguments)
         else:
@@ -151,7 +165,8 @@ def main():
     taken, _, arguments = worst
     quoted = " ".join(f"'{a}'" if any(c in a for c in "|&<>!=*() ") else a for a in arguments or [])
     peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    print(f"{tried} conditions tried ({aim}); the slowest, {taken:.3f} s "
+    print(f"{tried} conditions tried ({aim}), {refusals} refused as too costly (the slowest "
+          f"refusal {slowest_refusal:.3f} s); the slowest counted, {taken:.3f} s "
           f"(the peak of all runs {peak} KiB): zanberg {quoted}")
 
 
