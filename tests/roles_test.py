@@ -294,18 +294,18 @@ def check_too_costly():
     rows = list(csv.DictReader(io.StringIO(done.stdout.decode("ascii"))))
     assert [(r["hand"], r["condition"]) for r in rows] == [("5", "traps>=1"), ("5", condition)], rows
     assert done.stderr == (f"zanberg: in --when '{condition}': too costly to count for a hand of 20 "
-                           "out of the deck 15,15,15,15 (a count takes at most 150000000 steps; "
+                           "out of the deck 15,15,15,15 (a count takes at most 120000000 steps; "
                            "fewer names, comparisons or cards in the hand cost less)\n").encode(), done.stderr
     done = run(["-u", *arguments], status=2, env={**english, "LANG": "ja_JP.UTF-8"})
     assert done.stderr == (f"zanberg: --when '{condition}'：手札20枚（デッキ 15,15,15,15）では計算が"
-                           "多すぎます（1回の計算は150000000ステップまで。名前、比較、手札の枚数を減らすと"
+                           "多すぎます（1回の計算は120000000ステップまで。名前、比較、手札の枚数を減らすと"
                            "軽くなります）\n").encode(), done.stderr.decode()
     done = run([*arguments, "--format", "jsonl"], status=2, env=english)
     assert [table["hand"] for table in map(json.loads, done.stdout.splitlines())] == [5], done.stdout
     fault = json.loads(done.stderr)["error"]
     assert {k: fault[k] for k in ("option", "index", "value", "column", "problem")} == {
         "option": "--when", "index": 2, "value": condition, "column": None,
-        "problem": "too costly to count for a hand of 20 (a count takes at most 150000000 steps)"}, fault
+        "problem": "too costly to count for a hand of 20 (a count takes at most 120000000 steps)"}, fault
 
 
 def main():

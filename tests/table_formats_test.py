@@ -112,7 +112,7 @@ def check_description():
     assert described["limits"] == {"deck": [40, 60], "hand": [1, 20], "groups": 16, "list_cards": 28, "roles": 8,
                                    "name": 32, "condition": 256, "comparisons": 16,
                                    "weight": [1, 3], "needs": 4, "combinations": 10000,
-                                   "work": 150000000}, described
+                                   "work": 120000000}, described
     assert described["hands"] == {"first": 5, "second": 6}, described
     assert described["results"] == [{"id": id, "name": NAMES[id]} for id in SUMMARY], described
     assert described["splits"] == "モンスター・魔法・罠", described

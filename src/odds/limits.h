@@ -45,7 +45,7 @@ inline constexpr int kMaxNeeds = 4;
 // The most work of one count of a condition, in the count's own steps of about a nanosecond
 // each (as measured on the machine of the benchmark, bench/run.sh): a count that would take
 // more is refused, so that each takes at most about a quarter of a second.
-inline constexpr std::uint64_t kMaxCountWork = 150'000'000;
+inline constexpr std::uint64_t kMaxCountWork = 120'000'000;
 
 // The most combinations of decks and groups in one run, each deck given counting as one
 // combination, or as the combinations of its ranges; counted before any is left out.

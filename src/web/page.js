@@ -916,9 +916,10 @@ function showAnswer(request) {
 }
 
 // Runs the program for request, its tables kept in the Worker under keep, or parsed when parse;
-// returns its answer, or shows its fault (under its field; when typing, only by marking the
-// answer out of date, as the check shows the faults) and returns null; null too when a later
-// request has come meanwhile, which shows nothing.
+// returns its answer, or shows its fault (under its field; when typing, with the answer marked
+// out of date and nothing moved, the fault too, as the check cannot see a fault that only the
+// count finds, such as one too costly) and returns null; null too when a later request has come
+// meanwhile, which shows nothing.
 async function runOrShow(request, args, keep, parse) {
   try {
     const jsonLines = [...args, "--format", "jsonl"];
@@ -929,6 +930,7 @@ async function runOrShow(request, args, keep, parse) {
     if (run.status === 0) return run;
     if (request.live) {
       markAnswer(false, "フォームに直すところがあるので、前の答えのままです。");
+      placeFault(run.fault, request);
       return null;
     }
     clearFaults();

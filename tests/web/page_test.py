@@ -634,6 +634,22 @@ def test_faults(driver, width):
           shown_fault(driver)[0] == [["when", f"2行目：{fault['problem']}"]] and "比較" in fault["problem"]
           and driver.find_element(By.ID, "results").get_attribute("hidden") == "true",
           str(shown_fault(driver)))
+    # A condition too costly to count, which only the count finds: typing the hand that makes
+    # it so shows the program's refusal under the typed field, the answer before kept, marked.
+    kinds = ["high_level", "low_level", "spells", "traps"]
+    sixteen = [f"G{i}=3@{kinds[i % 4]}" for i in range(16)]
+    costly = ("1*traps+1*G1+spells!=high_level+low_level+G3+G13+0&1*G7+G5+3*G15+G14>1*G15+2*G0+3|"
+              "distinct(G8,G7,G14,G1,G12,G11,G3)!=5|G7+G11+2*G8<=G1+2*G6+G15+G0+0&"
+              "2*G4+1*traps<=G9+high_level+3|2*spells+G0+2*traps+G13<=2*high_level+2*G10+2*G1+2|"
+              "1*G3+G14+G11<=1*G2+1")
+    open_page(driver, address_of("15,15,15,15", sixteen, [costly], "5"))
+    fault = native_fault(["--deck", "15,15,15,15", *[a for g in sixteen for a in ("--group", g)],
+                          "--when", costly, "--hand", "20"])
+    fill(driver.find_element(By.ID, "deck"), {"hand": "20"})
+    check(f"{width} px: a condition too costly for the hand typed: the refusal under the typed field",
+          shows_within(driver, lambda d: shown_fault(d)[0] == [["when", f"1行目：{fault['problem']}"]]
+                       and d.find_element(By.ID, "results-status").text != "")
+          and "計算が多すぎます" in fault["problem"], str(shown_fault(driver)))
     # Groups without a condition: the standard results, and no message that names an option.
     open_page(driver, address_of("4,12,14,10", ["A=3@low_level"], [], "5"))
     expected, _ = native_table("4,12,14,10", "5")
