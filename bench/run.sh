@@ -171,12 +171,26 @@ words_row "a condition true for every hand, 12 parts, 256 combinations, hands 1-
   --when 'G0>=0|G1>=0|G2>=0|G3>=0|G4>=0|G5>=0|G6>=0|G7>=0|high_level>=0|low_level>=0|spells>=0|traps>=0'
 sixteen=()
 for i in $(seq 0 15); do sixteen+=(--group "G$i=3@${kinds[i % 4]}"); done
+# Seconds and peak memory of a count, or of its refusal as too costly (status 2).
+counted_or_refused() {
+  local status=0
+  "$program" "$@" >/dev/null 2>&1 || status=$?
+  local memory
+  memory=$(group "$(/usr/bin/time -f '%M' "$program" "$@" 2>&1 >/dev/null | tail -1)")
+  echo "$([ "$status" = 2 ] && echo "refused in ")$(seconds "$@") s, $memory KiB"
+}
 slowest_words=(--deck 15,15,15,15 "${sixteen[@]}" --hand 20 --format csv --when 'distinct(G12,G13,G1,G11,G5,G3,G10)!=4&G14+G7+2*spells!=traps+2*G8+3|2*G14+G7+2*low_level=G15+3*G4+G12+G9+2|G12+spells+G8+G3>high_level+1&distinct(G14,G0,G1,G12,G7,G3,G6,G8,G13,G5,G11,G9,G15,G2,G4,G10)=6|2*G12+G11+1*traps+1*G5=low_level+1*G4+3*G10+3*G7+0')
-echo "| 16 groups, 20 cards: weights, both sides and distinct over 16 groups, the slowest found once (33.6 s before the hash of a state folded in every byte) | not measured | $(seconds "${slowest_words[@]}") s, $(group "$(/usr/bin/time -f '%M' "$program" "${slowest_words[@]}" 2>&1 >/dev/null | tail -1)") KiB | within 0.25 s and 64 MiB |"
+echo "| 16 groups, 20 cards: weights, both sides and distinct over 16 groups, the slowest found once (33.6 s before the hash of a state folded in every byte, 0.32 s before the work was bounded) | not measured | $(counted_or_refused "${slowest_words[@]}") | within 0.25 s and 64 MiB |"
 # The slowest that bench/search.py (words, 240 s, seed 7) found once many states went through
 # the ways of the pieces left as bits: its states pass the budget with 8 pieces left.
 widest_words=(--deck 15,15,15,15 "${sixteen[@]}" --hand 20 --format csv --when '2*high_level+G15+1*G13+G2<=traps+G5+2*G4+G11+0|G15+3*G6+high_level=3*G8+G7+G5+3|distinct(G9,G8,G7,G4,G15)=4|1*traps+low_level+3*G13>1*high_level+3|1*G5+G9+G8+2*G1>3*G10+2*G0+2*G6+3|distinct(G12,G0,G1,G10,G11,G4,G14,G5,G9)=5')
-echo "| 16 groups, 20 cards: weights, both sides and distinct of 5 and 9 groups, the slowest found since | not measured | $(seconds "${widest_words[@]}") s, $(group "$(/usr/bin/time -f '%M' "$program" "${widest_words[@]}" 2>&1 >/dev/null | tail -1)") KiB | within 0.25 s and 64 MiB |"
+echo "| 16 groups, 20 cards: weights, both sides and distinct of 5 and 9 groups, a slow one found since (0.59 s before the work was bounded) | not measured | $(counted_or_refused "${widest_words[@]}") | within 0.25 s and 64 MiB |"
+# The slowest that bench/search.py (words, 240 s, seed 7) found before the work was bounded.
+costliest_words=(--deck 15,15,15,15 "${sixteen[@]}" --hand 20 --format csv --when '1*traps+1*G1+spells!=high_level+low_level+G3+G13+0&1*G7+G5+3*G15+G14>1*G15+2*G0+3|distinct(G8,G7,G14,G1,G12,G11,G3)!=5|G7+G11+2*G8<=G1+2*G6+G15+G0+0&2*G4+1*traps<=G9+high_level+3|2*spells+G0+2*traps+G13<=2*high_level+2*G10+2*G1+2|1*G3+G14+G11<=1*G2+1')
+echo "| 16 groups, 20 cards: the slowest found before the work was bounded (1.5 s) | not measured | $(counted_or_refused "${costliest_words[@]}") | within 0.25 s and 64 MiB |"
+# The slowest count that bench/search.py (words, 240 s, seed 7) found once the work was bounded.
+bounded_words=(--deck 15,15,15,15 "${sixteen[@]}" --hand 20 --format csv --when 'distinct(G6,G15,G5,G2,G7,G4,G11,G1,G13,G10,G0,G9,G12,G8,G3)=2|apart(spells+G13>=1,G0+high_level>=1,G2+spells>=3,G4+traps+G14>=2)')
+echo "| 16 groups, 20 cards: the slowest count found since the work was bounded | not measured | $(counted_or_refused "${bounded_words[@]}") | within 0.25 s and 64 MiB |"
 
 # Count ranges: a sweep of 1 to 3 copies against the three runs that it stands for, and the
 # most combinations that one run takes.

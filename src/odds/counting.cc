@@ -171,12 +171,14 @@ constexpr double kProbeWorthIt = 100'000;
 
 // The work of the steps of a count, in about nanoseconds (as CountBudget::work weighs it): a
 // state's next piece worked out, and each of its nodes for each number of cards; each state
-// that this makes, into a table that merges states (large, so a place far in memory) or into
-// one that does not. Fitted to the time of the costliest counts that bench/search.py finds,
-// within a quarter either way.
+// that this makes, into a table that merges states (large, so a place far in memory, and
+// grown as it fills) or into one that does not. Fitted to the time of the costliest counts
+// that bench/search.py finds, within a third either way; a merged state weighs more than the
+// fit's 90, as the first pieces' states, which a count refused spends its work on, cost more
+// than those of a whole count on average.
 constexpr std::uint64_t kWorkOfAnExpansion = 100;
 constexpr std::uint64_t kWorkOfANode = 1;
-constexpr std::uint64_t kWorkOfAMergedState = 90;
+constexpr std::uint64_t kWorkOfAMergedState = 150;
 constexpr std::uint64_t kWorkOfAState = 50;
 
 // The values that a sum that counts its cards once can reach once k cards of a piece are
