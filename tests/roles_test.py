@@ -305,7 +305,8 @@ def check_too_costly():
     fault = json.loads(done.stderr)["error"]
     assert {k: fault[k] for k in ("option", "index", "value", "column", "problem")} == {
         "option": "--when", "index": 2, "value": condition, "column": None,
-        "problem": "too costly to count for a hand of 20 (a count takes at most 120000000 steps)"}, fault
+        "problem": "too costly to count for a hand of 20 (a count takes at most 120000000 steps; "
+                   "fewer names, comparisons or cards in the hand cost less)"}, fault
 
 
 def main():

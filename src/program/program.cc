@@ -125,15 +125,17 @@ CommandLineFault tooCostly(const TableRequest& request, const TablesWritten& wri
   const std::string hand = text::decimal(written.handSize);
   const std::string most = std::to_string(kMaxCountWork);
   CommandLineFault fault;
-  fault.problem = {
-      "too costly to count for a hand of " + hand + " (a count takes at most " + most + " steps)",
-      "手札" + hand + "枚では計算が多すぎます（1回の計算は" + most + "ステップまで）"};
-  fault.line = {"in --when " + quoted + ": too costly to count for a hand of " + hand +
-                    " out of the deck " + deck + " (a count takes at most " + most +
-                    " steps; fewer names, comparisons or cards in the hand cost less)",
-                "--when " + quoted + "：手札" + hand + "枚（デッキ " + deck +
-                    "）では計算が多すぎます（1回の計算は" + most +
-                    "ステップまで。名前、比較、手札の枚数を減らすと軽くなります）"};
+  const text::Message easier = {"fewer names, comparisons or cards in the hand cost less",
+                                "名前、比較、手札の枚数を減らすと軽くなります"};
+  fault.problem = {"too costly to count for a hand of " + hand + " (a count takes at most " + most +
+                       " steps; " + easier.english + ")",
+                   "手札" + hand + "枚では計算が多すぎます（1回の計算は" + most + "ステップまで。" +
+                       easier.japanese + "）"};
+  fault.line = {
+      "in --when " + quoted + ": too costly to count for a hand of " + hand + " out of the deck " +
+          deck + " (a count takes at most " + most + " steps; " + easier.english + ")",
+      "--when " + quoted + "：手札" + hand + "枚（デッキ " + deck +
+          "）では計算が多すぎます（1回の計算は" + most + "ステップまで。" + easier.japanese + "）"};
   fault.option = "--when";
   fault.index = written.condition + 1;
   fault.value = condition;
