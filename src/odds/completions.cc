@@ -17,7 +17,7 @@ constexpr std::size_t kRunWords = kMaxWaysOfAState / kBits + 1;
 
 // The work of a state's count, in about nanoseconds: the count, a node over a word of ways, and
 // a run of alike ways.
-constexpr std::uint64_t kWorkOfACount = 100;
+constexpr std::uint64_t kWorkOfACount = 80;
 constexpr std::uint64_t kWorkOfAWord = 1;
 constexpr std::uint64_t kWorkOfARun = 5;
 

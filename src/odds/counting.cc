@@ -171,15 +171,16 @@ constexpr double kProbeWorthIt = 100'000;
 
 // The work of the steps of a count, in about nanoseconds (as CountBudget::work weighs it): a
 // state's next piece worked out, and each of its nodes for each number of cards; each state
-// that this makes, into a table that merges states (large, so a place far in memory, and
-// grown as it fills) or into one that does not. Fitted to the time of the costliest counts
-// that bench/search.py finds, within a third either way; a merged state weighs more than the
-// fit's 90, as the first pieces' states, which a count refused spends its work on, cost more
-// than those of a whole count on average.
-constexpr std::uint64_t kWorkOfAnExpansion = 100;
+// that this makes, into a table that merges states, a small one or a large one (whose places
+// lie far apart in memory), or into one that does not. Fitted to the time of the costliest
+// counts that bench/search.py finds, and of the slow ones it found once, at hands of 12 to 20:
+// within a third either way.
+constexpr std::uint64_t kWorkOfAnExpansion = 60;
 constexpr std::uint64_t kWorkOfANode = 1;
-constexpr std::uint64_t kWorkOfAMergedState = 150;
-constexpr std::uint64_t kWorkOfAState = 50;
+constexpr std::uint64_t kWorkOfAMergedState = 80;
+constexpr std::uint64_t kWorkOfAStateOfALargeTable = 150;
+constexpr std::size_t kLargeTable = std::size_t{1} << 14;
+constexpr std::uint64_t kWorkOfAState = 30;
 
 // The values that a sum that counts its cards once can reach once k cards of a piece are
 // taken, for each k of a set: from low(k) = value + step k, step being 1 when the sum counts
@@ -467,8 +468,10 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
       neededSums[static_cast<std::size_t>(std::countr_zero(kept))] |= std::uint32_t{1} << node.sum;
     }
   }
-  work_ += (into.merges() ? kWorkOfAMergedState : kWorkOfAState) *
-           static_cast<std::uint64_t>(std::popcount(open));
+  const std::uint64_t stateWork = !into.merges()                       ? kWorkOfAState
+                                  : into.states().size() < kLargeTable ? kWorkOfAMergedState
+                                                                       : kWorkOfAStateOfALargeTable;
+  work_ += stateWork * static_cast<std::uint64_t>(std::popcount(open));
   for (Cards each = open; each != 0; each &= each - 1) {
     const int k = std::countr_zero(each);
     State moved = state;

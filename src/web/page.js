@@ -711,7 +711,9 @@ function formChanged() {
     if (state.listFault) {
       markAnswer(false, "デッキリストに直すところがあるので、前の答えのままです。");
     } else if (state.workers.table !== null && state.described !== null) {
-      showResults(formRequest(), true);
+      const request = formRequest();
+      request.check = check;  // the values it was made of, for a fault of its run
+      showResults(request, true);
     }
   }, LIVE_DELAY_MS);
 }
@@ -917,9 +919,9 @@ function showAnswer(request) {
 
 // Runs the program for request, its tables kept in the Worker under keep, or parsed when parse;
 // returns its answer, or shows its fault (under its field; when typing, with the answer marked
-// out of date and nothing moved, the fault too, as the check cannot see a fault that only the
-// count finds, such as one too costly) and returns null; null too when a later request has come
-// meanwhile, which shows nothing.
+// out of date and nothing moved, the fault too while the values are still those of the request,
+// as the check cannot see a fault that only the count finds, such as one too costly) and returns
+// null; null too when a later request has come meanwhile, which shows nothing.
 async function runOrShow(request, args, keep, parse) {
   try {
     const jsonLines = [...args, "--format", "jsonl"];
@@ -930,7 +932,7 @@ async function runOrShow(request, args, keep, parse) {
     if (run.status === 0) return run;
     if (request.live) {
       markAnswer(false, "フォームに直すところがあるので、前の答えのままです。");
-      placeFault(run.fault, request);
+      if (request.check === state.check) placeFault(run.fault, request);
       return null;
     }
     clearFaults();
