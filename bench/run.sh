@@ -189,7 +189,7 @@ echo "| 16 groups, 20 cards: weights, both sides and distinct of 5 and 9 groups,
 costliest_words=(--deck 15,15,15,15 "${sixteen[@]}" --hand 20 --format csv --when '1*traps+1*G1+spells!=high_level+low_level+G3+G13+0&1*G7+G5+3*G15+G14>1*G15+2*G0+3|distinct(G8,G7,G14,G1,G12,G11,G3)!=5|G7+G11+2*G8<=G1+2*G6+G15+G0+0&2*G4+1*traps<=G9+high_level+3|2*spells+G0+2*traps+G13<=2*high_level+2*G10+2*G1+2|1*G3+G14+G11<=1*G2+1')
 echo "| 16 groups, 20 cards: the slowest found before the work was bounded (1.5 s) | not measured | $(counted_or_refused "${costliest_words[@]}") | within 0.25 s and 64 MiB |"
 # The slowest count that bench/search.py (words, 240 s, seed 7) found once the work was bounded.
-bounded_words=(--deck 15,15,15,15 "${sixteen[@]}" --hand 20 --format csv --when 'distinct(G6,G15,G5,G2,G7,G4,G11,G1,G13,G10,G0,G9,G12,G8,G3)=2|apart(spells+G13>=1,G0+high_level>=1,G2+spells>=3,G4+traps+G14>=2)')
+bounded_words=(--deck 15,15,15,15 "${sixteen[@]}" --hand 20 --format csv --when '2*G2+G14+spells>3*G7+G15+1*G1+G8+1|1*G10+G9+high_level+G2=1*traps+G9+0|3*G10+G3<=spells+low_level+1|distinct(G8,G9,G11,G6,G4,G14,G7,G1,G0,G2)=6|G12+2*G8+G10=3*G0+2*traps+0|1*G2>1*G10+2*G12+2*G15+3|1*G12+3*spells=traps+low_level+G12+G4+0|G4+G14=G4+G6+G1+1')
 echo "| 16 groups, 20 cards: the slowest count found since the work was bounded | not measured | $(counted_or_refused "${bounded_words[@]}") | within 0.25 s and 64 MiB |"
 
 # Count ranges: a sweep of 1 to 3 copies against the three runs that it stands for, and the
