@@ -68,6 +68,16 @@ def check_example_tallies():
     (tally,) = table["tallies"]
     assert tally["sum"] == "distinct(妨害)" and tally["mean"] == "5283/4940", tally
     assert tally["mean_decimal"] == 1.0694 and table["results"] == [], tally
+    # Two tallies beside a condition: one JSON object, the same a line of JSON Lines, and in the
+    # text a blank line before each tally's heading.
+    both = EXAMPLE + ["--when", "traps>=1", "--tally", "traps", "--tally", "distinct(妨害)",
+                      "--hand", "5"]
+    table = json.loads(run(both + ["--format", "json"]).stdout)[0]
+    assert [t["sum"] for t in table["tallies"]] == ["traps", "distinct(妨害)"], table
+    assert [r["hands"] for r in table["results"]] == [515502], table
+    assert json.loads(run(both + ["--format", "jsonl"]).stdout) == table
+    text = run(["-u", *both]).stdout.decode("utf-8")
+    assert "1.3\n\n集計：traps\n" in text and "（1.2500）\n\n集計：distinct(妨害)\n" in text, text
 
 
 def check_random_tallies(trials):
