@@ -70,7 +70,7 @@ struct CountBudget {
   std::size_t bitsFrom = 256;
   std::size_t ways = 4096;
   // The most work of the count, in steps of about a nanosecond each (kMaxCountWork): a state
-  // settled weighs about a hundred, a comparison worked out over 64 ways of the pieces left one.
+  // settled weighs 60 to 150, a comparison worked out over 64 ways of the pieces left one.
   std::uint64_t work = kMaxCountWork;
 };
 inline constexpr std::size_t kMaxWaysOfAState = 4096;
