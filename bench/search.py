@@ -26,7 +26,7 @@ import time
 
 
 def describe(program):
-    described = subprocess.run([program, "--help", "--format", "json"], stdin=subprocess.DEVNULL,
+    described = subprocess.run([program, "--describe"], stdin=subprocess.DEVNULL,
                                capture_output=True, check=True).stdout
     return json.loads(described)
 

@@ -25,6 +25,12 @@ Options parse(const std::vector<std::string>& words) {
   return parseOptions(arguments);
 }
 
+// The first fault of a command line, or an empty one when it has none.
+const CommandLineFault& firstFault(const Options& options) {
+  static const CommandLineFault none;
+  return options.faults.empty() ? none : options.faults.front();
+}
+
 // A count is digits only: a letter or a sign whose code less '0' lands in range is no digit.
 TEST(WholeNumbers, AreRunsOfDigitsInRange) {
   struct Case {
@@ -61,14 +67,14 @@ TEST(Options, DecksAndHandsAreDigitsOnly) {
   for (const char* deck : {"4,12,14,A", "4,12,14,:", "4,12,1A,10", "4,12,14,1O"}) {
     const Options options = parse({"--deck", deck});
     EXPECT_EQ(options.action, Options::Action::refuse) << deck;
-    EXPECT_TRUE(options.error.line.english.starts_with("invalid card count"))
-        << options.error.line.english;
+    EXPECT_TRUE(firstFault(options).line.english.starts_with("invalid card count"))
+        << firstFault(options).line.english;
   }
   for (const char* hand : {"A", "5,:", "1-A", "O"}) {
     const Options options = parse({"--deck", "4,12,14,10", "--hand", hand});
     EXPECT_EQ(options.action, Options::Action::refuse) << hand;
-    EXPECT_TRUE(options.error.line.english.starts_with("invalid hand size"))
-        << options.error.line.english;
+    EXPECT_TRUE(firstFault(options).line.english.starts_with("invalid hand size"))
+        << firstFault(options).line.english;
   }
 }
 
@@ -103,24 +109,35 @@ TEST(Options, ActionsAndFaults) {
       {{"-u"}, dialogue, ""},
       {{"--cp932", "--utf-8"}, dialogue, ""},
       {{"--help"}, help, ""},
-      {{"-h"}, help, ""},
-      {{"-uh"}, help, ""},
+      {{"-h"}, synopsis, ""},
+      {{"-uh"}, synopsis, ""},
+      {{"-h", "--help"}, help, ""},
       {{"--version", "--help"}, help, ""},
       {{"--version"}, version, ""},
       {{"--deck", "4,12,14,10"}, table, ""},
       {{"--deck", "4,12,14,10", "--help"}, help, ""},
       {{"--version", "--deck", "4,12,14,10", "--format", "csv"}, version, ""},
-      {{"--help", "--format", "json"}, describe, ""},
-      {{"--format=json", "-h", "--version"}, describe, ""},
-      {{"--help", "--format", "csv"}, refuse, "--format needs --deck"},
-      {{"--help", "--format", "json", "--hand", "5"}, describe, ""},
-      {{"--deck", "4,12,14,10", "--help", "--format", "json"}, describe, ""},
-      {{"--deck", "4,12,14,10", "--help", "--format", "jsonl"}, describe, ""},
-      {{"--deck", "4,12,14,10", "--help", "--format", "text"}, help, ""},
+      // Help is written whatever else the line holds, faults included.
+      {{"--help", "--format", "json"}, help, ""},
+      {{"--format", "csv", "--help"}, help, ""},
+      {{"--help", "--deck", "4,12,14,9"}, help, ""},
+      {{"--bogus", "-h"}, synopsis, ""},
+      {{"--describe"}, describe, ""},
+      {{"--describe", "--format", "json"}, describe, ""},
+      {{"--describe", "--format", "jsonl", "--hand", "5"}, describe, ""},
+      {{"--deck", "4,12,14,10", "--describe"}, describe, ""},
+      {{"--describe", "--version"}, describe, ""},
+      {{"--describe", "--format", "csv"}, refuse, "--describe writes JSON"},
+      {{"--check"}, check, ""},
+      {{"--check", "--deck", "4,12,14,10", "--hand", "5、6"}, check, ""},
+      {{"--check", "--deck", "4,12,14,9"}, refuse, "a deck of 39 cards"},
+      {{"--deck", "4,12,14,10", "--max-work", "1"}, table, ""},
+      {{"--deck", "4,12,14,10", "--max-work", "0"}, refuse, "invalid work '0'"},
+      {{"--deck", "4,12,14,10", "--max-work", "5000000001"}, refuse, "invalid work"},
       {{"--bogus"}, refuse, "unknown option '--bogus' (see 'zanberg --help')"},
       {{"-x"}, refuse, "unknown option '-x' (see 'zanberg --help')"},
       {{"-ux"}, refuse, "unknown option '-x' (see 'zanberg --help')"},
-      {{"--help", "--bogus"}, refuse, "unknown option '--bogus'"},
+      {{"--help", "--bogus"}, help, ""},
       {{"--utf"}, refuse, "unknown option '--utf'"},
       {{"deck.txt"}, refuse, "unexpected argument 'deck.txt' (see 'zanberg --help')"},
       {{"-"}, refuse, "unexpected argument '-'"},
@@ -160,11 +177,12 @@ TEST(Options, ActionsAndFaults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     const Options options = parse(c.arguments);
-    EXPECT_EQ(options.action, c.action) << options.error.line.english;
+    EXPECT_EQ(options.action, c.action) << firstFault(options).line.english;
     if (c.action != refuse) continue;
-    EXPECT_TRUE(options.error.line.english.starts_with(c.error)) << options.error.line.english;
-    EXPECT_TRUE(options.error.line.english.ends_with(" (see 'zanberg --help')"))
-        << options.error.line.english;
+    EXPECT_TRUE(firstFault(options).line.english.starts_with(c.error))
+        << firstFault(options).line.english;
+    EXPECT_TRUE(firstFault(options).line.english.ends_with(" (see 'zanberg --help')"))
+        << firstFault(options).line.english;
   }
   // The last of -u and --cp932 wins.
   EXPECT_EQ(parse({"--cp932", "-u"}).encoding, text::Encoding::utf8);
@@ -172,11 +190,69 @@ TEST(Options, ActionsAndFaults) {
   EXPECT_EQ(parse({}).encoding, std::nullopt);
 }
 
+// Every fault found in one reading, in the order of the command line; a faulty group stands
+// by its name for the conditions that name it, which are read for their own faults.
+TEST(Options, FindsEveryFaultInTheOrderOfTheCommandLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> faults;  // the start of each fault's line, in order
+  };
+  std::vector<std::string> tooManyConditions = {"--deck", "4,12,14,10"};
+  for (int i = 0; i < 65; ++i)
+    tooManyConditions.insert(tooManyConditions.end(), {"--when", "traps>=1"});
+  std::vector<std::string> tooManyTallies = {"--deck", "4,12,14,10"};
+  for (int i = 0; i < 17; ++i) tooManyTallies.insert(tooManyTallies.end(), {"--tally", "traps"});
+  const Case cases[] = {
+      {{"--hand", "0", "--deck", "4,12,14,x", "--bogus"},
+       {"invalid hand size '0'", "invalid card count 'x' in --deck", "unknown option '--bogus'"}},
+      // A group at fault by its count: the condition that names it has no fault of its own.
+      {{"--deck", "4,12,14,10", "--group", "A=x@spells", "--when", "A>=1", "--when", "B>=1"},
+       {"invalid card count 'x' in --group", "in --when 'B>=1': unknown name 'B'"}},
+      {{"--deck", "4,12,14,10", "--role", "R=X", "--when", "R>=1 &"},
+       {"in --role 'R=X': unknown member 'X'", "in --when 'R>=1 &': a comparison expected"}},
+      // A deck at fault: the other options are still read.
+      {{"--deck", "4,12,14,9", "--group", "A=3@spells", "--when", "A>=1 |", "--hand", "5"},
+       {"a deck of 39 cards", "in --when 'A>=1 |'"}},
+      {{"--deck", "4,12,14,10", "--deck", "4,12,14,70", "--deck", "4,12,14,9"},
+       {"invalid card count '70' in --deck", "a deck of 39 cards"}},
+      {{"--group", "A=3@spells", "--hand", "5", "--format", "csv"},
+       {"--group needs --when or --tally", "--hand needs --deck", "--format needs --deck"}},
+      {tooManyConditions, {"more than 64 conditions"}},
+      {tooManyTallies, {"more than 16 tallies"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const Options options = parse(c.arguments);
+    EXPECT_EQ(options.action, Options::Action::refuse);
+    ASSERT_EQ(options.faults.size(), c.faults.size());
+    for (std::size_t i = 0; i < c.faults.size(); ++i) {
+      EXPECT_TRUE(options.faults[i].line.english.starts_with(c.faults[i]))
+          << options.faults[i].line.english;
+    }
+  }
+  // As many as a run takes are read.
+  tooManyConditions.resize(tooManyConditions.size() - 2);
+  EXPECT_EQ(parse(tooManyConditions).table.conditions.size(), 64u);
+  tooManyTallies.resize(tooManyTallies.size() - 2);
+  EXPECT_EQ(parse(tooManyTallies).table.tallies.size(), 16u);
+}
+
+// Lists of counts and hands as a Japanese keyboard types them, "、" separating them as ","
+// does; a hand size given twice is counted once.
+TEST(Options, ListCommasAndRepeatedHands) {
+  const Options options = parse({"--deck", "4、12、14、10", "--hand", "6、5,５－６,1"});
+  ASSERT_EQ(options.action, Options::Action::table) << firstFault(options).line.english;
+  EXPECT_EQ(options.table.decks[0].lowest().size(), 40);
+  EXPECT_EQ(options.table.handSizes, (std::vector<int>{6, 5, 1}));
+  EXPECT_EQ(parse({"--deck", "4,12,14,10", "--hand", "5、"}).action, Options::Action::refuse);
+  EXPECT_EQ(parse({"--deck", "4、、12,14,10"}).action, Options::Action::refuse);
+}
+
 TEST(Options, GroupsAndConditionsInTheOrderGiven) {
   const Options options =
       parse({"--group", "B=2@spells", "--when", " A>=1 | B>=1 ", "--deck", "4,12,14,10",
              "--group=A=03@low_level", "--when=traps>=1", "--deck", "4 12 20 10"});
-  ASSERT_EQ(options.action, Options::Action::table) << options.error.line.english;
+  ASSERT_EQ(options.action, Options::Action::table) << firstFault(options).line.english;
   ASSERT_EQ(options.table.groups.size(), 2u);
   EXPECT_EQ(options.table.groups[0].name, "B");
   EXPECT_EQ(options.table.groups[0].group.count, 2);
@@ -204,7 +280,7 @@ TEST(Options, RefusesBadGroupsAndConditions) {
   std::vector<std::string> tooManyGroups = with({"--when", "G0>=1"});
   for (int i = 0; i < 17; ++i) {
     tooManyGroups.push_back("--group");
-    tooManyGroups.push_back("G" + std::to_string(i) + "=1@spells");
+    tooManyGroups.push_back("G" + std::to_string(i) + "=0@spells");
   }
   std::vector<std::string> tooManyRoles = with({"--when", "R0>=1"});
   for (int i = 0; i < 9; ++i) {
@@ -212,7 +288,8 @@ TEST(Options, RefusesBadGroupsAndConditions) {
     tooManyRoles.push_back("R" + std::to_string(i) + "=spells");
   }
   const Case cases[] = {
-      {with({"--group", "A=3@low_level"}), "--group needs --when (see 'zanberg --help')"},
+      {with({"--group", "A=3@low_level"}),
+       "--group needs --when or --tally (see 'zanberg --help')"},
       {{"--when", "traps>=1"}, "--when needs --deck (see 'zanberg --help')"},
       {{"--group", "A=3@low_level", "--when", "A>=1"},
        "--when needs --deck (see 'zanberg --help')"},
@@ -224,16 +301,22 @@ TEST(Options, RefusesBadGroupsAndConditions) {
       // The first fault of the conditions, in the order given.
       {with({"--when", "traps>=1", "--when", "traps>", "--when", "("}),
        "in --when 'traps>': a name or a count expected at column 7"},
+      // A group that alone holds more cards than its kind is its own fault; groups that only
+      // together do are the deck's.
       {with({"--group", "A=13@low_level", "--when", "A>=1"}),
-       "the groups of low_level hold 13 cards, more than the 12 of the deck 4,12,14,10 (see "
-       "'zanberg --help')"},
+       "in --group 'A=13@low_level': 13 cards, more than the 12 low_level of the deck "
+       "4,12,14,10 (see 'zanberg --help')"},
       {with({"--group", "A=7@low_level", "--group", "B=6@low_level", "--when", "A>=1"}),
        "the groups of low_level hold 13 cards, more than the 12 of the deck 4,12,14,10 (see "
        "'zanberg --help')"},
       // Every deck holds the groups.
       {{"--deck", "4,12,14,10", "--deck", "4,2,24,10", "--group", "A=3@low_level", "--when",
         "A>=1"},
-       "the groups of low_level hold 3 cards, more than the 2 of the deck 4,2,24,10 (see "
+       "in --group 'A=3@low_level': 3 cards, more than the 2 low_level of the deck 4,2,24,10 "
+       "(see 'zanberg --help')"},
+      {{"--deck", "4,12,14,10", "--deck", "4,6,24,10", "--group", "A=3@low_level", "--group",
+        "B=4@low_level", "--when", "A>=1"},
+       "the groups of low_level hold 7 cards, more than the 6 of the deck 4,6,24,10 (see "
        "'zanberg --help')"},
       {with({"--group", "A=3@low_level", "--group", "A=1@spells", "--when", "A>=1"}),
        "the group name 'A' given twice (see 'zanberg --help')"},
@@ -262,7 +345,7 @@ TEST(Options, RefusesBadGroupsAndConditions) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     const Options options = parse(c.arguments);
     EXPECT_EQ(options.action, Options::Action::refuse);
-    EXPECT_EQ(options.error.line.english, c.error);
+    EXPECT_EQ(firstFault(options).line.english, c.error);
   }
 }
 
@@ -323,8 +406,8 @@ TEST(Options, NameEachFaultInBothLanguages) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     const Options options = parse(c.arguments);
     EXPECT_EQ(options.action, Options::Action::refuse);
-    const std::string& english = options.error.line.english;
-    const std::string& japanese = options.error.line.japanese;
+    const std::string& english = firstFault(options).line.english;
+    const std::string& japanese = firstFault(options).line.japanese;
     EXPECT_FALSE(english.empty());
     EXPECT_TRUE(std::any_of(japanese.begin(), japanese.end(),
                             [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
@@ -332,15 +415,15 @@ TEST(Options, NameEachFaultInBothLanguages) {
     EXPECT_EQ(english.find('\n'), std::string::npos);
     EXPECT_EQ(japanese.find('\n'), std::string::npos);
     // The fault alone, for a form, in both languages too.
-    EXPECT_FALSE(options.error.problem.english.empty()) << english;
-    EXPECT_FALSE(options.error.problem.japanese.empty()) << english;
+    EXPECT_FALSE(firstFault(options).problem.english.empty()) << english;
+    EXPECT_FALSE(firstFault(options).problem.japanese.empty()) << english;
     if (c.japanese != nullptr) {
       EXPECT_EQ(japanese, c.japanese);
     }
   }
   std::string seventeen = "traps>=1";
   for (int i = 1; i < 17; ++i) seventeen += "|traps>=1";
-  EXPECT_EQ(parse({"--deck", "4,12,14,10", "--when", seventeen}).error.line.japanese,
+  EXPECT_EQ(firstFault(parse({"--deck", "4,12,14,10", "--when", seventeen})).line.japanese,
             "--when '" + seventeen + "'：145文字目：比較が16個を超えています");
 }
 
@@ -429,11 +512,12 @@ TEST(PlayersWords, GroupNamesOfEveryScriptThatCp932Writes) {
     const Options options = parse({"--deck", "20,12,14,14", "--group", c.group, "--when", "罠>=1"});
     if (c.fault == nullptr) {
       EXPECT_EQ(options.action, Options::Action::table)
-          << c.group << ": " << options.error.line.english;
+          << c.group << ": " << firstFault(options).line.english;
       continue;
     }
     EXPECT_EQ(options.action, Options::Action::refuse) << c.group;
-    EXPECT_TRUE(options.error.line.english.starts_with(c.fault)) << options.error.line.english;
+    EXPECT_TRUE(firstFault(options).line.english.starts_with(c.fault))
+        << firstFault(options).line.english;
   }
 }
 
@@ -469,7 +553,7 @@ TEST(PlayersWords, FullWidthFormsReadAsTheirAsciiTwins) {
     ascii.insert(ascii.end(), {"--when", c.ascii});
     const Options a = parse(given);
     const Options b = parse(ascii);
-    ASSERT_EQ(a.action, Options::Action::table) << c.given << ": " << a.error.line.english;
+    ASSERT_EQ(a.action, Options::Action::table) << c.given << ": " << firstFault(a).line.english;
     ASSERT_EQ(b.action, Options::Action::table) << c.ascii;
     const std::vector<int> parts = deckParts(a.table.decks[0].lowest(), cardGroups(a.table.groups));
     for (const int hand : {1, 5, 20}) {
@@ -482,7 +566,7 @@ TEST(PlayersWords, FullWidthFormsReadAsTheirAsciiTwins) {
   }
   // The deck, the hands and a group's count in full-width forms.
   const Options wide = parse({"--deck", "４，１２，１４，１０", "--hand", "５，６－７"});
-  ASSERT_EQ(wide.action, Options::Action::table) << wide.error.line.english;
+  ASSERT_EQ(wide.action, Options::Action::table) << firstFault(wide).line.english;
   EXPECT_EQ(wide.table.decks[0].lowest().count(CardKind::spells), 14);
   EXPECT_EQ(wide.table.handSizes, (std::vector<int>{5, 6, 7}));
   // A range's dash as Japanese write it, the full-width tilde or the wave dash, in a deck, the
@@ -492,7 +576,7 @@ TEST(PlayersWords, FullWidthFormsReadAsTheirAsciiTwins) {
     const Options ranged =
         parse({"--deck", "4,12,14,10" + d + "11", "--hand", "5" + d + "6", "--group",
                "初動=1" + d + "3@下級モンスター", "--when", "初動>=1"});
-    ASSERT_EQ(ranged.action, Options::Action::table) << ranged.error.line.english;
+    ASSERT_EQ(ranged.action, Options::Action::table) << firstFault(ranged).line.english;
     EXPECT_EQ(ranged.table.decks[0].counts[3].high, 11);
     EXPECT_EQ(ranged.table.handSizes, (std::vector<int>{5, 6}));
     EXPECT_EQ(ranged.table.groups[0].counts.low, 1);
@@ -500,8 +584,9 @@ TEST(PlayersWords, FullWidthFormsReadAsTheirAsciiTwins) {
   }
   // A column counts the characters of the condition as given.
   const Options fault = parse({"--deck", "4,12,14,10", "--when", "罠≧１｜"});
-  EXPECT_EQ(fault.error.line.english, "in --when '罠≧１｜': a comparison expected at column 5");
-  EXPECT_EQ(fault.error.column, 5u);
+  EXPECT_EQ(firstFault(fault).line.english,
+            "in --when '罠≧１｜': a comparison expected at column 5");
+  EXPECT_EQ(firstFault(fault).column, 5u);
 }
 
 // Every fault of the command line names its option, which of its values, the value and the
@@ -543,6 +628,12 @@ TEST(PlayersWords, FaultsThatAFormCanPlace) {
        "a whole number from 1 to 20, or a list of them and rising ranges, such as 5,7-9"},
       {{"--deck", "4,12,14,10", "--format", "xml"}, "--format", 1, 1, "text, csv, json or jsonl"},
       {{"--deck", "4,12,14,10", "--group", "A=13@low_level", "--when", "A>=1"},
+       "--group",
+       1,
+       3,
+       "13 cards, more than the 12 low_level of the deck 4,12,14,10"},
+      {{"--deck", "4,12,14,10", "--group", "A=7@low_level", "--group", "B=6@low_level", "--when",
+        "A>=1"},
        "--deck",
        1,
        std::nullopt,
@@ -554,7 +645,7 @@ TEST(PlayersWords, FaultsThatAFormCanPlace) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     const Options options = parse(c.arguments);
     ASSERT_EQ(options.action, Options::Action::refuse);
-    const CommandLineFault& fault = options.error;
+    const CommandLineFault& fault = firstFault(options);
     EXPECT_EQ(fault.option.value_or(""), c.option == nullptr ? "" : c.option);
     if (c.option != nullptr) {
       EXPECT_EQ(fault.index, c.index);

@@ -1,5 +1,5 @@
 """The program under test, for the tests in Python: one run of it, on no input, and what it says
-of its tables (zanberg --help --format json)."""
+of its tables (zanberg --describe)."""
 import json
 import os
 import subprocess
@@ -27,7 +27,7 @@ def run(arguments, status=0, env=None, timeout=120):
 
 def description():
     """What the tables take, as the program describes it."""
-    return json.loads(run(["--help", "--format", "json"]).stdout)
+    return json.loads(run(["--describe"]).stdout)
 
 
 def card_kinds():

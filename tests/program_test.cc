@@ -133,6 +133,7 @@ TEST(CommandLine, FollowsTheConventionsOfCommandLineTools) {
   const std::string quit = inputFile("quit", "4\n");
   const std::string dialogue = withPlatformLineEnds(testing::runDialogue("4\n"));
   const std::string usage = withPlatformLineEnds(zanberg::usage());
+  const std::string synopsis = withPlatformLineEnds(zanberg::synopsis());
   const std::string version = withPlatformLineEnds("zanberg " + std::string(kVersion) + "\n");
   struct Case {
     std::vector<std::string> arguments;
@@ -143,7 +144,12 @@ TEST(CommandLine, FollowsTheConventionsOfCommandLineTools) {
   const Case cases[] = {
       {{}, 0, dialogue, ""},
       {{"--help"}, 0, usage, ""},
-      {{"-uh"}, 0, usage, ""},
+      {{"-uh"}, 0, synopsis, ""},
+      // Help is written whatever else the command line holds.
+      {{"--format", "csv", "--help"}, 0, usage, ""},
+      {{"--help", "--deck", "4,12,14,9"}, 0, usage, ""},
+      {{"--check", "--deck", "4,12,14,10", "--hand", "5,6"}, 0, "", ""},
+      {{"--check", "--deck", "4,12,14,9"}, 2, "", "zanberg: a deck of 39 cards"},
       {{"--version"}, 0, version, ""},
       {{"--bogus"}, 2, "", "zanberg: unknown option '--bogus' (see 'zanberg --help')"},
       {{"deck.txt"}, 2, "", "zanberg: unexpected argument 'deck.txt' (see 'zanberg --help')"},
@@ -166,17 +172,71 @@ TEST(CommandLine, FollowsTheConventionsOfCommandLineTools) {
   }
 }
 
-// The usage as it is kept in tests/usage.txt: every option, the limits, the formats, the
-// encodings and the exit statuses; ASCII within 80 columns.
-TEST(CommandLine, UsageIsAsKept) {
-  const ProgramRun run = runProgram("", {"--help"});
-  ASSERT_EQ(run.exitCode, 0) << whyNoExitCode(run);
-  const std::string& help = run.output;
-  EXPECT_TRUE(help ==
-              withPlatformLineEnds(testing::readFile(ZANBERG_SOURCE_DIR "/tests/usage.txt")))
-      << help;
-  for (const char c : help) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "ASCII only";
-  for (const std::string& line : testing::splitLines(help)) EXPECT_LE(line.size(), 80u) << line;
+// The usage names every option, the synopsis too, briefly; both ASCII within 80 columns, as
+// a terminal of any encoding shows them.
+TEST(CommandLine, UsageAndSynopsisNameEveryOption) {
+  const ProgramRun help = runProgram("", {"--help"});
+  const ProgramRun brief = runProgram("", {"-h"});
+  ASSERT_EQ(help.exitCode, 0) << whyNoExitCode(help);
+  ASSERT_EQ(brief.exitCode, 0) << whyNoExitCode(brief);
+  const char* const options[] = {"-u, --utf-8", "--cp932", "-h, --help", "--version", "--describe",
+                                 "--check",     "--deck",  "--hand",     "--format",  "--group",
+                                 "--role",      "--when",  "--tally",    "--list",    "--max-work"};
+  for (const char* option : options) {
+    EXPECT_NE(help.output.find(std::string("\n  ") + (option[1] == '-' ? "    " : "") + option),
+              std::string::npos)
+        << option << " in --help";
+    EXPECT_NE(brief.output.find(option), std::string::npos) << option << " in -h";
+  }
+  // What a user looks up there: the limits, the formats, the exit statuses.
+  for (const char* words : {"1 to 20", "40 to 60", "text", "csv", "jsonl", "3 when"}) {
+    EXPECT_NE(help.output.find(words), std::string::npos) << words;
+  }
+  EXPECT_LE(testing::splitLines(brief.output).size(), 24u);
+  for (const std::string& text : {help.output, brief.output}) {
+    for (const char c : text) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "ASCII only";
+    for (const std::string& line : testing::splitLines(text)) EXPECT_LE(line.size(), 80u) << line;
+  }
+}
+
+// Every fault of a command line in one run, in its order, each a line of its own: as text,
+// and as JSON Lines for a form, which places each at its field; --check writes nothing more.
+TEST(CommandLine, NamesEveryFaultInOneRun) {
+  const std::vector<std::string> line = {
+      "--check", "--deck", "4,12,14,10", "--group", "A=13@low_level", "--group", "B=3@traps",
+      "--when",  "A>=1 |", "--when",     "B>=1",    "--hand",         "0"};
+  const ProgramRun text = runProgram("", line);
+  EXPECT_EQ(text.exitCode, 2) << whyNoExitCode(text);
+  EXPECT_EQ(text.output, "");
+  EXPECT_EQ(text.errors,
+            withPlatformLineEnds(
+                "zanberg: in --group 'A=13@low_level': 13 cards, more than the 12 low_level of "
+                "the deck 4,12,14,10 (see 'zanberg --help')\n"
+                "zanberg: in --when 'A>=1 |': a comparison expected at column 7\n"
+                "zanberg: invalid hand size '0': a whole number from 1 to 20, or a list of them "
+                "and rising ranges, such as 5,7-9 (see 'zanberg --help')\n"));
+  std::vector<std::string> jsonLine = line;
+  jsonLine.insert(jsonLine.end(), {"--format", "jsonl"});
+  const ProgramRun json = runProgram("", jsonLine);
+  EXPECT_EQ(json.exitCode, 2) << whyNoExitCode(json);
+  const std::vector<std::string> faults = testing::splitLines(json.errors);
+  ASSERT_EQ(faults.size(), 3u) << json.errors;
+  EXPECT_TRUE(faults[0].starts_with(
+      "{\"error\": {\"option\": \"--group\", \"index\": 1, \"value\": \"A=13@low_level\", "
+      "\"column\": 3,"))
+      << faults[0];
+  EXPECT_TRUE(faults[1].starts_with(
+      "{\"error\": {\"option\": \"--when\", \"index\": 1, \"value\": \"A>=1 |\", "
+      "\"column\": 7,"))
+      << faults[1];
+  EXPECT_TRUE(faults[2].starts_with("{\"error\": {\"option\": \"--hand\", \"index\": 1,"))
+      << faults[2];
+  // Without a fault, --check writes nothing and exits 0, the tables uncounted.
+  const ProgramRun sound =
+      runProgram("", {"--check", "--deck", "4,12,14,10", "--group", "A=3@low_level", "--when",
+                      "A>=1", "--hand", "1-20", "--format", "json"});
+  EXPECT_EQ(sound.exitCode, 0) << whyNoExitCode(sound);
+  EXPECT_EQ(sound.output + sound.errors, "");
 }
 
 // A failure of standard input or output: the output written so far stays, one line on

@@ -64,17 +64,27 @@ def arguments_of(options, conditions, hands, form):
 
 def combinations(options):
     """Every deck, in order, with its groups, each count one value: (deck, groups)."""
+    for combinations_of_deck in combinations_by_deck(options):
+        yield from combinations_of_deck
+
+
+def combinations_by_deck(options):
+    """For each deck, in order, its combinations (see combinations)."""
     groups = [value for option, value in options if option == "group"]
     for at, (option, deck) in enumerate(options):
-        if option != "deck":
-            continue
-        # The ranges in the order of the command line: the groups before, the deck, the others.
-        before = sum(1 for o, _ in options[:at] if o == "group")
-        digits = ([g[1] for g in groups[:before]] + deck + [g[1] for g in groups[before:]])
-        for values in itertools.product(*(range(lo, hi + 1) for lo, hi, _ in digits)):
-            group_counts = list(values[:before]) + list(values[before + 4:])
-            yield (list(values[before:before + 4]),
-                   [(g[0], n, g[2]) for g, n in zip(groups, group_counts)])
+        if option == "deck":
+            yield list(deck_combinations(options, groups, at, deck))
+
+
+def deck_combinations(options, groups, at, deck):
+    """The combinations of the deck at options[at], each as combinations gives it."""
+    # The ranges in the order of the command line: the groups before, the deck, the others.
+    before = sum(1 for o, _ in options[:at] if o == "group")
+    digits = ([g[1] for g in groups[:before]] + deck + [g[1] for g in groups[before:]])
+    for values in itertools.product(*(range(lo, hi + 1) for lo, hi, _ in digits)):
+        group_counts = list(values[:before]) + list(values[before + 4:])
+        yield (list(values[before:before + 4]),
+               [(g[0], n, g[2]) for g, n in zip(groups, group_counts)])
 
 
 def is_deck(deck, groups):
@@ -119,6 +129,9 @@ def check_sweeps():
     for _ in range(CASES):
         options, conditions, hands = random_case(rng)
         kept = [(deck, groups) for deck, groups in combinations(options) if is_deck(deck, groups)]
+        # Each deck is judged as it is alone: one that no combination makes a deck is refused.
+        no_deck = [combos for combos in combinations_by_deck(options)
+                   if not any(is_deck(deck, groups) for deck, groups in combos)]
         # A deck without a range is one deck: outside 40 to 60 cards it is refused.
         wrong = [sum(lo for lo, _, _ in deck) for option, deck in options
                  if option == "deck" and not any(r for _, _, r in deck)]
@@ -129,9 +142,11 @@ def check_sweeps():
                 done = run(words, status=2)
                 assert f"a deck of {wrong[0]} cards".encode() in done.stderr, done.stderr
                 continue
-            if not kept:
+            if no_deck:
                 done = run(words, status=2)
-                assert b"no combination of the counts is a deck" in done.stderr, done.stderr
+                assert any(words in done.stderr for words in (
+                    b"no combination of the counts is a deck", b"the groups of",
+                    b"cards, more than the")), done.stderr
                 continue
             apart = tables_apart(kept, conditions, hands, form)
             out = run(words).stdout.decode()
@@ -190,8 +205,17 @@ def check_faults():
     fault = json.loads(done.stderr)["error"]
     assert (fault["option"], fault["index"], fault["value"], fault["column"]) == (
         "--deck", 1, "4,12,1-2,10", None), fault
+    # Each deck is judged as it is alone, whatever the other decks hold: each that is no deck
+    # is a fault of its own, a deck without ranges too, beside one with them.
     done = run(["--format", "json", "--deck", "4,12,1-2,10", "--deck", "4,12,1-2,11"], status=2)
-    assert json.loads(done.stderr)["error"]["option"] is None, done.stderr
+    faults = [json.loads(line)["error"] for line in done.stderr.splitlines()]
+    assert [(f["option"], f["index"], f["value"]) for f in faults] == [
+        ("--deck", 1, "4,12,1-2,10"), ("--deck", 2, "4,12,1-2,11")], done.stderr
+    done = run(["--deck", "4,12,14-15,10", "--deck", "27,21,4,1", "--group", "A=5@traps",
+                "--when", "A>=1", "--format", "csv"], status=2)
+    assert done.stdout == b"" and done.stderr == (
+        b"zanberg: no combination of the counts is a deck of 40 to 60 cards that its groups fit: "
+        b"--deck 27,21,4,1 (see 'zanberg --help')\n"), done.stderr
     # Exactly 10,000 combinations, some left out, are one run.
     done = run(["--deck", "0-9,10-19,10-19,10-19", "--hand", "1", "--format", "csv"])
     rows = done.stdout.decode().splitlines()[1:]  # 9 rows for each deck of 40 to 60 cards

@@ -288,10 +288,10 @@ def check_random(trials):
 
 
 def check_too_costly():
-    """A count that would take more work than a count may is refused, after the tables before
-    it: one line naming the condition, the deck and the hand, status 2, in both languages and in
-    JSON (the costliest that a search found over 16 groups of 3 cards, at a hand of 20, takes
-    some eight times that work)."""
+    """A count that would take more work than --max-work allows is refused, after the tables
+    before it, written whole: one line naming the condition, the deck and the hand, status 3, in
+    both languages and in JSON. The costliest count that a search found, over 16 groups of 3
+    cards at a hand of 20, is answered at the default bound."""
     groups = [a for i in range(16) for a in ("--group", f"G{i}=3@{KINDS[i % 4]}")]
     condition = ("1*traps+1*G1+spells!=high_level+low_level+G3+G13+0&1*G7+G5+3*G15+G14>1*G15+2*G0+3|"
                  "distinct(G8,G7,G14,G1,G12,G11,G3)!=5|G7+G11+2*G8<=G1+2*G6+G15+G0+0&"
@@ -299,18 +299,26 @@ def check_too_costly():
                  "1*G3+G14+G11<=1*G2+1")
     arguments = ["--deck", "15,15,15,15", *groups, "--when", "traps>=1", "--when", condition,
                  "--hand", "5,20"]
+    answered = run([*arguments, "--format", "csv"])
+    rows = list(csv.DictReader(io.StringIO(answered.stdout.decode("ascii"))))
+    assert [(r["hand"], r["condition"]) for r in rows] == [
+        ("5", "traps>=1"), ("5", condition), ("20", "traps>=1"), ("20", condition)], rows
+    arguments += ["--max-work", "120000000"]
     english = program_run.ENGLISH
-    done = run([*arguments, "--format", "csv"], status=2, env=english)
+    done = run([*arguments, "--format", "csv"], status=3, env=english)
     rows = list(csv.DictReader(io.StringIO(done.stdout.decode("ascii"))))
     assert [(r["hand"], r["condition"]) for r in rows] == [("5", "traps>=1"), ("5", condition)], rows
     assert done.stderr == (f"zanberg: in --when '{condition}': too costly to count for a hand of 20 "
                            "out of the deck 15,15,15,15 (a count takes at most 120000000 steps; "
                            "fewer names, comparisons or cards in the hand cost less)\n").encode(), done.stderr
-    done = run(["-u", *arguments], status=2, env={**english, "LANG": "ja_JP.UTF-8"})
+    done = run(["-u", *arguments], status=3, env={**english, "LANG": "ja_JP.UTF-8"})
     assert done.stderr == (f"zanberg: --when '{condition}'：手札20枚（デッキ 15,15,15,15）では計算が"
                            "多すぎます（1回の計算は120000000ステップまで。名前、比較、手札の枚数を減らすと"
                            "軽くなります）\n").encode(), done.stderr.decode()
-    done = run([*arguments, "--format", "jsonl"], status=2, env=english)
+    # JSON is whole: its array closed after the tables before the refusal.
+    done = run([*arguments, "--format", "json"], status=3, env=english)
+    assert [table["hand"] for table in json.loads(done.stdout)] == [5], done.stdout
+    done = run([*arguments, "--format", "jsonl"], status=3, env=english)
     assert [table["hand"] for table in map(json.loads, done.stdout.splitlines())] == [5], done.stdout
     fault = json.loads(done.stderr)["error"]
     assert {k: fault[k] for k in ("option", "index", "value", "column", "problem")} == {

@@ -98,9 +98,9 @@ def main():
 
 
 def check_description():
-    """--help --format json: what the tables take and how they name things, for a program such as
+    """--describe: what the tables take and how they name things, for a program such as
     the page, which holds none of it; with a deck, the sizes of its combinations."""
-    described = json.loads(run("--help", "--format", "json"))
+    described = json.loads(run("--describe"))
     assert described["kinds"] == [
         {"id": "high_level", "name": "上級モンスター", "group": True, "counts": ["high_level"]},
         {"id": "low_level", "name": "下級モンスター", "group": True, "counts": ["low_level"]},
@@ -112,7 +112,7 @@ def check_description():
     assert described["limits"] == {"deck": [40, 60], "hand": [1, 20], "groups": 16, "list_cards": 28, "roles": 8,
                                    "name": 32, "condition": 256, "comparisons": 16,
                                    "weight": [1, 3], "needs": 4, "combinations": 10000,
-                                   "work": 120000000}, described
+                                   "work": 5000000000, "conditions": 64, "tallies": 16}, described
     assert described["hands"] == {"first": 5, "second": 6}, described
     assert described["results"] == [{"id": id, "name": NAMES[id]} for id in SUMMARY], described
     assert described["splits"] == "モンスター・魔法・罠", described
@@ -133,22 +133,22 @@ def check_description():
     assert described["formats"] == ["text", "csv", "json", "jsonl"], described
     assert "decks" not in described, described
     # Full-width forms fold as everywhere else; "①" is no count.
-    with_decks = json.loads(run("--deck", "４,12,14,10", "--deck", "4,12,1-5,10", "--help",
+    with_decks = json.loads(run("--deck", "４,12,14,10", "--deck", "4,12,10-15,10", "--describe",
                                 "--format", "jsonl"))
     whole = {"high_level": [4, 4], "low_level": [12, 12], "spells": [14, 14], "traps": [10, 10]}
     assert with_decks["decks"] == [
         {"size": [40, 40], "counts": whole, "left_out": []},
-        {"size": [27, 31], "counts": {**whole, "spells": [1, 5]}, "left_out": [
+        {"size": [36, 41], "counts": {**whole, "spells": [10, 15]}, "left_out": [
             {"deck": {"high_level": 4, "low_level": 12, "spells": s, "traps": 10, "size": 26 + s},
              "groups": [], "text": f"デッキ：上級モンスター4枚、下級モンスター12枚、魔法{s}枚、罠10枚"
                                    f"（計{26 + s}枚）：40枚から60枚ではないので省きました"}
-            for s in range(1, 6)]}], with_decks
+            for s in range(10, 14)]}], with_decks
     # The groups and roles as the program reads them, a kind by its Japanese name or a
     # full-width at sign, a range by its wave dash; the combinations whose groups overfill a
     # kind named as the text table names them.
     with_groups = json.loads(run("--deck", "4,12,14,10-11", "--group", "初動=1〜3@下級モンスター",
                                  "--group", "B=11＠traps", "--role", "R=初動,B", "--when", "R>=1",
-                                 "--help", "--format", "json"))
+                                 "--describe"))
     assert with_groups["groups"] == [{"name": "初動", "count": [1, 3], "kind": "low_level"},
                                      {"name": "B", "count": [11, 11], "kind": "traps"}], with_groups
     assert with_groups["roles"] == [{"name": "R", "members": ["初動", "B"]}], with_groups
@@ -156,7 +156,7 @@ def check_description():
     assert [(d["deck"]["traps"], [g["count"] for g in d["groups"]]) for d in left_out] == [
         (10, [1, 11]), (10, [2, 11]), (10, [3, 11])], left_out
     assert left_out[0]["text"].endswith("、B（罠11枚）：罠のグループがデッキの10枚を超えるので省きました"), left_out
-    refused = program_run.run(["--deck", "①,12,14,10", "--help", "--format", "json"], status=2)
+    refused = program_run.run(["--deck", "①,12,14,10", "--describe"], status=2)
     assert json.loads(refused.stderr)["error"]["option"] == "--deck", refused.stderr
 
 

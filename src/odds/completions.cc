@@ -6,6 +6,7 @@
 #include <cassert>
 
 #include "odds/choose.h"
+#include "odds/work.h"
 
 namespace zanberg::counting {
 
@@ -14,12 +15,6 @@ namespace {
 constexpr std::size_t kBits = 64;
 // The words that a run of kMaxWaysOfAState ways spans, wherever it starts.
 constexpr std::size_t kRunWords = kMaxWaysOfAState / kBits + 1;
-
-// The work of a state's count, in about nanoseconds: the count, a node over a word of ways, and
-// a run of alike ways.
-constexpr std::uint64_t kWorkOfACount = 80;
-constexpr std::uint64_t kWorkOfAWord = 1;
-constexpr std::uint64_t kWorkOfARun = 5;
 
 // The ways to take the pieces' cards told apart by how many of each, by their number of cards
 // up to handSize (the coefficients of the product of (1 + x + ... + x^size)), each at most
@@ -188,12 +183,12 @@ std::uint64_t Completions::count(const State& state, const Formula& formula,
   // The ways that leave the rest of the hand to the cards of no piece: a run of them.
   const std::size_t first = start_[static_cast<std::size_t>(std::max(0, left - rest_))];
   const std::size_t last = start_[static_cast<std::size_t>(left) + 1];
-  work += kWorkOfACount;
+  work += kWork.count;
   if (first == last) return 0;
   const std::size_t w0 = first / kBits;
   const std::size_t words = (last - 1) / kBits + 1 - w0;
   assert(words <= kRunWords);
-  work += kWorkOfAWord * formula.size * words;
+  work += kWork.word * formula.size * words;
 
   // For each node, the ways of the run for which it holds; a settled node stands for its
   // subtree, as in the states.
@@ -244,7 +239,7 @@ std::uint64_t Completions::count(const State& state, const Formula& formula,
   auto run = std::lower_bound(alike_.begin(), alike_.end(), first,
                               [](const Alike& alike, std::size_t j) { return alike.first < j; });
   for (; run->first < last; ++run) {
-    work += kWorkOfARun;
+    work += kWork.run;
     const std::size_t bits = held(run->first, (run + 1)->first);
     hands += bits * run->ways * restWays_[static_cast<std::size_t>(left - run->cards)];
   }

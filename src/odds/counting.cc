@@ -15,6 +15,7 @@
 #include "odds/part_order.h"
 #include "odds/pieces.h"
 #include "odds/state_table.h"
+#include "odds/work.h"
 
 namespace zanberg {
 
@@ -168,19 +169,6 @@ using ForEachCount = std::array<Value, kMaxHandCards + 1>;
 // order it finds is taken as it is, as the states stay too few for the choice to matter.
 constexpr std::size_t kProbeSample = 128;
 constexpr double kProbeWorthIt = 100'000;
-
-// The work of the steps of a count, in about nanoseconds (as CountBudget::work weighs it): a
-// state's next piece worked out, and each of its nodes for each number of cards; each state
-// that this makes, into a table that merges states, a small one or a large one (whose places
-// lie far apart in memory), or into one that does not. Fitted to the time of the costliest
-// counts that bench/search.py finds, and of the slow ones it found once, at hands of 12 to 20:
-// within a third either way.
-constexpr std::uint64_t kWorkOfAnExpansion = 60;
-constexpr std::uint64_t kWorkOfANode = 1;
-constexpr std::uint64_t kWorkOfAMergedState = 80;
-constexpr std::uint64_t kWorkOfAStateOfALargeTable = 150;
-constexpr std::size_t kLargeTable = std::size_t{1} << 14;
-constexpr std::uint64_t kWorkOfAState = 30;
 
 // The values that a sum that counts its cards once can reach once k cards of a piece are
 // taken, for each k of a set: from low(k) = value + step k, step being 1 when the sum counts
@@ -378,10 +366,10 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
   // Enough cards must be left for the rest of the hand.
   const int least = std::max(0, left - after.inAll);
   const int most = std::min(piece.size, left);
-  work_ += kWorkOfAnExpansion;
+  work_ += kWork.expansion;
   if (least > most) return;
   const Cards all = ((Cards{2} << most) - 1) & ~((Cards{1} << least) - 1);
-  work_ += kWorkOfANode * formula_.size * static_cast<std::uint64_t>(std::popcount(all));
+  work_ += kWork.node * formula_.size * static_cast<std::uint64_t>(std::popcount(all));
 
   // For each node, the numbers of cards for which it is true, and false.
   std::array<Cards, kMaxNodes> yes;
@@ -468,9 +456,10 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
       neededSums[static_cast<std::size_t>(std::countr_zero(kept))] |= std::uint32_t{1} << node.sum;
     }
   }
-  const std::uint64_t stateWork = !into.merges()                       ? kWorkOfAState
-                                  : into.states().size() < kLargeTable ? kWorkOfAMergedState
-                                                                       : kWorkOfAStateOfALargeTable;
+  const std::uint64_t stateWork = !into.merges() ? kWork.state
+                                  : into.states().size() < kWork.largeTable
+                                      ? kWork.mergedState
+                                      : kWork.stateOfALargeTable;
   work_ += stateWork * static_cast<std::uint64_t>(std::popcount(open));
   for (Cards each = open; each != 0; each &= each - 1) {
     const int k = std::countr_zero(each);

@@ -27,15 +27,13 @@
 #include <vector>
 
 #include "odds/choose.h"
+#include "odds/limits.h"
 #include "odds/part_set.h"
 
 namespace zanberg {
 
 // The operators of a comparison: sum >= count, sum <= count, and so on.
 enum class Relation : unsigned char { atLeast, atMost, equal, notEqual, greater, less };
-
-// The most that a comparison's sum, or its count, may be away from 0.
-inline constexpr int kMaxSumValue = 30000;
 
 // The hands that meet a condition, the states that counting them made and the work it took;
 // or, when the work would pass the budget's, no count (tooCostly), the count stopped there.
@@ -69,8 +67,8 @@ struct CountBudget {
   // `ways` of those ways serve one state (up to kMaxWaysOfAState).
   std::size_t bitsFrom = 256;
   std::size_t ways = 4096;
-  // The most work of the count, in steps of about a nanosecond each (kMaxCountWork): a state
-  // settled weighs 60 to 150, a comparison worked out over 64 ways of the pieces left one.
+  // The most work of the count, in steps of about a nanosecond each (kMaxCountWork), as the
+  // table of odds/work.h weighs them.
   std::uint64_t work = kMaxCountWork;
 };
 inline constexpr std::size_t kMaxWaysOfAState = 4096;

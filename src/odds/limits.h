@@ -42,10 +42,19 @@ inline constexpr int kMaxWeight = 3;
 // one of kMaxNeeds needs takes 2^kMaxNeeds - 1 of its kMaxComparisons.
 inline constexpr int kMaxNeeds = 4;
 
+// The largest value, either way from 0, that a sum of a condition can reach at the most
+// weight and the largest hand, with its count: kMaxWeight * kMaxHandCards is far below it.
+inline constexpr int kMaxSumValue = 30000;
+
 // The most work of one count of a condition, in the count's own steps of about a nanosecond
-// each (as measured on the machine of the benchmark, bench/run.sh): a count that would take
-// more is refused, so that each takes at most about a quarter of a second.
-inline constexpr std::uint64_t kMaxCountWork = 120'000'000;
+// each (as measured on the machine of the benchmark, bench/run.sh). It guards against what no
+// search of the benchmark finds within the other limits: a count that would take more is
+// refused. --max-work lowers it for a caller that wants a bound of its own.
+inline constexpr std::uint64_t kMaxCountWork = 5'000'000'000;
+
+// The most conditions (--when) and tallies (--tally) of one run.
+inline constexpr int kMaxConditions = 64;
+inline constexpr int kMaxTallies = 16;
 
 // The most combinations of decks and groups in one run, each deck given counting as one
 // combination, or as the combinations of its ranges; counted before any is left out.

@@ -72,7 +72,9 @@ std::string describeTables(const TableRequest& request) {
          ", \"comparisons\": " + decimal(kMaxComparisons) + ", \"weight\": [1, " +
          decimal(kMaxWeight) + "], \"needs\": " + decimal(kMaxNeeds) +
          ", \"combinations\": " + std::to_string(kMaxCombinations) +
-         ", \"work\": " + std::to_string(kMaxCountWork) + "}";
+         ", \"work\": " + std::to_string(kMaxCountWork) +
+         ", \"conditions\": " + decimal(kMaxConditions) + ", \"tallies\": " + decimal(kMaxTallies) +
+         "}";
   out += ", \"hands\": {\"first\": " + decimal(kHandSize) +
          ", \"second\": " + decimal(kSecondHandSize) + "}";
   out += ", \"results\": " + array(kSummaryNames, [](const SummaryName& name) {

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "odds/deck.h"
 #include "odds/hands.h"
 #include "query/deck_list.h"
+#include "query/grammar.h"
+#include "query/kinds.h"
 #include "query/query.h"
 #include "query/words.h"
 #include "table/combinations.h"
@@ -35,8 +39,17 @@ std::string formatNames(std::string_view between, std::string_view beforeLast) {
   return names;
 }
 
-// The words of a deck's value: counts separated by a comma, blanks, or a comma between blanks.
-// A comma with nothing before or after it gives an empty word.
+// The Japanese list comma, which separates counts and hand sizes as "," does.
+constexpr std::string_view kListComma = "\xE3\x80\x81";  // 、
+
+// The length of the separator at value's start: a comma or a list comma; 0 for none.
+std::size_t separatorAt(std::string_view value) {
+  if (value.starts_with(',')) return 1;
+  return value.starts_with(kListComma) ? kListComma.size() : 0;
+}
+
+// The words of a deck's value: counts separated by a comma (or "、"), blanks, or a comma
+// between blanks. A comma with nothing before or after it gives an empty word.
 std::vector<std::string_view> deckWords(std::string_view value) {
   std::vector<std::string_view> words;
   std::size_t at = 0;
@@ -46,12 +59,12 @@ std::vector<std::string_view> deckWords(std::string_view value) {
   skipBlanks();
   while (true) {
     const std::size_t start = at;
-    while (at < value.size() && value[at] != ',' && !isBlank(value[at])) ++at;
+    while (at < value.size() && separatorAt(value.substr(at)) == 0 && !isBlank(value[at])) ++at;
     words.push_back(value.substr(start, at - start));
     skipBlanks();
     if (at == value.size()) break;
-    if (value[at] == ',') {
-      ++at;
+    if (const std::size_t separator = separatorAt(value.substr(at)); separator > 0) {
+      at += separator;
       skipBlanks();
     }
   }
@@ -100,146 +113,250 @@ std::optional<ValueFault> parseDeck(std::string_view value, DeckRanges& deck) {
   return std::nullopt;
 }
 
-// The hand sizes of a list such as "5,7-9" (full-width forms read as ASCII), or nothing.
+// The hand sizes of a list such as "5,7-9" (full-width forms read as ASCII, "、" as ","), each
+// once, in the order first given; or nothing.
 std::optional<std::vector<int>> parseHandSizes(std::string_view given) {
   const Folded folded = foldWidth(given);
   const std::string_view value = folded.text;
   std::vector<int> sizes;
+  const auto add = [&sizes](int size) {
+    if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+  };
   for (std::size_t at = 0;;) {
-    const std::size_t comma = std::min(value.find(',', at), value.size());
-    const std::string_view item = value.substr(at, comma - at);
+    std::size_t end = at;
+    while (end < value.size() && separatorAt(value.substr(end)) == 0) ++end;
+    const std::string_view item = value.substr(at, end - at);
     const std::size_t dash = item.find('-');
     const std::optional<int> first = parseWhole(item.substr(0, dash), kMinHandCards, kMaxHandCards);
     std::optional<int> last = first;
     if (dash != std::string_view::npos)
       last = parseWhole(item.substr(dash + 1), kMinHandCards, kMaxHandCards);
     if (!first || !last || *last < *first) return std::nullopt;
-    for (int size = *first; size <= *last; ++size) sizes.push_back(size);
-    if (comma == value.size()) return sizes;
-    at = comma + 1;
+    for (int size = *first; size <= *last; ++size) add(size);
+    if (end == value.size()) return sizes;
+    at = end + separatorAt(value.substr(end));
   }
 }
 
-// The formats as the usage names them, each with what it writes, wrapped within 79 columns after
-// the usage's indent of 21.
-std::string formatsUsage() {
+// The usage's layout: an option's help starts at kHelpColumn, every line within kUsageWidth.
+constexpr std::size_t kHelpColumn = 21;
+constexpr std::size_t kUsageWidth = 79;
+
+// words wrapped within kUsageWidth columns, the first line going on from column and the others
+// starting at indent; a line end after the last.
+std::string wrapped(std::string_view words, std::size_t indent, std::size_t column) {
+  std::string out;
+  bool started = false;  // a word on this line already
+  for (std::size_t at = 0; at < words.size();) {
+    const std::size_t end = std::min(words.find(' ', at), words.size());
+    const std::string_view word = words.substr(at, end - at);
+    if (started && column + 1 + word.size() > kUsageWidth) {
+      out += "\n" + std::string(indent, ' ');
+      column = indent;
+      started = false;
+    }
+    if (started) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += word.size();
+    started = true;
+    at = end + 1;
+  }
+  return out + "\n";
+}
+
+// A paragraph of the usage: words wrapped from the first column.
+std::string paragraph(std::string_view words) { return wrapped(words, 0, 0); }
+
+// The formats as the usage names them, each with what it writes.
+std::string formatsWords() {
   std::string words;
   for (std::size_t i = 0; i < std::size(kTableFormats); ++i) {
     if (i > 0) words += i + 1 == std::size(kTableFormats) ? " or " : ", ";
     words += kTableFormats[i].name;
     if (!kTableFormats[i].about.empty()) words += " (" + std::string(kTableFormats[i].about) + ")";
   }
-  constexpr std::size_t kIndent = 21;
-  constexpr std::size_t kWidth = 79;
-  std::string out;
-  std::size_t column = kIndent;
-  for (std::size_t at = 0; at < words.size();) {
-    const std::size_t end = std::min(words.find(' ', at), words.size());
-    const std::string_view word = std::string_view(words).substr(at, end - at);
-    if (column > kIndent && column + 1 + word.size() > kWidth) {
-      out += "\n" + std::string(kIndent, ' ');
-      column = kIndent;
-    } else if (column > kIndent) {
-      out += ' ';
-      ++column;
-    }
-    out += word;
-    column += word.size();
-    at = end + 1;
-  }
-  return out + "\n";
+  return words;
 }
 
-}  // namespace
+const std::vector<OptionInfo>& optionTable() {
+  static const std::vector<OptionInfo> options = {
+      {"--utf-8", 'u', "", "", "write the dialogue, or the text table, in UTF-8"},
+      {"--cp932", 0, "", "", "write them in Shift_JIS (CP932)"},
+      {"--help", 'h', "", "",
+       "show this help and exit, whatever else the command line holds (-h: a synopsis)"},
+      {"--version", 0, "", "", "show the version and exit"},
+      {"--describe", 0, "", "",
+       "write what the tables take, the kinds, the limits and the words of the conditions, as "
+       "JSON for programs, with the decks, groups and roles of the rest of the command line"},
+      {"--check", 0, "", "",
+       "check the rest of the command line, report every fault it has and write nothing else"},
+      {"--deck", 0, "H,L,S,T", "",
+       "write every result of this deck instead of the dialogue: the six summary results and "
+       "every split of the hand into monsters, spells and traps, each with its hands, "
+       "percentage and once-in figure; the counts are whole numbers from 0 to " +
+           decimal(kMaxDeckCards) + ", " + decimal(kMinDeckCards) + " to " +
+           decimal(kMaxDeckCards) +
+           " cards in all, separated by commas or blanks; again for another deck (a count may "
+           "be a range, see below)"},
+      {"--hand", 0, "LIST", "hands",
+       "cards in the hand, " + decimal(kMinHandCards) + " to " + decimal(kMaxHandCards) +
+           " (default " + decimal(kHandSize) + "; " + decimal(kSecondHandSize) +
+           " going second), or a list of them and of ranges, such as 5,6 or 1-" +
+           decimal(kMaxHandCards) + ": a table for each"},
+      {"--format", 0, "F", "formats", formatsWords()},
+      {"--group", 0, "NAME=COUNT@KIND", "kinds",
+       "COUNT cards of the kind KIND (" + kindIds(", ", " or ") +
+           ") are the group NAME, counted apart (COUNT may be a range, see below); NAME is a "
+           "letter of any script that Shift_JIS writes (kana and kanji too), then letters, "
+           "digits, _ or the middle dot (U+30FB), at most " +
+           std::to_string(kMaxNameLength) + "; at most " + decimal(kMaxGroups) + " groups"},
+      {"--role", 0, "NAME=MEMBER,...", "",
+       "the role NAME counts the cards of its members, groups or kinds, each card once; roles "
+       "may share members; NAME as a group's; at most " +
+           decimal(kMaxRoles) + " roles"},
+      {"--when", 0, "CONDITION", "",
+       "a row of the hands that meet the condition, in place of the standard results; again "
+       "for another row, at most " +
+           decimal(kMaxConditions)},
+      {"--tally", 0, "SUM", "",
+       "the hands of every value of the sum, and its mean; at most " + decimal(kMaxTallies)},
+      {"--list", 0, "FILE", "files",
+       "the deck as a list, in place of --deck and --group (- for standard input): a card a "
+       "line, COUNT NAME @KIND ROLE..., such as 3 Steel Scout @low_level starter; a line "
+       "without a NAME counts cards only as their kind; in UTF-8 or Shift_JIS; a name that is "
+       "not one word is written in Japanese corner brackets in a condition"},
+      {"--max-work", 0, "STEPS", "",
+       "refuse a count that would take more than STEPS steps of about a nanosecond, at most " +
+           std::to_string(kMaxCountWork) + ", the default"},
+  };
+  return options;
+}
 
-// In English and ASCII, like the usage of most Unix tools: ASCII reads the same on every
-// terminal and console.
-std::string usage() {
+// The row of the option named name ("--deck", or "-u" for a short name), or nullptr.
+const OptionInfo* findOption(std::string_view name) {
+  for (const OptionInfo& option : optionTable()) {
+    if (option.name == name) return &option;
+    if (option.letter != 0 && name.size() == 2 && name[0] == '-' && name[1] == option.letter) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+// The options' names as the synopsis lists them: "-u, --utf-8, --cp932, ...".
+std::string optionNames() {
+  std::string names;
+  for (const OptionInfo& option : optionTable()) {
+    if (!names.empty()) names += ", ";
+    if (option.letter != 0) names += std::string("-") + option.letter + ", ";
+    names += option.name;
+  }
+  return names;
+}
+
+// The lines at the head of the usage and the synopsis.
+std::string usageLines() {
   // clang-format off
   return "Usage: zanberg [-u | --cp932]\n"
          "  or:  zanberg --deck H,L,S,T... [--hand LIST] [--format F] [-u | --cp932]\n"
          "  or:  zanberg --deck H,L,S,T... [--group NAME=COUNT@KIND...]\n"
-         "               [--role NAME=MEMBER,...] --when CONDITION... [--hand LIST]\n"
-         "               [--format F] [-u | --cp932]\n"
+         "               [--role NAME=MEMBER,...] --when CONDITION... [--tally SUM...]\n"
+         "               [--hand LIST] [--format F] [--max-work STEPS] [-u | --cp932]\n"
          "  or:  zanberg --list FILE [--role ...] --when CONDITION... [--tally SUM...]\n"
-         "  or:  zanberg --help [--format json] | --version\n"
-         "Tells how often the opening hand of a " + decimal(kMinDeckCards) + " to " +
-             decimal(kMaxDeckCards) + " card deck takes certain forms.\n"
-         "Without --deck it runs the dialogue, in Japanese: choose from the title menu,\n"
-         "type the deck's numbers of high-level monsters, low-level monsters, spells and\n"
-         "traps, and read the odds of the " + decimal(kHandSize) + "-card opening hand.\n"
-         "\n"
-         "  -u, --utf-8        write the dialogue, or the text table, in UTF-8\n"
-         "      --cp932        write them in Shift_JIS (CP932)\n"
-         "  -h, --help         show this help and exit; with --format json, the kinds\n"
-         "                     and the limits of the tables instead, as JSON\n"
-         "      --version      show the version and exit\n"
-         "      --deck H,L,S,T write every result of this deck instead of the\n"
-         "                     dialogue: the six summary results and every split of\n"
-         "                     the hand into monsters, spells and traps, each with its\n"
-         "                     hands, percentage and once-in figure; the counts are\n"
-         "                     whole numbers from 0 to " + decimal(kMaxDeckCards) + ", " +
-             decimal(kMinDeckCards) + " to " + decimal(kMaxDeckCards) + " cards in all,\n"
-         "                     separated by commas or blanks; again for another deck\n"
-         "                     (a count may be a range, see below)\n"
-         "      --hand LIST    cards in the hand, " + decimal(kMinHandCards) + " to " + decimal(kMaxHandCards) + " (default " +
-             decimal(kHandSize) + "; " + decimal(kSecondHandSize) + " going second),\n"
-         "                     or a list of them and of ranges, such as 5,6 or 1-" +
-             decimal(kMaxHandCards) + ":\n"
-         "                     a table for each\n"
-         "      --format F     " + formatsUsage() +
-         "      --group NAME=COUNT@KIND\n"
-         "                     COUNT cards of the kind KIND (high_level, low_level,\n"
-         "                     spells or traps) are the group NAME, counted apart\n"
-         "                     (COUNT may be a range, see below);\n"
-         "                     NAME is a letter of any script that Shift_JIS writes\n"
-         "                     (kana and kanji too), then letters, digits, _ or the\n"
-         "                     middle dot (U+30FB), at most " + std::to_string(kMaxNameLength) +
-             "; at most " + decimal(kMaxGroups) + " groups\n"
-         "      --role NAME=MEMBER,MEMBER,...\n"
-         "                     the role NAME counts the cards of its members, groups\n"
-         "                     or kinds, each card once; roles may share members;\n"
-         "                     NAME as a group's; at most " + decimal(kMaxRoles) + " roles\n"
-         "      --when CONDITION\n"
-         "                     a row of the hands that meet the condition, in place\n"
-         "                     of the standard results; again for another row\n"
-         "      --tally SUM    the hands of every value of the sum, and its mean\n"
-         "      --list FILE    the deck as a list, in place of --deck and --group\n"
-         "                     (- for standard input): a card a line, COUNT NAME @KIND\n"
-         "                     ROLE..., such as 3 Steel Scout @low_level starter; a\n"
-         "                     line without a NAME counts cards only as their kind; in\n"
-         "                     UTF-8 or Shift_JIS; a name that is not one word is\n"
-         "                     written in Japanese corner brackets in a condition\n"
-         "\n"
-         "A condition compares two sums by >=, <=, =, !=, > or <, and joins comparisons\n"
-         "with ! or not, & or and, | or or, and brackets; not binds tightest, then and.\n"
-         "A sum adds names, counts from 0 to " + decimal(kMaxDeckCards) + " and distinct(NAME,...), a name or a\n"
-         "distinct with a weight from 1 to " + decimal(kMaxWeight) + " if wished (2*A); one side names a card.\n"
-         "A name is a group, a role, a kind (its groups included) or monsters (high_level\n"
-         "and low_level). A sum counts each card of the hand once, at the highest weight\n"
-         "of its names that hold it; distinct counts the groups named (a role standing\n"
-         "for its groups) of which the hand holds a card. apart(NEED,...), each NEED a\n"
-         "sum of names >= or > a count, at most " + decimal(kMaxNeeds) + " of them, holds when the hand's cards\n"
-         "can be shared out so that each need has cards of its own; each set of its\n"
-         "needs counts as a comparison. A condition holds at most " + std::to_string(kMaxConditionLength) + " characters\n"
-         "and " + decimal(kMaxComparisons) + " comparisons; a count that would take more than " + std::to_string(kMaxCountWork) + " steps\n"
-         "(about a fifth of a second) is refused. The kinds have Japanese names too, and\n"
-         "the words Japanese twins; full-width forms read as their ASCII twins (see the\n"
-         "manual page). The arguments are read in the locale's character set, Shift_JIS\n"
-         "or UTF-8. With --format json a fault is one line of JSON on standard error.\n"
-         "\n"
-         "A count of --deck or --group may be a rising range LOW-HIGH, such as 1-3: the\n"
-         "tables are then written for every combination of the ranges' values, the range\n"
-         "given first varying slowest, at most " + std::to_string(kMaxCombinations) +
-             " combinations in one run. A group's\n"
-         "range takes its cards from the rest of its kind, so the deck stays the same.\n"
-         "A combination that is no deck (not " + decimal(kMinDeckCards) + " to " + decimal(kMaxDeckCards) +
-             " cards, or groups that do not fit)\n"
-         "is left out, in the text with a line saying so; the text ends with a summary\n"
-         "of each condition (or summary result): its percentage for each combination\n"
-         "and hand size.\n"
-         "\n"
-         "Example, going first and second with 4,12,14,10, as one CSV:\n"
+         "  or:  zanberg --check ... | --describe ... | --help | -h | --version\n" +
+         paragraph("Tells how often the opening hand of a " + decimal(kMinDeckCards) + " to " +
+                   decimal(kMaxDeckCards) + " card deck takes certain forms.") +
+         paragraph("Without --deck it runs the dialogue, in Japanese: choose from the title "
+                   "menu, type the deck's numbers of high-level monsters, low-level monsters, "
+                   "spells and traps, and read the odds of the " + decimal(kHandSize) +
+                   "-card opening hand.");
+  // clang-format on
+}
+
+// The relations' signs and the operators' words: ">=, <=, =, !=, > or <".
+std::string relationSigns() {
+  std::string signs;
+  for (std::size_t i = 0; i < std::size(kRelations); ++i) {
+    if (i > 0) signs += i + 1 == std::size(kRelations) ? " or " : ", ";
+    signs += kRelations[i].sign;
+  }
+  return signs;
+}
+std::string operatorText(const OperatorWords& words) {
+  return std::string(words.sign) + " or " + std::string(words.english);
+}
+
+}  // namespace
+
+std::span<const OptionInfo> commandLineOptions() { return optionTable(); }
+
+// In English and ASCII, like the usage of most Unix tools: ASCII reads the same on every
+// terminal and console.
+std::string usage() {
+  std::string out = usageLines() + "\n";
+  for (const OptionInfo& option : optionTable()) {
+    std::string name =
+        option.letter != 0 ? std::string("  -") + option.letter + ", " : std::string("      ");
+    name += option.name;
+    if (!option.value.empty()) name += " " + std::string(option.value);
+    if (name.size() + 1 > kHelpColumn) {
+      out += name + "\n" + std::string(kHelpColumn, ' ');
+    } else {
+      out += name + std::string(kHelpColumn - name.size(), ' ');
+    }
+    out += wrapped(option.help, kHelpColumn, kHelpColumn);
+  }
+  const std::string deckSizes = decimal(kMinDeckCards) + " to " + decimal(kMaxDeckCards);
+  out += "\n" +
+         paragraph(
+             "A condition compares two sums by " + relationSigns() +
+             ", and joins comparisons with " + operatorText(kNot) + ", " + operatorText(kAnd) +
+             ", " + operatorText(kOr) + ", and brackets; " + std::string(kNot.english) +
+             " binds tightest, then " + std::string(kAnd.english) +
+             ". A sum adds names, counts from 0 to " + decimal(kMaxDeckCards) + " and " +
+             std::string(kDistinct.english) + "(NAME,...), a name or a " +
+             std::string(kDistinct.english) + " with a weight from 1 to " + decimal(kMaxWeight) +
+             " if wished (2*A); one side names a card. A name is a group, a role, a kind "
+             "(its groups included) or " +
+             std::string(kKindNames[kCardKinds].id) + " (" + kindIds(", ", " and ") +
+             " that are monsters). A sum counts each card of the hand once, at the "
+             "highest weight of its names that hold it; " +
+             std::string(kDistinct.english) +
+             " counts the groups named (a role standing for its groups) of which the hand "
+             "holds a card. " +
+             std::string(kApart.english) +
+             "(NEED,...), each NEED a sum of names >= or > a count, at most " + decimal(kMaxNeeds) +
+             " of them, holds when the hand's cards can be shared out so that each need "
+             "has cards of its own; each set of its needs counts as a comparison. A "
+             "condition holds at most " +
+             std::to_string(kMaxConditionLength) + " characters and " + decimal(kMaxComparisons) +
+             " comparisons. The kinds have Japanese names too, "
+             "and the words Japanese twins; full-width forms read as their ASCII twins "
+             "(see the manual page). The arguments are read in the locale's character set, "
+             "Shift_JIS or UTF-8.") +
+         "\n" +
+         paragraph(
+             "Every fault of the command line is reported, one line each, in the order of "
+             "the command line; with --format json or jsonl each is one line of JSON on "
+             "standard error.") +
+         "\n" +
+         paragraph(
+             "A count of --deck or --group may be a rising range LOW-HIGH, such as 1-3: "
+             "the tables are then written for every combination of the ranges' values, "
+             "the range given first varying slowest, at most " +
+             std::to_string(kMaxCombinations) +
+             " combinations in one run. A group's range takes its cards from the rest of "
+             "its kind, so the deck stays the same. A combination that is no deck (not " +
+             deckSizes +
+             " cards, or groups that do not fit) is left out, in the text with a line "
+             "saying so; the text ends with a summary of each condition (or summary "
+             "result): its percentage for each combination and hand size.") +
+         "\n";
+  // clang-format off
+  out += "Example, going first and second with 4,12,14,10, as one CSV:\n"
          "  zanberg --deck 4,12,14,10 --hand 5,6 --format csv\n"
          "and with 3 starters A among the low-level monsters and 2 searchers B among\n"
          "the spells: A or B, and A or B with a trap:\n"
@@ -256,201 +373,302 @@ std::string usage() {
          "    --role starter=A,B --role extender=B,C --role interruption=D,E,F \\\n"
          "    --when 'apart(starter>=1, extender>=1)' \\\n"
          "    --when 'distinct(interruption)>=2' --hand 5,6\n"
-         "\n"
-         "A terminal is given UTF-8, or Shift_JIS (CP932) when the character set of its\n"
-         "locale is Shift_JIS; files and pipes are given CP932. A Windows console shows\n"
-         "characters either way. The end of the input (Ctrl-D on a terminal, Ctrl-Z then\n"
-         "Enter on Windows) ends the dialogue at any prompt. Error lines are Japanese\n"
-         "when the first of LC_ALL, LC_MESSAGES and LANG that is set begins with ja.\n"
-         "\n"
-         "Exit status: 0 when the dialogue ends or the tables, the help or the version\n"
-         "are written, 1 when reading or writing failed, 2 for a bad command line.\n";
+         "\n";
   // clang-format on
+  out += paragraph(
+             "A terminal is given UTF-8, or Shift_JIS (CP932) when the character set of its "
+             "locale is Shift_JIS; files and pipes are given CP932. A Windows console shows "
+             "characters either way. The end of the input (Ctrl-D on a terminal, Ctrl-Z then "
+             "Enter on Windows) ends the dialogue at any prompt. Error lines are Japanese when "
+             "the first of LC_ALL, LC_MESSAGES and LANG that is set begins with ja.") +
+         "\n" +
+         paragraph(
+             "Exit status: 0 when the dialogue ends or the tables, the help or the "
+             "version are written, 1 when reading or writing failed, 2 for a bad command "
+             "line, 3 when a count would take more work than --max-work allows (the "
+             "tables before it written whole).");
+  return out;
+}
+
+std::string synopsis() {
+  return usageLines() + "\n" + wrapped("Options: " + optionNames() + ".", 2, 0) + "\n" +
+         paragraph("'zanberg --help' tells what each option does; 'man zanberg' tells more.");
 }
 
 std::string versionLine() { return std::string("zanberg ") + std::string(kVersion) + "\n"; }
 
 bool takesValue(std::string_view option) {
-  return option == "--deck" || option == "--hand" || option == "--format" || option == "--group" ||
-         option == "--role" || option == "--when" || option == "--tally" || option == "--list";
+  const OptionInfo* found = findOption(option);
+  return found != nullptr && !found->value.empty();
 }
 
 namespace {
 
-// One option as the command line gives it: its name ("--deck", "-u"), and the value of an
-// option that takes one.
+// One option as the command line gives it: its name as given ("--deck", "-u"), the row of the
+// table (nullptr for an unknown option), the value of an option that takes one, and the
+// argument where it stands.
 struct GivenOption {
   std::string name;
+  const OptionInfo* info;
   std::string_view value;
+  std::size_t argument;
 };
 
 // A fault of the command line with no option of its own.
-CommandLineFault lineFault(const text::Message& fault, const text::Message& problem) {
-  return {seeHelp(fault), problem, std::nullopt, 0, std::nullopt, std::nullopt};
+CommandLineFault lineFault(const text::Message& fault, const text::Message& problem,
+                           std::size_t argument = 0) {
+  CommandLineFault out{seeHelp(fault), problem, std::nullopt, 0, std::nullopt, std::nullopt};
+  out.argument = argument;
+  return out;
 }
+
+// A fault at no argument goes after those that have one.
+constexpr std::size_t kAtTheEnd = static_cast<std::size_t>(-1);
 
 // The first step: the words of the command line as options, each with its value, after "=" or
 // as the next word, and grouped short options one by one, each handed to each in turn. A word
 // that is no option, after "--" or not beginning with "-", is a fault, and so is an option
-// that lacks its value; the first fault, of a word or of each, ends the reading.
+// that lacks its value, each added to faults.
 template <typename Each>
-std::optional<CommandLineFault> splitOptions(std::span<const std::string> arguments, Each each) {
+void splitOptions(std::span<const std::string> arguments, std::vector<CommandLineFault>& faults,
+                  Each each) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view word = arguments[i];
     if (optionsEnded || word.size() < 2 || word[0] != '-') {
-      return lineFault({"unexpected argument " + quote(word), "余分な引数 " + quote(word)},
-                       {"an argument that is no option", "オプションではない引数です"});
+      faults.push_back(
+          lineFault({"unexpected argument " + quote(word), "余分な引数 " + quote(word)},
+                    {"an argument that is no option", "オプションではない引数です"}, i));
+      continue;
     }
     const std::string_view name = word.substr(0, word.find('='));
-    std::optional<CommandLineFault> fault;
     if (takesValue(name)) {
       if (name.size() < word.size()) {
-        fault = each(GivenOption{std::string(name), word.substr(name.size() + 1)});
+        each(GivenOption{std::string(name), findOption(name), word.substr(name.size() + 1), i});
       } else if (i + 1 < arguments.size()) {
-        fault = each(GivenOption{std::string(name), arguments[++i]});
+        each(GivenOption{std::string(name), findOption(name), arguments[i + 1], i});
+        ++i;
       } else {
         CommandLineFault missing = lineFault({"option " + quote(name) + " needs a value",
                                               "オプション " + quote(name) + " には値が要ります"},
-                                             {"a value is needed", "値が要ります"});
+                                             {"a value is needed", "値が要ります"}, i);
         missing.option = std::string(name);
-        return missing;
+        faults.push_back(std::move(missing));
       }
     } else if (word == "--") {
       optionsEnded = true;
     } else if (word.starts_with("--")) {
-      fault = each(GivenOption{std::string(word), {}});
+      each(GivenOption{std::string(word), findOption(word), {}, i});
     } else {
-      for (std::size_t letter = 1; letter < word.size() && !fault; ++letter) {
+      for (std::size_t letter = 1; letter < word.size(); ++letter) {
         std::string name = "-";
         name += word[letter];
-        fault = each(GivenOption{std::move(name), {}});
+        const OptionInfo* info = findOption(name);
+        each(GivenOption{std::move(name), info, {}, i});
       }
     }
-    if (fault) return fault;
   }
-  return std::nullopt;
 }
 
-// What the options ask for, as the second step reads them.
+// What the options ask for, as the second step reads them; each value of the roles, the
+// conditions and the tallies with the argument where it stands.
+struct Given {
+  std::string_view value;
+  std::size_t argument;
+};
 struct Reading {
   Options options;
   bool help = false;
+  bool wholeHelp = false;  // --help, not only -h (the synopsis)
   bool version = false;
-  std::size_t decks = 0;  // the values given of each option of the table
-  std::size_t hands = 0;
+  bool describe = false;
+  bool check = false;
+  std::vector<std::size_t> decks;   // the argument of each --deck given, read or not
+  std::vector<std::size_t> deckOf;  // for each deck read, the --deck it is (from 0)
+  std::size_t hands = 0;            // the values given of each option of the table
   std::size_t formats = 0;
+  std::size_t works = 0;
+  std::size_t firstHand = kAtTheEnd;  // the arguments of the first --hand, --format, --group
+  std::size_t firstFormat = kAtTheEnd;
+  std::size_t firstGroup = kAtTheEnd;
   std::size_t groups = 0;
-  std::vector<std::string_view> roles;       // read once every group is known
-  std::vector<std::string_view> conditions;  // read once every group and role is known
-  std::vector<std::string_view> tallies;     // as the conditions
+  std::vector<std::size_t> groupOf;  // for each group read, the --group it is (from 1)
+  std::vector<std::string> groupValues;
+  std::vector<std::size_t> groupArguments;
+  std::vector<Given> roles;       // read once every group is known
+  std::vector<Given> conditions;  // read once every group and role is known
+  std::vector<Given> tallies;     // as the conditions
   std::size_t lists = 0;
   std::string_view list;  // the path of --list
+  std::size_t listArgument = 0;
+  std::vector<CommandLineFault> faults;
 };
 
+// The group that stands for a faulty one, by its name alone, so that the conditions that name
+// it are read: nothing when the name itself is at fault.
+std::optional<NamedGroup> standIn(std::string_view value, std::span<const NamedGroup> earlier) {
+  const Folded folded = foldWidth(value);
+  const std::size_t equals = folded.text.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  const std::string name(value.substr(0, folded.origin[equals]));
+  NamedGroup group;
+  if (parseGroup(name + "=0@" + std::string(kKindNames[0].id), earlier, group)) {
+    return std::nullopt;
+  }
+  return group;
+}
+
+// The most work of a count as --max-work gives it: a whole number from 1 to kMaxCountWork.
+std::optional<std::uint64_t> parseWork(std::string_view value) {
+  const Folded folded = foldWidth(value);
+  if (folded.text.empty() || folded.text.size() > 19) return std::nullopt;
+  std::uint64_t work = 0;
+  for (const char c : folded.text) {
+    if (!isDigit(c)) return std::nullopt;
+    work = work * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (work < 1 || work > kMaxCountWork) return std::nullopt;
+  return work;
+}
+
+// The fault of one value too many: more than most of things.
+ValueFault tooMany(int most, std::string_view things, std::string_view japanese) {
+  const std::string english(things);
+  const std::string word(japanese);
+  return {{"more than " + decimal(most) + " " + english,
+           word + "が" + decimal(most) + "個を超えています"},
+          {"at most " + decimal(most) + " " + english, word + "は" + decimal(most) + "個までです"},
+          std::nullopt};
+}
+
 // The second step: one option into reading, its value read; an unknown option, a bad value, and
-// --hand, --format or one group too many given again, are faults.
-std::optional<CommandLineFault> readOption(const GivenOption& option, Reading& reading) {
-  const std::string& name = option.name;
+// --hand, --format, --max-work or one group too many given again, are faults.
+void readOption(const GivenOption& option, Reading& reading) {
+  const std::string& name = option.info != nullptr ? std::string(option.info->name) : option.name;
   const std::string_view value = option.value;
   TableRequest& table = reading.options.table;
   // A fault of this option's value, the index-th given.
   const auto valueFault = [&](std::size_t index, const ValueFault& fault) {
-    return CommandLineFault{seeHelp(fault.line), fault.problem, name, index,
-                            std::string(value),  fault.column};
+    CommandLineFault out{seeHelp(fault.line), fault.problem, name, index,
+                         std::string(value),  fault.column};
+    out.argument = option.argument;
+    reading.faults.push_back(std::move(out));
   };
-  if (name == "--deck") {
+  const auto givenTwice = [&](std::size_t given) {
+    valueFault(given, {{"option " + quote(name) + " given twice",
+                        "オプション " + quote(name) + " が2回あります"},
+                       {"given twice", "2回あります"},
+                       std::nullopt});
+  };
+  // A value of the roles, conditions or tallies, kept to be read once the groups are known; one
+  // more than most is a fault.
+  const auto keep = [&](std::vector<Given>& values, int most, std::string_view things,
+                        std::string_view japanese) {
+    if (values.size() == static_cast<std::size_t>(most)) {
+      return valueFault(values.size() + 1, tooMany(most, things, japanese));
+    }
+    values.push_back({value, option.argument});
+  };
+  if (option.info == nullptr) {
+    reading.faults.push_back(lineFault(
+        {"unknown option " + quote(option.name), "知らないオプション " + quote(option.name)},
+        {"an unknown option", "知らないオプションです"}, option.argument));
+  } else if (name == "--deck") {
+    reading.decks.push_back(option.argument);
     DeckRanges deck;
-    if (const auto fault = parseDeck(value, deck)) return valueFault(++reading.decks, *fault);
-    ++reading.decks;
+    if (const auto fault = parseDeck(value, deck)) return valueFault(reading.decks.size(), *fault);
     deck.groupsBefore = table.groups.size();
     table.decks.push_back(deck);
+    reading.deckOf.push_back(reading.decks.size() - 1);
   } else if (name == "--group") {
     ++reading.groups;
+    reading.firstGroup = std::min(reading.firstGroup, option.argument);
     if (table.groups.size() == kMaxGroups) {
-      return valueFault(reading.groups, {{"more than " + decimal(kMaxGroups) + " groups",
-                                          "グループが" + decimal(kMaxGroups) + "個を超えています"},
-                                         {"at most " + decimal(kMaxGroups) + " groups",
-                                          "グループは" + decimal(kMaxGroups) + "個までです"},
-                                         std::nullopt});
+      return valueFault(reading.groups, tooMany(kMaxGroups, "groups", "グループ"));
     }
     NamedGroup group;
     if (const auto fault = parseGroup(value, table.groups, group)) {
-      return valueFault(reading.groups, *fault);
+      valueFault(reading.groups, *fault);
+      if (auto named = standIn(value, table.groups)) table.groups.push_back(std::move(*named));
+      return;
     }
     table.groups.push_back(group);
+    reading.groupOf.resize(table.groups.size(), 0);
+    reading.groupOf.back() = reading.groups;
+    reading.groupValues.resize(table.groups.size());
+    reading.groupValues.back() = std::string(value);
+    reading.groupArguments.resize(table.groups.size(), 0);
+    reading.groupArguments.back() = option.argument;
   } else if (name == "--role") {
-    if (reading.roles.size() == kMaxRoles) {
-      return valueFault(reading.roles.size() + 1,
-                        {{"more than " + decimal(kMaxRoles) + " roles",
-                          "役割が" + decimal(kMaxRoles) + "個を超えています"},
-                         {"at most " + decimal(kMaxRoles) + " roles",
-                          "役割は" + decimal(kMaxRoles) + "個までです"},
-                         std::nullopt});
-    }
-    reading.roles.push_back(value);
+    keep(reading.roles, kMaxRoles, "roles", "役割");
   } else if (name == "--when") {
-    reading.conditions.push_back(value);
+    keep(reading.conditions, kMaxConditions, "conditions", "条件");
   } else if (name == "--tally") {
-    reading.tallies.push_back(value);
+    keep(reading.tallies, kMaxTallies, "tallies", "集計");
   } else if (name == "--list") {
-    if (++reading.lists > 1) {
-      return valueFault(reading.lists,
-                        {{"option '--list' given twice", "オプション '--list' が2回あります"},
-                         {"given twice", "2回あります"},
-                         std::nullopt});
-    }
+    if (++reading.lists > 1) return givenTwice(reading.lists);
     reading.list = value;
-  } else if (name == "--hand" || name == "--format") {
-    std::size_t& given = name == "--hand" ? reading.hands : reading.formats;
-    if (++given > 1) {
-      return valueFault(given, {{"option " + quote(name) + " given twice",
-                                 "オプション " + quote(name) + " が2回あります"},
-                                {"given twice", "2回あります"},
-                                std::nullopt});
+    reading.listArgument = option.argument;
+  } else if (name == "--hand") {
+    reading.firstHand = std::min(reading.firstHand, option.argument);
+    if (++reading.hands > 1) return givenTwice(reading.hands);
+    const std::optional<std::vector<int>> sizes = parseHandSizes(value);
+    if (!sizes) {
+      const std::string list = "a whole number from " + decimal(kMinHandCards) + " to " +
+                               decimal(kMaxHandCards) +
+                               ", or a list of them and rising ranges, such as 5,7-9";
+      const std::string japaneseList = decimal(kMinHandCards) + "から" + decimal(kMaxHandCards) +
+                                       "までの整数か、5,7-9 のようにその並びと上りの範囲を書きます";
+      return valueFault(1, {{"invalid hand size " + quote(value) + ": " + list,
+                             "手札の枚数 " + quote(value) + " は使えません：" + japaneseList},
+                            {list, japaneseList},
+                            std::nullopt});
     }
-    if (name == "--hand") {
-      const std::optional<std::vector<int>> sizes = parseHandSizes(value);
-      if (!sizes) {
-        const std::string list = "a whole number from " + decimal(kMinHandCards) + " to " +
-                                 decimal(kMaxHandCards) +
-                                 ", or a list of them and rising ranges, such as 5,7-9";
-        const std::string japaneseList =
-            decimal(kMinHandCards) + "から" + decimal(kMaxHandCards) +
-            "までの整数か、5,7-9 のようにその並びと上りの範囲を書きます";
-        return valueFault(1, {{"invalid hand size " + quote(value) + ": " + list,
-                               "手札の枚数 " + quote(value) + " は使えません：" + japaneseList},
-                              {list, japaneseList},
-                              std::nullopt});
-      }
-      table.handSizes = *sizes;
-    } else if (const TableFormatName* format = findTableFormat(value)) {
+    table.handSizes = *sizes;
+  } else if (name == "--format") {
+    reading.firstFormat = std::min(reading.firstFormat, option.argument);
+    if (++reading.formats > 1) return givenTwice(reading.formats);
+    if (const TableFormatName* format = findTableFormat(value)) {
       table.format = format->format;
-    } else {
-      const text::Message formats{formatNames(", ", " or "),
-                                  formatNames("、", "、") + " のどれかです"};
-      return valueFault(1, {{"unknown format " + quote(value) + ": " + formats.english,
-                             "知らない形式 " + quote(value) + "：" + formats.japanese},
-                            formats,
-                            1});
+      return;
     }
-  } else if (name == "--utf-8" || name == "-u") {
+    const text::Message formats{formatNames(", ", " or "),
+                                formatNames("、", "、") + " のどれかです"};
+    return valueFault(1, {{"unknown format " + quote(value) + ": " + formats.english,
+                           "知らない形式 " + quote(value) + "：" + formats.japanese},
+                          formats,
+                          1});
+  } else if (name == "--max-work") {
+    if (++reading.works > 1) return givenTwice(reading.works);
+    const std::optional<std::uint64_t> work = parseWork(value);
+    if (!work) {
+      const std::string most = std::to_string(kMaxCountWork);
+      return valueFault(
+          1,
+          {{"invalid work " + quote(value) + ": a whole number from 1 to " + most,
+            "ステップ数 " + quote(value) + " は使えません：1から" + most + "までの整数を書きます"},
+           {"a whole number from 1 to " + most, "1から" + most + "までの整数を書きます"},
+           std::nullopt});
+    }
+    table.maxWork = *work;
+  } else if (name == "--utf-8") {
     reading.options.encoding = text::Encoding::utf8;
   } else if (name == "--cp932") {
     reading.options.encoding = text::Encoding::cp932;
-  } else if (name == "--help" || name == "-h") {
+  } else if (name == "--help") {
     reading.help = true;
+    reading.wholeHelp = reading.wholeHelp || option.name == "--help";
   } else if (name == "--version") {
     reading.version = true;
-  } else {
-    return lineFault({"unknown option " + quote(name), "知らないオプション " + quote(name)},
-                     {"an unknown option", "知らないオプションです"});
+  } else if (name == "--describe") {
+    reading.describe = true;
+  } else if (name == "--check") {
+    reading.check = true;
   }
-  return std::nullopt;
 }
 
 // A fault of a deck list, GNU style: "deck.txt:3:7: ...".
-CommandLineFault listFault(std::string_view path, const ListFault& fault) {
+CommandLineFault listFault(std::string_view path, const ListFault& fault, std::size_t argument) {
   std::string at(path);
   if (fault.line > 0) at += ":" + decimal(fault.line);
   if (fault.column > 0) at += ":" + decimal(fault.column);
@@ -464,76 +682,57 @@ CommandLineFault listFault(std::string_view path, const ListFault& fault) {
   if (fault.column > 0) out.column = fault.column;
   out.file = std::string(path);
   out.fileLine = fault.line;
+  out.argument = argument;
   return out;
 }
 
-// The third step: what no single option shows: --hand, --format and --when need --deck,
-// --group needs --when, the groups fit in every deck or, with ranges, the combinations are at
-// most kMaxCombinations and some of them is a deck.
-std::optional<CommandLineFault> checkTogether(const Reading& reading) {
+// The fault of a deck, the index-th --deck (from 1), at its argument.
+CommandLineFault deckFault(const Reading& reading, std::size_t deck, const ValueFault& fault,
+                           const std::string& value) {
+  const std::size_t given = reading.deckOf[deck];
+  CommandLineFault out{seeHelp(fault.line), fault.problem, "--deck",
+                       given + 1,           value,         std::nullopt};
+  out.argument = reading.decks[given];
+  return out;
+}
+
+// The groups that hold alone more cards than their kind of the deck: each a fault of its own,
+// at its count; whether there was one.
+bool checkEachGroupFits(const WholeDeck& deck, Reading& reading) {
   const TableRequest& table = reading.options.table;
-  const bool describing = reading.help && reading.formats > 0 && tableFormat(table.format).json;
-  if ((reading.hands > 0 || reading.formats > 0) && table.decks.empty() && !describing) {
-    const std::string option = reading.hands > 0 ? "--hand" : "--format";
-    return lineFault({option + " needs --deck", option + " には --deck が要ります"},
-                     {option + " needs --deck", option + " には --deck が要ります"});
+  bool found = false;
+  for (std::size_t i = 0; i < table.groups.size() && i < reading.groupOf.size(); ++i) {
+    const NamedGroup& group = table.groups[i];
+    const int has = deck.count(group.group.kind);
+    if (reading.groupOf[i] == 0 || group.group.count <= has) continue;
+    found = true;
+    const std::string& value = reading.groupValues[i];
+    const Folded folded = foldWidth(value);
+    const std::string japaneseKind(kindName(group.group.kind).japanese.utf8);
+    const std::string counts = countsText(deck);
+    const text::Message problem{
+        decimal(group.group.count) + " cards, more than the " + decimal(has) + " " +
+            std::string(kindName(group.group.kind).id) + " of the deck " + counts,
+        decimal(group.group.count) + "枚で、デッキ " + counts + " の" + japaneseKind +
+            decimal(has) + "枚を超えています"};
+    CommandLineFault out{seeHelp({"in --group " + quote(value) + ": " + problem.english,
+                                  "--group " + quote(value) + "：" + problem.japanese}),
+                         problem,
+                         "--group",
+                         reading.groupOf[i],
+                         value,
+                         folded.column[std::min(folded.text.find('=') + 1, folded.text.size())]};
+    out.argument = reading.groupArguments[i];
+    reading.faults.push_back(std::move(out));
   }
-  const bool asked = !reading.conditions.empty() || !reading.tallies.empty();
-  if (reading.groups > 0 && !asked) {
-    return lineFault(
-        {"--group needs --when", "--group には --when が要ります"},
-        {"a group needs a condition (--when)", "グループには条件（--when）が要ります"});
-  }
-  if (!reading.roles.empty() && !asked) {
-    return lineFault({"--role needs --when or --tally", "--role には --when か --tally が要ります"},
-                     {"a role needs a condition (--when) or a tally (--tally)",
-                      "役割には条件（--when）か集計（--tally）が要ります"});
-  }
-  if (!reading.conditions.empty() && table.decks.empty()) {
-    return lineFault({"--when needs --deck", "--when には --deck が要ります"},
-                     {"a condition needs a deck (--deck)", "条件にはデッキ（--deck）が要ります"});
-  }
-  if (!reading.tallies.empty() && table.decks.empty()) {
-    return lineFault({"--tally needs --deck", "--tally には --deck が要ります"},
-                     {"a tally needs a deck (--deck)", "集計にはデッキ（--deck）が要ります"});
-  }
-  // Every deck is at least one combination, each of its ranges' values one more.
-  if (countCombinations(table.decks, table.groups) > kMaxCombinations) {
-    const std::string most = std::to_string(kMaxCombinations);
-    if (!table.hasRanges()) {
-      return lineFault(
-          {"more than " + most + " decks: at most " + most + " in one run",
-           "デッキが" + most + "個を超えています：1回に" + most + "個までです"},
-          {"at most " + most + " decks in one run", "デッキは1回に" + most + "個までです"});
-    }
-    return lineFault(
-        {"the ranges make more than " + most + " combinations of counts: at most " + most +
-             " in one run",
-         "範囲の組み合わせが" + most + "通りを超えています：1回に" + most + "通りまでです"},
-        {"at most " + most + " combinations of counts in one run",
-         "範囲の組み合わせは1回に" + most + "通りまでです"});
-  }
-  // Without ranges each deck is one deck, which its groups must fit; with them, a combination
-  // that is no deck is left out, but some combination must remain.
-  if (!table.hasRanges()) {
-    for (std::size_t i = 0; i < table.decks.size(); ++i) {
-      const WholeDeck deck = table.decks[i].lowest();
-      if (const auto fault = checkGroupsFit(deck, table.groups)) {
-        return CommandLineFault{seeHelp(fault->line), fault->problem, "--deck", i + 1,
-                                countsText(deck),     std::nullopt};
-      }
-    }
-    return std::nullopt;
-  }
-  const auto isNoDeck = [](const Combination& combination) {
-    return leftOut(combination) != LeftOut::none;
-  };
-  for (const DeckRanges& deck : table.decks) {
-    if (!forEachCombination(deck, table.groups, isNoDeck)) return std::nullopt;
-  }
-  // Every combination is no deck: named by the decks and the groups with ranges.
-  std::string ranges;
-  for (const DeckRanges& deck : table.decks) ranges += " --deck " + rangesText(deck);
+  return found;
+}
+
+// The fault of a deck none of whose combinations is a deck, named by the deck and the groups
+// with ranges.
+CommandLineFault noDeckFault(const Reading& reading, std::size_t deck) {
+  const TableRequest& table = reading.options.table;
+  std::string ranges = " --deck " + rangesText(table.decks[deck]);
   for (const NamedGroup& group : table.groups) {
     if (group.counts.range) ranges += " --group " + groupText(group);
   }
@@ -545,22 +744,121 @@ std::optional<CommandLineFault> checkTogether(const Reading& reading) {
       "どの組み合わせも、グループの収まる" + japaneseSizes + "のデッキになりません"};
   if (reading.lists > 0) {
     // A list's deck is named by the list, as the player wrote it.
-    return listFault(reading.list, {0, 0, problem});
+    return listFault(reading.list, {0, 0, problem}, reading.listArgument);
   }
-  CommandLineFault fault = lineFault(
-      {problem.english + ":" + ranges, problem.japanese + "：" + ranges.substr(1)}, problem);
-  if (table.decks.size() == 1) {
-    fault.option = "--deck";
-    fault.index = 1;
-    fault.value = rangesText(table.decks[0]);
-  }
+  const std::size_t given = reading.deckOf[deck];
+  CommandLineFault fault{
+      seeHelp({problem.english + ":" + ranges, problem.japanese + "：" + ranges.substr(1)}),
+      problem,
+      "--deck",
+      given + 1,
+      rangesText(table.decks[deck]),
+      std::nullopt};
+  fault.argument = reading.decks[given];
   return fault;
 }
 
-// Whether the arguments ask for a JSON format, wherever it stands: faults are then JSON.
+// The third step: what no single option shows: --hand, --format and --when need --deck,
+// --group needs --when or --tally, each deck is a deck that its groups fit or, with ranges,
+// has a combination that is one, and the combinations are at most kMaxCombinations.
+void checkTogether(Reading& reading) {
+  const TableRequest& table = reading.options.table;
+  std::vector<CommandLineFault>& faults = reading.faults;
+  const bool decks = !reading.decks.empty() || reading.lists > 0;
+  if (reading.hands > 0 && !decks && !reading.describe) {
+    faults.push_back(lineFault({"--hand needs --deck", "--hand には --deck が要ります"},
+                               {"--hand needs --deck", "--hand には --deck が要ります"},
+                               reading.firstHand));
+  }
+  if (reading.formats > 0 && !decks && !reading.describe) {
+    faults.push_back(lineFault({"--format needs --deck", "--format には --deck が要ります"},
+                               {"--format needs --deck", "--format には --deck が要ります"},
+                               reading.firstFormat));
+  }
+  if (reading.describe && reading.formats > 0 && !tableFormat(table.format).json) {
+    faults.push_back(lineFault({"--describe writes JSON: --format json or jsonl",
+                                "--describe は JSON を書きます：--format json か jsonl です"},
+                               {"--describe writes JSON", "--describe は JSON を書きます"},
+                               reading.firstFormat));
+  }
+  const bool asked = !reading.conditions.empty() || !reading.tallies.empty();
+  if (reading.groups > 0 && !asked) {
+    faults.push_back(
+        lineFault({"--group needs --when or --tally", "--group には --when か --tally が要ります"},
+                  {"a group needs a condition (--when) or a tally (--tally)",
+                   "グループには条件（--when）か集計（--tally）が要ります"},
+                  reading.firstGroup));
+  }
+  if (!reading.roles.empty() && !asked) {
+    faults.push_back(
+        lineFault({"--role needs --when or --tally", "--role には --when か --tally が要ります"},
+                  {"a role needs a condition (--when) or a tally (--tally)",
+                   "役割には条件（--when）か集計（--tally）が要ります"},
+                  reading.roles[0].argument));
+  }
+  if (!reading.conditions.empty() && !decks) {
+    faults.push_back(
+        lineFault({"--when needs --deck", "--when には --deck が要ります"},
+                  {"a condition needs a deck (--deck)", "条件にはデッキ（--deck）が要ります"},
+                  reading.conditions[0].argument));
+  }
+  if (!reading.tallies.empty() && !decks) {
+    faults.push_back(
+        lineFault({"--tally needs --deck", "--tally には --deck が要ります"},
+                  {"a tally needs a deck (--deck)", "集計にはデッキ（--deck）が要ります"},
+                  reading.tallies[0].argument));
+  }
+  // Every deck is at least one combination, each of its ranges' values one more.
+  if (countCombinations(table.decks, table.groups) > kMaxCombinations) {
+    const std::string most = std::to_string(kMaxCombinations);
+    if (!table.hasRanges()) {
+      faults.push_back(lineFault(
+          {"more than " + most + " decks: at most " + most + " in one run",
+           "デッキが" + most + "個を超えています：1回に" + most + "個までです"},
+          {"at most " + most + " decks in one run", "デッキは1回に" + most + "個までです"},
+          kAtTheEnd));
+      return;
+    }
+    faults.push_back(lineFault(
+        {"the ranges make more than " + most + " combinations of counts: at most " + most +
+             " in one run",
+         "範囲の組み合わせが" + most + "通りを超えています：1回に" + most + "通りまでです"},
+        {"at most " + most + " combinations of counts in one run",
+         "範囲の組み合わせは1回に" + most + "通りまでです"},
+        kAtTheEnd));
+    return;
+  }
+  // Without ranges each deck is one deck, which its groups must fit; with them, a combination
+  // that is no deck is left out, but each deck must have one that is a deck.
+  const auto isNoDeck = [](const Combination& combination) {
+    return leftOut(combination) != LeftOut::none;
+  };
+  bool groupFaults = false;
+  for (std::size_t i = 0; i < table.decks.size(); ++i) {
+    if (!table.hasRanges()) {
+      const WholeDeck deck = table.decks[i].lowest();
+      if (!groupFaults && checkEachGroupFits(deck, reading)) {
+        groupFaults = true;
+        continue;
+      }
+      if (groupFaults) continue;
+      if (const auto fault = checkGroupsFit(deck, table.groups)) {
+        faults.push_back(reading.lists > 0
+                             ? listFault(reading.list, {0, 0, fault->problem}, reading.listArgument)
+                             : deckFault(reading, i, *fault, countsText(deck)));
+      }
+    } else if (forEachCombination(table.decks[i], table.groups, isNoDeck)) {
+      faults.push_back(noDeckFault(reading, i));
+    }
+  }
+}
+
+// Whether the arguments ask for a JSON format, or for the description, wherever it stands:
+// faults are then JSON.
 bool asksForJson(std::span<const std::string> arguments) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == "--") return false;
+    if (arguments[i] == "--describe") return true;
     std::string_view value;
     if (arguments[i].starts_with("--format=")) {
       value = std::string_view(arguments[i]).substr(9);
@@ -575,21 +873,26 @@ bool asksForJson(std::span<const std::string> arguments) {
 
 // The deck of the list at path into the table: its counts, its cards as groups and its roles;
 // or the fault.
-std::optional<CommandLineFault> readList(std::string_view path, const FileReader& readFile,
+std::optional<CommandLineFault> readList(const Reading& reading, const FileReader& readFile,
                                          TableRequest& table) {
-  if (!table.decks.empty() || !table.groups.empty()) {
+  const std::string_view path = reading.list;
+  const std::size_t argument = reading.listArgument;
+  if (!reading.decks.empty() || reading.groups > 0) {
     return lineFault({"--list gives the deck in place of --deck and --group",
                       "--list は --deck と --group の代わりにデッキを与えます"},
-                     {"--list, or --deck and --group", "--list か、--deck と --group です"});
+                     {"--list, or --deck and --group", "--list か、--deck と --group です"},
+                     argument);
   }
   const FileBytes read = readFile(std::string(path));
   if (!read.bytes) {
-    CommandLineFault fault = listFault(path, {0, 0, {read.error, read.error}});
+    CommandLineFault fault = listFault(path, {0, 0, {read.error, read.error}}, argument);
     fault.status = 1;
     return fault;
   }
   DeckList list;
-  if (const auto fault = parseDeckList(*read.bytes, list)) return listFault(path, *fault);
+  if (const auto fault = parseDeckList(*read.bytes, list)) {
+    return listFault(path, *fault, argument);
+  }
   DeckRanges deck;
   std::copy(list.counts.begin(), list.counts.end(), deck.counts.begin());
   deck.grows = list.grows;
@@ -598,17 +901,73 @@ std::optional<CommandLineFault> readList(std::string_view path, const FileReader
       deck.hasRange() || std::any_of(list.groups.begin(), list.groups.end(),
                                      [](const NamedGroup& g) { return g.counts.range; });
   if (!ranges && (size < kMinDeckCards || size > kMaxDeckCards)) {
-    return listFault(path, {0,
-                            0,
-                            {"a deck of " + decimal(size) + " cards: a deck holds " +
-                                 decimal(kMinDeckCards) + " to " + decimal(kMaxDeckCards),
-                             decimal(size) + "枚のデッキ：デッキは" + decimal(kMinDeckCards) +
-                                 "枚から" + decimal(kMaxDeckCards) + "枚です"}});
+    return listFault(path,
+                     {0,
+                      0,
+                      {"a deck of " + decimal(size) + " cards: a deck holds " +
+                           decimal(kMinDeckCards) + " to " + decimal(kMaxDeckCards),
+                       decimal(size) + "枚のデッキ：デッキは" + decimal(kMinDeckCards) + "枚から" +
+                           decimal(kMaxDeckCards) + "枚です"}},
+                     argument);
   }
   table.decks.push_back(deck);
   table.groups = std::move(list.groups);
   table.roles = std::move(list.roles);
   return std::nullopt;
+}
+
+// The role that stands for a faulty one, by its name alone, as standIn does for a group.
+std::optional<NamedRole> standInRole(std::string_view value, const TableRequest& table) {
+  const std::size_t equals = value.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  NamedRole role;
+  const std::string named =
+      std::string(value.substr(0, equals)) + "=" + std::string(kKindNames[0].id);
+  if (parseRole(named, table.groups, table.roles, role)) return std::nullopt;
+  return role;
+}
+
+// The last step: the roles, over the groups, then the conditions and the tallies, over both,
+// whose faults quote the value and need no pointer to the usage.
+void readSums(Reading& reading) {
+  TableRequest& table = reading.options.table;
+  const auto add = [&reading](const ValueFault& fault, text::Message line, const char* option,
+                              std::size_t index, const Given& given) {
+    CommandLineFault out{std::move(line),          fault.problem, option, index,
+                         std::string(given.value), fault.column};
+    out.argument = given.argument;
+    reading.faults.push_back(std::move(out));
+  };
+  for (std::size_t i = 0; i < reading.roles.size(); ++i) {
+    const Given& given = reading.roles[i];
+    NamedRole role;
+    if (const auto fault = parseRole(given.value, table.groups, table.roles, role)) {
+      add(*fault, seeHelp(fault->line), "--role", i + 1, given);
+      if (auto named = standInRole(given.value, table)) table.roles.push_back(std::move(*named));
+      continue;
+    }
+    table.roles.push_back(std::move(role));
+  }
+  // The conditions and the tallies, each read over the groups and the roles.
+  const auto readEach = [&](const std::vector<Given>& values, const char* option, auto& into,
+                            auto parse) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      typename std::remove_reference_t<decltype(into)>::value_type read;
+      if (const auto fault = parse(values[i].value, read)) {
+        add(*fault, fault->line, option, i + 1, values[i]);
+        continue;
+      }
+      into.push_back(std::move(read));
+    }
+  };
+  readEach(reading.conditions, "--when", table.conditions,
+           [&table](std::string_view value, NamedCondition& condition) {
+             return parseCondition(value, table.groups, table.roles, condition);
+           });
+  readEach(reading.tallies, "--tally", table.tallies,
+           [&table](std::string_view value, NamedTally& tally) {
+             return parseTally(value, table.groups, table.roles, tally);
+           });
 }
 
 }  // namespace
@@ -623,56 +982,38 @@ Options parseOptions(std::span<const std::string> arguments, const FileReader& r
   Reading reading;
   Options& options = reading.options;
   options.jsonFaults = asksForJson(arguments);
-  const auto refuse = [&](CommandLineFault fault) {
-    options.action = Options::Action::refuse;
-    options.error = std::move(fault);
-    return options;
-  };
-  const auto read = [&](const GivenOption& option) { return readOption(option, reading); };
-  if (auto fault = splitOptions(arguments, read)) return refuse(std::move(*fault));
-  if (reading.lists > 0) {
-    if (auto fault = readList(reading.list, readFile, options.table)) {
-      return refuse(std::move(*fault));
-    }
-  }
-  if (auto fault = checkTogether(reading)) return refuse(std::move(*fault));
-  // The last step: the roles, over the groups, then the conditions, over both, whose faults
-  // quote the condition and need no pointer to the usage.
-  for (std::size_t i = 0; i < reading.roles.size(); ++i) {
-    const std::string_view value = reading.roles[i];
-    NamedRole role;
-    if (const auto fault = parseRole(value, options.table.groups, options.table.roles, role)) {
-      return refuse({seeHelp(fault->line), fault->problem, "--role", i + 1, std::string(value),
-                     fault->column});
-    }
-    options.table.roles.push_back(std::move(role));
-  }
-  for (std::size_t i = 0; i < reading.conditions.size(); ++i) {
-    const std::string_view value = reading.conditions[i];
-    NamedCondition condition;
-    if (const auto fault =
-            parseCondition(value, options.table.groups, options.table.roles, condition)) {
-      return refuse(
-          {fault->line, fault->problem, "--when", i + 1, std::string(value), fault->column});
-    }
-    options.table.conditions.push_back(std::move(condition));
-  }
-  for (std::size_t i = 0; i < reading.tallies.size(); ++i) {
-    const std::string_view value = reading.tallies[i];
-    NamedTally tally;
-    if (const auto fault = parseTally(value, options.table.groups, options.table.roles, tally)) {
-      return refuse(
-          {fault->line, fault->problem, "--tally", i + 1, std::string(value), fault->column});
-    }
-    options.table.tallies.push_back(std::move(tally));
-  }
-  // Help wins over the version, the version over the table, the table over the dialogue.
+  splitOptions(arguments, reading.faults,
+               [&reading](const GivenOption& option) { readOption(option, reading); });
+  // Help wins over every fault, and reads no list.
   if (reading.help) {
-    options.action = reading.formats > 0 && tableFormat(options.table.format).json
-                         ? Options::Action::describe
-                         : Options::Action::help;
+    options.action = reading.wholeHelp ? Options::Action::help : Options::Action::synopsis;
+    return options;
+  }
+  if (reading.lists > 0) {
+    if (auto fault = readList(reading, readFile, options.table)) {
+      reading.faults.push_back(std::move(*fault));
+    } else {
+      reading.deckOf.push_back(0);
+      reading.decks.push_back(reading.listArgument);
+    }
+  }
+  checkTogether(reading);
+  readSums(reading);
+  if (!reading.faults.empty()) {
+    std::stable_sort(reading.faults.begin(), reading.faults.end(),
+                     [](const CommandLineFault& a, const CommandLineFault& b) {
+                       return a.argument < b.argument;
+                     });
+    options.faults = std::move(reading.faults);
+    options.action = Options::Action::refuse;
+    return options;
+  }
+  if (reading.describe) {
+    options.action = Options::Action::describe;
   } else if (reading.version) {
     options.action = Options::Action::version;
+  } else if (reading.check) {
+    options.action = Options::Action::check;
   } else if (!options.table.decks.empty()) {
     options.action = Options::Action::table;
   }

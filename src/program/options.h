@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "table/odds_table.h"
 #include "text/message.h"
@@ -32,6 +33,8 @@ struct CommandLineFault {
   std::size_t fileLine = 0;
   // The exit status: 2 for a bad command line, 1 for a file that cannot be read.
   int status = 2;
+  // The argument where the fault lies (from 0), by which faults are put in order.
+  std::size_t argument = 0;
 };
 
 // What reading a file gave: its bytes, or the system's words for why it could not be read.
@@ -42,48 +45,63 @@ struct FileBytes {
 // Reads the file of a path, "-" being standard input.
 using FileReader = std::function<FileBytes(const std::string& path)>;
 
+// One option of the command line, as the parser, the usage, the description for programs
+// and the shell's completion all read it.
+struct OptionInfo {
+  std::string_view name;   // "--deck"
+  char letter = 0;         // its short name ('u' for "-u"), or none
+  std::string_view value;  // its value as the usage names it ("H,L,S,T"); empty: it takes none
+  // What a completion offers for the value: "formats", "hands", "kinds" (after a group's "@"),
+  // "files", or nothing.
+  std::string_view offer;
+  std::string help;  // what it does, in words that the usage wraps
+};
+// Every option, in the order of the usage.
+std::span<const OptionInfo> commandLineOptions();
+
 struct Options {
   enum class Action {
     dialogue,  // run the dialogue
-    help,      // write the usage
-    describe,  // write what the tables take, as JSON (--help --format json)
+    help,      // write the usage (--help)
+    synopsis,  // write the synopsis (-h)
+    describe,  // write what the tables take, as JSON (--describe)
     version,   // write the name and the version
+    check,     // a command line without fault (--check): write nothing
     table,     // write the odds tables of table
-    refuse,    // a bad command line: write error to standard error
+    refuse,    // a bad command line: write faults to standard error
   };
 
   Action action = Action::dialogue;
   // The encoding of the dialogue and the text table; empty for the output's own (see
   // openStandardStreams).
   std::optional<text::Encoding> encoding;
-  TableRequest table;       // for Action::table
-  CommandLineFault error;   // for Action::refuse
-  bool jsonFaults = false;  // --format json is among the arguments: faults are written as JSON
+  TableRequest table;                    // for Action::table
+  std::vector<CommandLineFault> faults;  // for Action::refuse, in the order of the command line
+  bool jsonFaults = false;               // a JSON format, or --describe: faults are written as JSON
 };
 
-// Reads the arguments that follow the program's name, in four steps: the words as options
-// with their values, each option's value, what the options need of each other, then the
-// conditions. The options:
-//   "-u" or "--utf-8", "--cp932": the encoding of the dialogue and of the text table, the last
-//     one given winning;
-//   "-h" or "--help", "--version";
-//   the odds table's "--deck H,L,S,T" (again for another deck), "--hand LIST", "--format F",
-//   "--group NAME=COUNT@KIND" (again for another group, at most kMaxGroups) and
-//   "--when CONDITION" (again for another row), each with its value as the next argument or
-//   after "=".
-// Short options may be grouped ("-uh"), and "--" ends the options.
+// Reads the arguments that follow the program's name: the words as options with their values
+// (commandLineOptions), each option's value, what the options need of each other, then the
+// roles, the conditions and the tallies. Short options may be grouped ("-uh"), and "--" ends
+// the options; each option with a value takes it as the next argument or after "=".
+//
+// Every fault that can be told on its own is found, each deck, group, role, condition, tally,
+// the hands and the list, and given in the order of the command line: a condition is read
+// against the groups and roles given, a faulty one standing by its name alone. "--help" and
+// "-h" win over every fault; then the faults; then --describe over the version, the version
+// over --check, --check over the table, the table over the dialogue.
 //
 // A deck is four counts, each a run of decimal digits worth 0 to kMaxDeckCards or a rising
-// range of them ("12-16"), separated by commas or blanks; without a range, of kMinDeckCards to
-// kMaxDeckCards cards in all. A hand list is hand sizes from 1 to kMaxHandCards and rising
-// ranges of them ("5,6", "1-20", "5,7-9"). The format is text, csv or json. Groups and
-// conditions are read as query.h reads them. Any other option, and any argument, is refused,
-// and so are --hand or --format given twice, --hand, --format or --when without --deck,
-// --group without --when, a bad value, and, without ranges, groups that do not fit in a deck;
-// with ranges, more than kMaxCombinations combinations of them, or none that is a deck
-// (leftOut). The first fault wins over everything else, then help over the version, then the
-// version over the table. "--help --format json" without --deck asks for the description of
-// what the tables take (describeTables) instead of the usage.
+// range of them ("12-16"), separated by commas, "、" or blanks; without a range, of
+// kMinDeckCards to kMaxDeckCards cards in all. A hand list is hand sizes from 1 to
+// kMaxHandCards and rising ranges of them ("5,6", "1-20", "5,7-9"), a size given twice
+// counted once. The format is text, csv, json or jsonl. Groups and conditions are read as
+// query.h reads them. Any other option, and any argument, is refused, and so are --hand or
+// --format given twice, --hand, --format or --when without --deck, --group without --when or
+// --tally, more than kMaxConditions conditions or kMaxTallies tallies, a bad value, a deck
+// whose groups do not fit (a group alone more than its kind being the group's fault) or, with
+// ranges, none of whose combinations is a deck (leftOut); more than kMaxCombinations
+// combinations in all.
 //
 // "--list FILE" ("-": standard input) gives the deck as a list (query/deck_list.h) in place of
 // --deck and --group, read through readFile: its named cards are the groups and its role words
@@ -97,8 +115,10 @@ Options parseOptions(std::span<const char* const> arguments);
 // Whether an option takes a value ("--deck", "--when", ...).
 bool takesValue(std::string_view option);
 
-// The usage that --help writes, and the line that --version writes.
+// The usage that --help writes, the synopsis that -h writes, and the line that --version
+// writes.
 std::string usage();
+std::string synopsis();
 std::string versionLine();
 
 }  // namespace zanberg

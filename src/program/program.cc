@@ -24,6 +24,8 @@ namespace zanberg {
 namespace {
 
 constexpr int kFailed = 1;
+// A count that would take more work than a count may: nothing on the command line is wrong.
+constexpr int kTooCostly = 3;
 
 text::Language localeLanguage() {
   return languageOfLocale([](const char* name) { return std::getenv(name); });
@@ -123,7 +125,7 @@ CommandLineFault tooCostly(const TableRequest& request, const TablesWritten& wri
     deck += text::decimal(count);
   }
   const std::string hand = text::decimal(written.handSize);
-  const std::string most = std::to_string(kMaxCountWork);
+  const std::string most = std::to_string(request.maxWork);
   CommandLineFault fault;
   const text::Message easier = {"fewer names, comparisons or cards in the hand cost less",
                                 "名前、比較、手札の枚数を減らすと軽くなります"};
@@ -140,6 +142,15 @@ CommandLineFault tooCostly(const TableRequest& request, const TablesWritten& wri
   fault.index = written.condition + 1;
   fault.value = condition;
   return fault;
+}
+
+// Writes a fault of the command line as the command line asks: a line of JSON, or of text.
+void reportFault(const CommandLineFault& fault, const Options& options) {
+  if (options.jsonFaults) {
+    reportAsJson(fault);
+  } else {
+    report(fault.line, options.encoding);
+  }
 }
 
 // Writes the odds tables that the command line asked for to standard output.
@@ -159,13 +170,8 @@ int writeTables(const Options& options) {
     case TablesWritten::Outcome::writeFailed:
       break;
     case TablesWritten::Outcome::tooCostly: {
-      const CommandLineFault fault = tooCostly(request, written);
-      if (options.jsonFaults) {
-        reportAsJson(fault);
-      } else {
-        report(fault.line, options.encoding);
-      }
-      return fault.status;
+      reportFault(tooCostly(request, written), options);
+      return kTooCostly;
     }
   }
   report(failure);
@@ -210,19 +216,25 @@ int run(int argc, const char* const* argv) {
   const CommandLineWords read = readCommandLine(argc, argv);
   Options options = parseOptions(std::span<const std::string>(read.words), readFile);
   if (read.bad) {
+    // The words are not what the user typed: their other faults would mislead.
     options.action = Options::Action::refuse;
-    options.error = badArgument(read);
+    options.faults = {badArgument(read)};
   }
   switch (options.action) {
-    case Options::Action::refuse:
-      if (options.jsonFaults) {
-        reportAsJson(options.error);
-      } else {
-        report(options.error.line, options.encoding);
+    case Options::Action::refuse: {
+      int status = 2;
+      for (const CommandLineFault& fault : options.faults) {
+        reportFault(fault, options);
+        if (fault.status != 2) status = fault.status;
       }
-      return options.error.status;
+      return status;
+    }
     case Options::Action::help:
       return writeInformation(usage());
+    case Options::Action::synopsis:
+      return writeInformation(synopsis());
+    case Options::Action::check:
+      return 0;
     case Options::Action::describe:
       return writeInformation(describeTables(options.table), text::Encoding::utf8);
     case Options::Action::version:

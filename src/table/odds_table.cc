@@ -70,7 +70,9 @@ Table countTable(const TableRequest& request, const Combination& combination, in
   }
   const std::vector<int> parts = deckParts(deck, cardGroups(combination.groups));
   for (const NamedCondition& condition : request.conditions) {
-    const HandCount counted = countHands(parts, condition.condition, handSize);
+    CountBudget budget;
+    budget.work = request.maxWork;
+    const HandCount counted = countHands(parts, condition.condition, handSize, budget);
     if (counted.tooCostly) {
       table.tooCostly = table.conditions.size();
       return table;
@@ -707,6 +709,7 @@ TablesWritten writeOddsTables(const TableRequest& request, text::Encoding encodi
       const Table table = countTable(request, combination, handSize);
       if (table.tooCostly) {
         written = {TablesWritten::Outcome::tooCostly, *table.tooCostly, table.deck, handSize};
+        out += writer.end;
         if (!out.empty() && !write(out)) written.outcome = TablesWritten::Outcome::writeFailed;
         return false;
       }

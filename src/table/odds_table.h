@@ -5,6 +5,7 @@
 #define ZANBERG_TABLE_ODDS_TABLE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "odds/deck.h"
+#include "odds/limits.h"
 #include "odds/results.h"
 #include "query/query.h"
 #include "table/combinations.h"
@@ -67,6 +69,8 @@ struct TableRequest {
   std::vector<NamedRole> roles;
   std::vector<NamedCondition> conditions;
   std::vector<NamedTally> tallies;
+  // The most work of one count (--max-work, at most kMaxCountWork).
+  std::uint64_t maxWork = kMaxCountWork;
 
   // Whether the tables are the player's own rows (conditions, tallies), not the standard
   // results.
@@ -93,8 +97,8 @@ struct TablesWritten {
 // Writes the tables of request through write, "\n" ending each line, in pieces of whole tables
 // as they are made, so that memory does not grow with the number of tables (but for the
 // figures of the summary of ranges); stops at the first write that fails (returns false), or
-// at the first count that would take more work than a count may (kMaxCountWork), after
-// writing the tables before it. A combination that is no deck (leftOut) has no
+// at the first count that would take more work than maxWork, after writing the tables before
+// it and the format's end (JSON's array closed), so that what is written is whole. A combination that is no deck (leftOut) has no
 // table. Text: the tables one after another, a blank line between, in encoding, each standard
 // table fitting in 80 columns, a full-width character taking two; with ranges, a line for each
 // combination left out in its place, and after the tables a summary: for each condition, or

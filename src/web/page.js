@@ -733,7 +733,7 @@ async function readList() {
     return;
   }
   try {
-    const run = await state.workers.check.values(["--list", "-", "--help", "--format", "jsonl"], text);
+    const run = await state.workers.check.values(["--list", "-", "--describe", "--format", "jsonl"], text);
     if (text !== $("deck-list").value) return;
     if (run.status !== 0) {
       state.listFault = run.fault;  // the rows stay those of the list before, out of date
@@ -771,7 +771,7 @@ function fillFromList() {
   updateNames();
 }
 
-const DESCRIBE = ["--help", "--format", "json"];
+const DESCRIBE = ["--describe"];
 
 // Every fault of the form, each under its field: the deck and the hands, then each group on
 // its own, then each condition with the groups that have none; a fault of the whole form
@@ -996,7 +996,7 @@ async function showResults(request, live = false) {
   setResultsStatus("busy");
   markAnswer(true);
   try {
-    const described = await runOrShow(request, [...argumentsOf(request), "--help"], undefined, true);
+    const described = await runOrShow(request, [...argumentsOf(request), "--describe"], undefined, true);
     if (described === null) return;
     request.names = combinationNames(described.values[0]);
     if (request.groups.length > 0 || request.conditions.length > 0 || request.tally !== "") {
@@ -1772,7 +1772,7 @@ $("save").addEventListener("submit", (event) => {
 // the hand sizes going first and second, the turns, a group's kind among those that a group can
 // be of, a term's name among all the kinds, the operators and the relations of a condition.
 async function takeDescription() {
-  const described = await state.workers.table.values(["--help", "--format", "json"]);
+  const described = await state.workers.table.values(["--describe"]);
   state.described = described.values[0];
   const { kinds, hands, grammar } = state.described;
   const counts = $("deck-counts");

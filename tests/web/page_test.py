@@ -1215,7 +1215,7 @@ HOLD_DESCRIPTION = """
   const RealWorker = window.Worker;
   window.Worker = class extends RealWorker {
     postMessage(message, ...rest) {
-      if (message?.type === 'run' && message.args?.join(' ') === '--utf-8 --help --format json' && !window.released) {
+      if (message?.type === 'run' && message.args?.join(' ') === '--utf-8 --describe' && !window.released) {
         window.held.push(() => super.postMessage(message, ...rest));
         return;
       }
