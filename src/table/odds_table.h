@@ -98,15 +98,15 @@ struct TablesWritten {
 // as they are made, so that memory does not grow with the number of tables (but for the
 // figures of the summary of ranges); stops at the first write that fails (returns false), or
 // at the first count that would take more work than maxWork, after writing the tables before
-// it and the format's end (JSON's array closed), so that what is written is whole. A combination that is no deck (leftOut) has no
-// table. Text: the tables one after another, a blank line between, in encoding, each standard
-// table fitting in 80 columns, a full-width character taking two; with ranges, a line for each
-// combination left out in its place, and after the tables a summary: for each condition, or
-// each summary result, a table of its percentage for each combination and hand size. CSV: one
-// header line, then the rows of every table, each naming its deck, its groups and its hand size.
-// JSON: an array of one object per table, each standard result with its Japanese name; JSON
-// Lines: the same objects, one a line. CSV is ASCII, and JSON UTF-8, as JSON always is, in any
-// encoding.
+// it and the format's end (JSON's array closed), so that what is written is whole. A combination
+// that is no deck (leftOut) has no table. Text: the tables one after another, a blank line between,
+// in encoding, each standard table fitting in 80 columns, a full-width character taking two; with
+// ranges, a line for each combination left out in its place, and after the tables a summary: for
+// each condition, or each summary result, a table of its percentage for each combination and hand
+// size. CSV: one header line, then the rows of every table, each naming its deck, its groups and
+// its hand size. JSON: an array of one object per table, each standard result with its Japanese
+// name; JSON Lines: the same objects, one a line. CSV is ASCII, and JSON UTF-8, as JSON always is,
+// in any encoding.
 TablesWritten writeOddsTables(const TableRequest& request, text::Encoding encoding,
                               const std::function<bool(std::string_view)>& write);
 
