@@ -186,7 +186,10 @@ def check_faults():
          .encode("cp932")),
         (english, ["-u", "--deck", "4,12,14,10", "--when", "罠>=1 😀"],
          "zanberg: in --when '罠>=1 😀': unexpected character '😀' at column 6\n".encode("utf-8")),
+        # A file or a pipe is given the character set of the locale, CP932 without one.
         (japanese, ["--deck", "4,12,14,10", "--when", "罠>=1 😀"],
+         "zanberg: --when '罠>=1 😀'：6文字目：使えない文字 '😀'\n".encode("utf-8")),
+        ({**english, "LANG": "ja_JP.SJIS"}, ["--deck", "4,12,14,10", "--when", "罠>=1 😀"],
          "zanberg: --when '罠>=1 \\u{1F600}'：6文字目：使えない文字 '\\u{1F600}'\n".encode("cp932")),
         (japanese, ["-u", "--deck", "4,12,14,10", "--when", "\t罠>=\x1b"],
          "zanberg: --when '罠>=\\x1B'：4文字目：使えないバイト 0x1B\n".encode("utf-8")),

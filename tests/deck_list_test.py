@@ -13,7 +13,11 @@ import tempfile
 
 import program_run
 
-run = program_run.run
+
+def run(arguments, status=0, env=None, **more):
+    return program_run.run(arguments, status, env=program_run.ENGLISH if env is None else env,
+                           **more)
+
 
 LIST = """# 私のデッキ
 3 鋼の斥候 @下級モンスター 初動
@@ -101,7 +105,7 @@ def check_faults(directory):
         assert message == f"zanberg: {path.replace('bad.txt', '')}{where}: {problem}", (message, where)
         assert done.stdout == b"" and message.count("\n") == 0, done
         japanese = run(["--list", path, "--when", "traps>=1"], status=2,
-                       env={**program_run.ENGLISH, "LANG": "ja_JP.UTF-8"}).stderr.decode("cp932")
+                       env={**program_run.ENGLISH, "LANG": "ja_JP.UTF-8"}).stderr.decode("utf-8")
         assert japanese.startswith(f"zanberg: {path.replace('bad.txt', '')}{where}: ") and \
             any(ord(c) > 0x3000 for c in japanese.split(": ", 2)[-1]), japanese
         fault = json.loads(run(["--list", path, "--when", "traps>=1", "--format", "json"],
@@ -109,6 +113,12 @@ def check_faults(directory):
         assert fault["file"] == path and fault["option"] == "--list", fault
         assert fault["line"] == (line or None) and fault["column"] == (column or None), fault
         assert fault["problem"] == problem, fault
+        place = "" if line == 0 else f"line {line}" if column == 0 else f"line {line}, column {column}"
+        assert fault["place"] == place, fault
+        fault = json.loads(run(["--list", path, "--when", "traps>=1", "--format", "json"], status=2,
+                               env={**program_run.ENGLISH, "LANG": "ja_JP.UTF-8"}).stderr)["error"]
+        place = "" if line == 0 else f"{line}行目" if column == 0 else f"{line}行目{column}文字目"
+        assert fault["place"] == place, fault
     # A line too long, and a list too large, which is read no further than a byte past 1 MiB.
     path = written(directory, "bad.txt", b"40 @traps\n3 " + "竜".encode() * 300 + b" @spells\n")
     message = run(["--list", path, "--when", "traps>=1"], status=2).stderr.decode("cp932")

@@ -11,7 +11,9 @@ PROGRAM = sys.argv[1:]
 # of its own texts.
 MODULE = bool(PROGRAM) and PROGRAM[-1].endswith(".wasm")
 # The environment without the locale's language: faults in English.
-ENGLISH = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_MESSAGES", "LANG")}
+# No locale: English messages, and files and pipes given CP932, whatever the machine's locale.
+ENGLISH = {k: v for k, v in os.environ.items()
+           if k not in ("LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANG")}
 
 
 def run(arguments, status=0, env=None, timeout=120):

@@ -253,21 +253,30 @@ void setVariable(const char* name, const char* value) {
 // In a Japanese locale a fault of the command line is named in Japanese: CP932 on a pipe,
 // UTF-8 with -u. The CP932 bytes are Python's codec's, of the text of the UTF-8 line.
 TEST(CommandLine, NamesFaultsInJapaneseInAJapaneseLocale) {
+  const std::string phrase =
+      "zanberg: 39枚のデッキ：デッキは40枚から60枚です（zanberg --help を参照）";
+  const std::string line = phrase + "\n";
   setVariable("LC_ALL", "");
   setVariable("LC_MESSAGES", "");
+  // A file is given the character set of the locale, as its name gives it where the locale is
+  // not installed (on Windows, whose locales name none, CP932), and CP932 without one.
   setVariable("LANG", "ja_JP.UTF-8");
-  const ProgramRun cp932 = runProgram("", {"--deck", "4,12,14,9"});
-  EXPECT_EQ(cp932.exitCode, 2) << whyNoExitCode(cp932);
-  EXPECT_EQ(cp932.output, "");
-  EXPECT_EQ(cp932.errors,
-            withPlatformLineEnds(
-                testing::cp932(
-                    "zanberg: 39枚のデッキ：デッキは40枚から60枚です（zanberg --help を参照）") +
-                "\n"));
-  const ProgramRun utf8 = runProgram("", {"-u", "--deck", "4,12,14,9"});
-  EXPECT_EQ(utf8.errors,
-            withPlatformLineEnds(
-                "zanberg: 39枚のデッキ：デッキは40枚から60枚です（zanberg --help を参照）\n"));
+  const ProgramRun utf8 = runProgram("", {"--deck", "4,12,14,9"});
+  EXPECT_EQ(utf8.exitCode, 2) << whyNoExitCode(utf8);
+  EXPECT_EQ(utf8.output, "");
+#ifdef _WIN32
+  EXPECT_EQ(utf8.errors, withPlatformLineEnds(testing::cp932(phrase) + "\n"));
+#else
+  EXPECT_EQ(utf8.errors, line);
+#endif
+  setVariable("LANG", "ja_JP.SJIS");
+  EXPECT_EQ(runProgram("", {"--deck", "4,12,14,9"}).errors,
+            withPlatformLineEnds(testing::cp932(phrase) + "\n"));
+  setVariable("LANG", "ja_JP");
+  EXPECT_EQ(runProgram("", {"--deck", "4,12,14,9"}).errors,
+            withPlatformLineEnds(testing::cp932(phrase) + "\n"));
+  // An encoding chosen wins.
+  EXPECT_EQ(runProgram("", {"-u", "--deck", "4,12,14,9"}).errors, withPlatformLineEnds(line));
   setVariable("LC_MESSAGES", "C");  // the first that is set decides
   EXPECT_EQ(runProgram("", {"--deck", "4,12,14,9"}).errors,
             withPlatformLineEnds(

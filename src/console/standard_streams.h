@@ -39,7 +39,8 @@ StandardStreams openStandardStreams(std::optional<text::Encoding> encoding);
 
 // The encoding of a line for standard error: chosen when given, else UTF-8 for a Windows
 // console (which is given characters) and on POSIX for a terminal the encoding of its locale,
-// as for the output, and CP932 for a file or a pipe.
+// as for the output; for a file or a pipe, UTF-8 where the locale's character set, or the
+// locale's name where it is not installed, is UTF-8 ("ja_JP.UTF-8"), else CP932.
 text::Encoding standardErrorEncoding(std::optional<text::Encoding> chosen);
 
 // The arguments after the program's name, as UTF-8: on POSIX read in the character set of the

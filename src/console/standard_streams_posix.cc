@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "console/standard_streams.h"
 #include "console/terminal_encoding.h"
@@ -90,6 +92,30 @@ std::string localeCharset() {
   return charset;
 }
 
+// The character set that the locale's name gives for LC_CTYPE ("UTF-8" of "ja_JP.UTF-8@x"),
+// or nothing.
+std::string namedCharset() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    const std::string_view name(value);
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos) return {};
+    return std::string(name.substr(dot + 1, name.find('@', dot) - dot - 1));
+  }
+  return {};
+}
+
+// Whether a character set's name is UTF-8's, in any case, with or without "-".
+bool isUtf8Charset(std::string_view charset) {
+  std::string name;
+  for (const char c : charset) {
+    if (c == '-' || c == '_') continue;
+    name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  }
+  return name == "UTF8";
+}
+
 }  // namespace
 
 StandardStreams openStandardStreams(std::optional<text::Encoding> encoding) {
@@ -102,7 +128,12 @@ StandardStreams openStandardStreams(std::optional<text::Encoding> encoding) {
 
 text::Encoding standardErrorEncoding(std::optional<text::Encoding> chosen) {
   if (chosen) return *chosen;
-  return isatty(STDERR_FILENO) == 1 ? encodingForCharset(localeCharset()) : text::Encoding::cp932;
+  if (isatty(STDERR_FILENO) == 1) return encodingForCharset(localeCharset());
+  // A file or a pipe: UTF-8 where the locale says so, as its name does even where the locale
+  // is not installed ("ja_JP.UTF-8"); else CP932.
+  std::string charset = localeCharset();
+  if (charset.empty() || charset == "ANSI_X3.4-1968") charset = namedCharset();
+  return isUtf8Charset(charset) ? text::Encoding::utf8 : text::Encoding::cp932;
 }
 
 std::FILE* openForReading(const std::string& path) {

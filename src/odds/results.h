@@ -97,6 +97,12 @@ constexpr void forEachSplit(int cards, Each each) {
 // who draws a card on the first turn.
 inline constexpr int kHandSize = 5;
 inline constexpr int kSecondHandSize = kHandSize + 1;
+// Each turn draws one card more: the cards in the hand at a turn (from 1), going first or
+// second; the last turn is the last whose hand going second is at most kMaxHandCards.
+constexpr int handOfTurn(int turn, bool second) {
+  return (second ? kSecondHandSize : kHandSize) + turn - 1;
+}
+inline constexpr int kLastTurn = kMaxHandCards - kSecondHandSize + 1;
 
 // The rows of the detailed report: the splits of an opening hand but 2-3-0 and 2-0-3, which
 // the report has no row for.

@@ -6,6 +6,7 @@
 
 #include "odds/limits.h"
 #include "odds/results.h"
+#include "program/options.h"
 #include "query/grammar.h"
 #include "query/kinds.h"
 #include "table/combinations.h"
@@ -60,6 +61,18 @@ std::string range(const CountRange& count) {
   return "[" + decimal(count.low) + ", " + decimal(count.high) + "]";
 }
 
+// The hand of each turn, going first and second, up to the last turn.
+std::string turns() {
+  std::string first;
+  std::string second;
+  for (int turn = 1; turn <= kLastTurn; ++turn) {
+    first += (turn > 1 ? ", " : "") + decimal(handOfTurn(turn, false));
+    second += (turn > 1 ? ", " : "") + decimal(handOfTurn(turn, true));
+  }
+  return "{\"first\": [" + first + "], \"second\": [" + second +
+         "], \"last\": " + decimal(kLastTurn) + "}";
+}
+
 }  // namespace
 
 std::string describeTables(const TableRequest& request) {
@@ -77,6 +90,15 @@ std::string describeTables(const TableRequest& request) {
          "}";
   out += ", \"hands\": {\"first\": " + decimal(kHandSize) +
          ", \"second\": " + decimal(kSecondHandSize) + "}";
+  out += ", \"turns\": " + turns();
+  out += ", \"options\": " + array(commandLineOptions(), [](const OptionInfo& option) {
+           return "{\"name\": " + jsonString(option.name) + ", \"short\": " +
+                  (option.letter == 0 ? std::string("null")
+                                      : jsonString(std::string("-") + option.letter)) +
+                  ", \"value\": " + (option.value.empty() ? "null" : jsonString(option.value)) +
+                  ", \"offer\": " + (option.offer.empty() ? "null" : jsonString(option.offer)) +
+                  "}";
+         });
   out += ", \"results\": " + array(kSummaryNames, [](const SummaryName& name) {
            return "{\"id\": " + jsonString(name.id) + ", \"name\": " + jsonString(name.name.utf8) +
                   "}";

@@ -10,7 +10,9 @@
 namespace zanberg {
 
 // The kinds (id, Japanese name, whether a group can be of it, the kinds of cards it counts),
-// the limits, the opening hands going first and second, the summary results (id and name) and
+// the limits, the opening hands going first and second, the hand of each turn going first and
+// second up to the last turn, the command line's options (name, short name, value, what a
+// completion offers for it), the summary results (id and name) and
 // the name of the splits, the columns' titles, the conditions' operators and relations, and
 // the formats; with the decks of request, when it has any, the smallest and largest size of
 // each (its ranges taken as they come), each kind's count as [lowest, highest], and the

@@ -36,6 +36,18 @@ void report(const text::Message& fault, std::optional<text::Encoding> encoding) 
   writeStandardError("zanberg: " + fault.in(localeLanguage(), standardErrorEncoding(encoding)));
 }
 
+// Where a fault of a file lies, in the words of a person: "3行目7文字目", "line 3, column 7";
+// empty for the whole file.
+std::string placeInFile(const CommandLineFault& fault, text::Language language) {
+  if (fault.fileLine == 0) return {};
+  const std::string line = std::to_string(fault.fileLine);
+  const std::string column = fault.column ? std::to_string(*fault.column) : "";
+  if (language == text::Language::japanese) {
+    return line + "行目" + (column.empty() ? "" : column + "文字目");
+  }
+  return "line " + line + (column.empty() ? "" : ", column " + column);
+}
+
 // Writes a fault of the command line as one line of JSON, in UTF-8, for a form to place it.
 void reportAsJson(const CommandLineFault& fault) {
   const text::Language language = localeLanguage();
@@ -53,7 +65,8 @@ void reportAsJson(const CommandLineFault& fault) {
       ", \"value\": " + optional(fault.value) +
       ", \"column\": " + (fault.column ? std::to_string(*fault.column) : "null") +
       (fault.file ? ", \"file\": " + optional(fault.file) + ", \"line\": " +
-                        (fault.fileLine > 0 ? std::to_string(fault.fileLine) : "null")
+                        (fault.fileLine > 0 ? std::to_string(fault.fileLine) : "null") +
+                        ", \"place\": " + text::jsonString(placeInFile(fault, language))
                   : "") +
       ", \"message\": " + text::jsonString(line) + ", \"problem\": " +
       text::jsonString(fault.problem.in(language, text::Encoding::utf8)) + "}}");

@@ -25,24 +25,31 @@ expect() {
   fi
 }
 
-expect "zanberg -" "--deck --list --hand --format --group --role --when --tally --utf-8 --cp932 --help --version"
+# What the program names: the test fails without it on PATH.
+command -v zanberg >/dev/null || {
+  echo "FAIL no zanberg on PATH"
+  exit 1
+}
+expect "zanberg -" "--utf-8 --cp932 --help --version --describe --check --deck --hand --format --group --role --when --tally --list --max-work"
 expect "zanberg --g" "--group"
 expect "zanberg --deck 4,12,14,10 --group " ""
 expect "zanberg --deck 4,12,14,10 --when " ""
 expect "zanberg --deck 4,12,14,10 --role " ""
-expect "zanberg --h" "--hand --help"
-expect "zanberg --c" "--cp932"
+expect "zanberg --deck 4,12,14,10 --max-work " ""
+expect "zanberg --h" "--help --hand"
+expect "zanberg --c" "--cp932 --check"
 expect "zanberg --deck 4,12,14,10 --hand " "5 6 5,6 1-20"
+expect "zanberg --deck 4,12,14,10 --hand 1" "1-20"
 expect "zanberg --deck " ""
-if command -v zanberg >/dev/null; then
-  expect "zanberg --deck 4,12,14,10 --format " "text csv json jsonl"
-  expect "zanberg --deck 4,12,14,10 --format c" "csv"
-  expect "zanberg --deck 4,12,14,10 --format json" "json jsonl"
-  expect "zanberg --deck 4,12,14,10 --group A=3@" \
-    "A=3@high_level A=3@上級モンスター A=3@low_level A=3@下級モンスター A=3@spells A=3@魔法 A=3@traps A=3@罠"
-  expect "zanberg --deck 4,12,14,10 --group 初動=3@s" "初動=3@spells"
-  expect "zanberg --deck 4,12,14,10 --group 初動=3@下" "初動=3@下級モンスター"
-fi
+expect "zanberg --deck 4,12,14,10 --format " "text csv json jsonl"
+expect "zanberg --deck 4,12,14,10 --format c" "csv"
+expect "zanberg --deck 4,12,14,10 --format json" "json jsonl"
+expect "zanberg -u --deck 4,12,14,10 -" "--utf-8 --cp932 --help --version --describe --check --deck --hand --format --group --role --when --tally --list --max-work"
+expect "zanberg --deck 4,12,14,10 --group A=3@" \
+  "A=3@high_level A=3@上級モンスター A=3@low_level A=3@下級モンスター A=3@spells A=3@魔法 A=3@traps A=3@罠"
+expect "zanberg --deck 4,12,14,10 --group 初動=3@s" "初動=3@spells"
+expect "zanberg --deck 4,12,14,10 --group 初動=3@下" "初動=3@下級モンスター"
+expect "zanberg --list /dev/nul" "/dev/null"
 [[ "$(complete -p zanberg)" == "complete -F _zanberg zanberg" ]] || {
   echo "FAIL zanberg is not completed by _zanberg"
   failures=$((failures + 1))
