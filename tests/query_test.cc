@@ -35,6 +35,11 @@ TEST(ConditionParser, RefusesWithTheColumnOfTheFirstFault) {
       {"A>=1x", "in --when 'A>=1x': a count from 0 to 60 expected at column 4"},
       {"A>=-1", "in --when 'A>=-1': unexpected character '-' at column 4"},
       {"C>=1", "in --when 'C>=1': unknown name 'C' at column 1"},
+      // A name may hold a join word: the fault says to set it apart.
+      {"Aかつ B>=1",
+       "in --when 'Aかつ B>=1': unknown name 'Aかつ' (to join with 'かつ', put a blank on each "
+       "side of it) at column 1"},
+      {"A>=1かつ", "in --when 'A>=1かつ': a comparison expected at column 7"},
       {"a>=1", "in --when 'a>=1': unknown name 'a' at column 1"},
       {"Spells>=1", "in --when 'Spells>=1': unknown name 'Spells' at column 1"},
       {"A+>=1", "in --when 'A+>=1': a name or a count expected at column 3"},
@@ -153,6 +158,12 @@ TEST(ConditionParser, ReadsEveryFormAsItsMeaning) {
       {"apart(A >= 1, A >= 1)", "A >= 2"},
       {"apart(A + B >= 1, A >= 2)", "A >= 3 | A >= 2 & B >= 1"},
       {"別々(A>=1, B>0) and traps>=1", "A>=1 & B>=1 & traps>=1"},
+      // The Japanese join words need no blank after a count or a bracket, as a Japanese
+      // keyboard types them.
+      {"A>=1かつB>=1", "A>=1 & B>=1"},
+      {"A>=12または B>=1", "A>=12 | B>=1"},
+      {"(A>=1)またはB>=1", "A>=1 | B>=1"},
+      {"A>=1 かつB>=1かつtraps>=1", "A>=1 & B>=1 & traps>=1"},
   };
   const std::vector<NamedGroup> groups = {
       {"A", {3, CardKind::lowLevel}}, {"B", {2, CardKind::spells}}, {"not1", {1, CardKind::traps}}};

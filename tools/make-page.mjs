@@ -1,43 +1,72 @@
 #!/usr/bin/env node
 // Makes the browser page, one file: the page's HTML and its first script (loader.js) holding,
-// packed in one gzip stream written in 85 characters, the page's styles, its script, the
+// packed in one gzip stream written 7 bits a character, the page's styles, its script, the
 // script of its Worker (wasi.js and worker.js) and the program's WebAssembly module; the
 // scripts and the styles made small by esbuild.
-// Usage: node tools/make-page.mjs PAGE_FOLDER MODULE.wasm OUTPUT.html ESBUILD
+// Usage: node tools/make-page.mjs PAGE_FOLDER MODULE.wasm OUTPUT.html ESBUILD ZOPFLI
 import { execFileSync } from "node:child_process";
-import { readFileSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { gzipSync } from "node:zlib";
 
-const [folder, module, output, esbuild] = process.argv.slice(2);
+const [folder, module, output, esbuild, zopfli] = process.argv.slice(2);
 const read = (name) => readFileSync(join(folder, name), "utf8");
 const minify = (source, loader) =>
   execFileSync(esbuild, ["--minify", `--loader=${loader}`, "--charset=utf8", "--log-level=warning"],
     { input: source, maxBuffer: 1 << 26 }).toString();
 
-// The 85 digits: printable ASCII but for what a JavaScript string, an HTML script or a
-// template would have to escape or could end on.
-const DIGITS = [...Array(94)].map((_, i) => String.fromCharCode(33 + i))
-  .filter((c) => !`"\\<\`'$\{}&`.includes(c)).join("");
-if (DIGITS.length !== 85) throw new Error(`${DIGITS.length} digits`);
+// The 7-bit values that cannot stand as they are in the script's double-quoted string: NUL,
+// which HTML reads as U+FFFD; LF and CR, which end the string (CR read as LF); the quote; the
+// backslash; "<", which could end the script.
+const UNSAFE = [0x00, 0x0a, 0x0d, 0x22, 0x5c, 0x3c];
 
-// bytes after their length (4 bytes, big-endian), padded to a multiple of 4, 4 bytes in 5
-// digits, the first digit the most significant.
-function inDigits(bytes) {
-  const padded = Buffer.alloc(4 + Math.ceil(bytes.length / 4) * 4);
-  padded.writeUInt32BE(bytes.length, 0);
-  bytes.copy(padded, 4);
-  let text = "";
-  for (let at = 0; at < padded.length; at += 4) {
-    let word = padded.readUInt32BE(at);
-    const group = [];
-    for (let i = 0; i < 5; ++i) {
-      group.unshift(DIGITS[word % 85]);
-      word = Math.floor(word / 85);
+// bytes after their length (4 bytes, big-endian), 7 bits a character, the first bit the most
+// significant: a safe value is its own character, and an unsafe one is, with the 7 bits after
+// it, one character from U+0100 on: U+0100 + (its place in UNSAFE << 7 | those 7 bits). 8 bytes
+// take 8 characters of one byte each, or fewer of two bytes in UTF-8.
+function inCharacters(bytes) {
+  const length = Buffer.alloc(4);
+  length.writeUInt32BE(bytes.length, 0);
+  const values = [];
+  let bits = 0;
+  let held = 0;
+  for (const byte of Buffer.concat([length, bytes])) {
+    held = (held << 8) | byte;
+    bits += 8;
+    while (bits >= 7) {
+      bits -= 7;
+      values.push((held >> bits) & 127);
     }
-    text += group.join("");
+    held &= (1 << bits) - 1;
+  }
+  if (bits > 0) values.push((held << (7 - bits)) & 127);
+  const characters = [];
+  for (let i = 0; i < values.length; ++i) {
+    const unsafe = UNSAFE.indexOf(values[i]);
+    if (unsafe < 0) {
+      characters.push(values[i]);
+    } else {
+      const next = i + 1 < values.length ? values[++i] : 0;
+      characters.push(0x100 + ((unsafe << 7) | next));
+    }
+  }
+  let text = "";
+  for (let at = 0; at < characters.length; at += 8192) {
+    text += String.fromCharCode(...characters.slice(at, at + 8192));
   }
   return text;
+}
+
+// The gzip stream of bytes, made by zopfli, which packs smaller than zlib does.
+function gzip(bytes) {
+  const folder = mkdtempSync(join(tmpdir(), "zanberg-page-"));
+  try {
+    const path = join(folder, "packed");
+    writeFileSync(path, bytes);
+    return execFileSync(zopfli, ["--i15", "-c", path], { maxBuffer: 1 << 26 });
+  } finally {
+    rmSync(folder, { recursive: true });
+  }
 }
 
 const encoder = new TextEncoder();
@@ -45,10 +74,10 @@ const texts = [minify(read("page.css"), "css"), minify(read("page.js"), "js"),
   minify(`${read("wasi.js")}\n${read("worker.js")}`, "js")].map((text) => encoder.encode(text));
 const lengths = Buffer.alloc(4 * texts.length);
 texts.forEach((text, i) => lengths.writeUInt32LE(text.length, 4 * i));
-const packed = gzipSync(Buffer.concat([lengths, ...texts, readFileSync(module)]), { level: 9 });
+const packed = gzip(Buffer.concat([lengths, ...texts, readFileSync(module)]));
 const loader = minify(read("loader.js"), "js")
-  .replace('"@PACKED@"', () => JSON.stringify(inDigits(packed)))
-  .replace('"@DIGITS@"', () => JSON.stringify(DIGITS));
+  .replace('"@PACKED@"', () => `"${inCharacters(packed)}"`)
+  .replace('"@UNSAFE@"', () => JSON.stringify(UNSAFE));
 if (loader.includes("</script")) throw new Error("the script cannot hold </script");
 const page = read("page.html").replace("/* @SCRIPT@ */", () => loader.trimEnd());
 writeFileSync(output, page);

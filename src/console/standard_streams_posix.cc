@@ -129,10 +129,15 @@ StandardStreams openStandardStreams(std::optional<text::Encoding> encoding) {
 text::Encoding standardErrorEncoding(std::optional<text::Encoding> chosen) {
   if (chosen) return *chosen;
   if (isatty(STDERR_FILENO) == 1) return encodingForCharset(localeCharset());
-  // A file or a pipe: UTF-8 where the locale says so, as its name does even where the locale
-  // is not installed ("ja_JP.UTF-8"); else CP932.
+    // A file or a pipe: UTF-8 where the locale says so, as its name does even where the locale
+    // is not installed ("ja_JP.UTF-8"); else CP932.
+#if defined(__wasi__)
+  // WASI's C library calls every locale UTF-8: the name alone tells.
+  const std::string charset = namedCharset();
+#else
   std::string charset = localeCharset();
   if (charset.empty() || charset == "ANSI_X3.4-1968") charset = namedCharset();
+#endif
   return isUtf8Charset(charset) ? text::Encoding::utf8 : text::Encoding::cp932;
 }
 

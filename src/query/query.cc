@@ -167,8 +167,20 @@ class Parser {
     return std::nullopt;
   }
 
+  // The Japanese word of and or or at the start of text, as a Japanese keyboard types it right
+  // after a count or a bracket ("A>=1かつB>=1"); its length, or 0.
+  static std::size_t joinWordAt(std::string_view text) {
+    for (const OperatorWords* words : {&kAnd, &kOr}) {
+      if (text.starts_with(words->japanese)) return words->japanese.size();
+    }
+    return 0;
+  }
+
   void advance() {
     const std::string_view text = folded_.text;
+    // Where a count or a closing bracket ends, a join word may follow with no blank.
+    const bool joinMayFollow = token_.type == Token::Type::number ||
+                               (token_.type == Token::Type::sign && token_.text == ")");
     while (at_ < text.size() && isBlank(text[at_])) ++at_;
     const std::size_t start = at_;
     token_ = {Token::Type::end, {}, start, start};
@@ -183,15 +195,19 @@ class Parser {
       at_ = token_.end;
       return;
     }
-    if (isNameCharacter(first.character)) {
+    if (const std::size_t join = joinWordAt(text.substr(at_)); joinMayFollow && join > 0) {
+      at_ += join;
+      token_.type = Token::Type::word;
+    } else if (isNameCharacter(first.character)) {
+      const bool number = first.character < 0x80 && isDigit(static_cast<char>(first.character));
       while (at_ < text.size()) {
         const text::Utf8Character next = characterAt(text.substr(at_));
         if (!isNameCharacter(next.character)) break;
+        // A count's digits end where a join word begins.
+        if (number && isDigit(text[at_ - 1]) && joinWordAt(text.substr(at_)) > 0) break;
         at_ += next.length;
       }
-      token_.type = first.character < 0x80 && isDigit(static_cast<char>(first.character))
-                        ? Token::Type::number
-                        : Token::Type::word;
+      token_.type = number ? Token::Type::number : Token::Type::word;
     } else {
       const std::string_view rest = text.substr(at_);
       at_ += rest.starts_with(">=") || rest.starts_with("<=") || rest.starts_with("!=")
@@ -227,6 +243,21 @@ class Parser {
     }
     const std::string code = "0x" + text::hexadecimal(static_cast<unsigned char>(c), 2);
     return Message{"unexpected byte " + code, "使えないバイト " + code};
+  }
+
+  // The fault of a name that is none of the condition's; one that holds a join word is told to
+  // set the word apart, as a name may hold it.
+  std::nullopt_t failUnknownName() {
+    const std::string quoted = quote(asGiven(token_));
+    for (const OperatorWords* words : {&kAnd, &kOr}) {
+      if (token_.bracketed || token_.text.find(words->japanese) == std::string_view::npos) continue;
+      const std::string word(words->japanese);
+      return fail(
+          {"unknown name " + quoted + " (to join with '" + word +
+               "', put a blank on each side of it)",
+           "知らない名前 " + quoted + "（「" + word + "」でつなぐなら前後に空白を入れます）"});
+    }
+    return fail({"unknown name " + quoted, "知らない名前 " + quoted});
   }
 
   // The fault at a token that no rule takes: what was expected there.
@@ -315,7 +346,7 @@ class Parser {
           {quoted + " in distinct: distinct counts groups, and a kind is none",
            quoted + " は種類に書けません：種類が数えるのはグループで、カードの種類ではありません"});
     }
-    return fail({"unknown name " + quoted, "知らない名前 " + quoted});
+    return failUnknownName();
   }
 
   // A count, or nothing with the fault.
@@ -402,8 +433,7 @@ class Parser {
         if (!isSign(")")) return failAtToken({"')'", "')'"});
       } else {
         const std::optional<PartSet> parts = partsOf(token_.text);
-        const std::string quoted = quote(asGiven(token_));
-        if (!parts) return fail({"unknown name " + quoted, "知らない名前 " + quoted});
+        if (!parts) return failUnknownName();
         weigh(side.sum.perCard, *parts);
       }
       side.weighs = true;
@@ -500,8 +530,7 @@ class Parser {
       while (true) {
         if (token_.type != Token::Type::word) return failAtToken({"a name", "名前"});
         const std::optional<PartSet> named = partsOf(token_.text);
-        const std::string quoted = quote(asGiven(token_));
-        if (!named) return fail({"unknown name " + quoted, "知らない名前 " + quoted});
+        if (!named) return failUnknownName();
         parts |= *named;
         advance();
         if (!isSign("+")) break;

@@ -1,28 +1,41 @@
 // The page's first script. The page's styles, its own script, its Worker's script and the
-// program's module come packed in one gzip stream, written in 85 characters of ASCII (4 bytes
-// in 5 characters, none of them a quote, a backslash or "<"): this unpacks them, puts the
+// program's module come packed in one gzip stream, written 7 bits a character (none of them a
+// quote, a backslash, a line end or "<"): this unpacks them, puts the
 // styles in place, leaves the Worker's script and the module to the page's script, and runs
 // it. The page shows once its styles are in place; a browser that cannot unpack them gets a
 // message, unstyled.
 "use strict";
 
-// The packed stream, and its 85 digits in order.
+// The packed stream, and the 7-bit values that it writes as characters from U+0100 on.
 const PACKED = "@PACKED@";
-const DIGITS = "@DIGITS@";
+const UNSAFE = "@UNSAFE@";
 
-// The bytes that text writes, 4 bytes (big-endian) in each 5 digits; the first 4 bytes are
-// the number of bytes that follow, the rest of the last 4 being padding.
+// The bytes that text writes, 7 bits a character (the first bit the most significant): a
+// character below U+0080 is its own value; one from U+0100 on is UNSAFE's value at its place
+// (bits 7 to 9 of its code less 0x100), then the value of its low 7 bits. The first 4 bytes
+// are the number of bytes that follow (big-endian), the bits after them padding.
 function bytesOf(text) {
-  const value = new Uint8Array(128);
-  for (let i = 0; i < DIGITS.length; ++i) value[DIGITS.charCodeAt(i)] = i;
-  const bytes = new Uint8Array((text.length / 5) * 4);
-  for (let at = 0, out = 0; at < text.length; at += 5, out += 4) {
-    let word = 0;
-    for (let i = 0; i < 5; ++i) word = word * 85 + value[text.charCodeAt(at + i)];
-    bytes[out] = word >>> 24;
-    bytes[out + 1] = (word >>> 16) & 255;
-    bytes[out + 2] = (word >>> 8) & 255;
-    bytes[out + 3] = word & 255;
+  const bytes = new Uint8Array(2 * text.length + 4);
+  let held = 0;
+  let bits = 0;
+  let out = 0;
+  const put = (value) => {
+    held = (held << 7) | value;
+    bits += 7;
+    if (bits >= 8) {
+      bits -= 8;
+      bytes[out++] = (held >> bits) & 255;
+      held &= (1 << bits) - 1;
+    }
+  };
+  for (let i = 0; i < text.length; ++i) {
+    const code = text.charCodeAt(i);
+    if (code < 128) {
+      put(code);
+    } else {
+      put(UNSAFE[(code - 256) >> 7]);
+      put((code - 256) & 127);
+    }
   }
   const length = new DataView(bytes.buffer).getUint32(0);
   return bytes.subarray(4, 4 + length);

@@ -11,6 +11,10 @@ const { module: MODULE_BYTES, worker: WORKER_SOURCE } = window.zanbergPacked;
 // A request of the Worker (a run of the program, or tables that it keeps) that takes longer
 // than this is stopped: its Worker is ended and started anew.
 const RUN_LIMIT_MS = 2000;
+// The most work of one count that the page asks for (--max-work): a count that the program
+// weighs at more is refused at once, under its field, rather than holding a Worker past
+// RUN_LIMIT_MS at a phone's speed.
+const MAX_WORK = 500000000;
 // The pause in the typing after which the form is checked and the answer redrawn.
 const LIVE_DELAY_MS = 60;
 // The program's command-line faults in Japanese, in UTF-8, as the page shows them.
@@ -23,8 +27,8 @@ const state = {
   // The Workers that run the program: the dialogue's, the results', and the form's checks as
   // it is typed, beside the results.
   workers: { dialogue: null, table: null, check: null },
-  // What the program says of its tables (zanberg --help --format json): the kinds, the limits,
-  // the opening hands, the results' names, the columns, the conditions' words, the formats.
+  // What the program says of its tables (zanberg --describe): the kinds, the limits, the
+  // opening hands, the hands of each turn, the results' names, the columns, the conditions' words, the formats.
   described: null,
   // The dialogue: "busy" while the program runs, "waiting" for an answer, "ended"; the lines
   // typed and not yet given; the screen's line that has no line end yet, or null.
@@ -37,6 +41,9 @@ const state = {
   // sizes), the request shown, its conditions in the page's words, and what is shown of it.
   results: { request: 0, turn: 0, current: undefined, words: {}, shown: {} },
   check: 0,  // the latest check of the form as it is typed
+  checks: 0,  // the checks of the form made as it is typed, and those ended, for the page's tests
+  checksDone: 0,
+  totalOf: null,  // the deck whose total is shown
   checkTimer: null,  // the check waiting for the typing to pause
   nextId: 1,  // the rows' own numbers, which a term keeps through a rename
   // The deck list pasted, as the program last read it (its text, decks, groups and roles), or
@@ -50,6 +57,7 @@ const state = {
   lastKey: 0,
 };
 window.zanbergTimings = state.timings;
+window.zanbergState = state;
 const decoder = new TextDecoder();
 
 class RunStopped extends Error {}
@@ -93,6 +101,7 @@ class ProgramWorker {
   // Worker's time alone: a timer that fires late, the page's thread having been busy, first
   // lets an answer that came meanwhile through.
   request(message) {
+    this.requests = (this.requests ?? 0) + 1;  // for the page's tests
     const generation = this.generation;
     const sent = this.queue.then(() => new Promise((resolve, reject) => {
       if (generation !== this.generation) {
@@ -269,10 +278,10 @@ const countFields = () => cardKinds().map((kind) => deckForm.elements[kind.id]);
 
 // The hand sizes of turn n (from 1), going first and second: each turn draws one card more. (The
 // program's numbers come as it wrote them, as text.)
-const firstHand = (turn) => Number(state.described.hands.first) + turn - 1;
-const secondHand = (turn) => Number(state.described.hands.second) + turn - 1;
+const firstHand = (turn) => Number(state.described.turns.first[turn - 1]);
+const secondHand = (turn) => Number(state.described.turns.second[turn - 1]);
 // The last turn whose hands the program counts.
-const mostTurns = () => Number(state.described.limits.hand[1]) - secondHand(1) + 1;
+const mostTurns = () => Number(state.described.turns.last);
 const defaultHands = () => `${firstHand(1)},${secondHand(1)}`;
 
 function figure(value) {
@@ -412,14 +421,14 @@ function formRequest() {
 function argumentsOf(request) {
   return [...deckArguments(request), ...(request.list === null ? request.groups.flatMap((g) => ["--group", g]) : []),
     ...(request.tally === "" ? [] : ["--tally", request.tally]),
-    ...request.conditions.flatMap((c) => ["--when", c])];
+    ...request.conditions.flatMap((c) => ["--when", c]), "--max-work", String(MAX_WORK)];
 }
 
 function deckArguments(request) {
   return [...(request.list === null ? ["--deck", request.deck] : ["--list", "-"]), "--hand", request.hand];
 }
 
-// ---- The hand sizes by turn: each turn draws a card more, going first and going second.
+// ---- The hand sizes by turn, going first and going second, as the program gives them.
 
 function turnOfHands(hand) {
   for (let turn = 1; turn <= mostTurns(); ++turn) {
@@ -704,6 +713,7 @@ function formChanged() {
   state.lastKey = performance.now();
   clearTimeout(state.checkTimer);
   state.checkTimer = setTimeout(async () => {
+    state.checkTimer = null;
     const check = state.check;
     await readList();
     if (check !== state.check) return;
@@ -773,60 +783,35 @@ function fillFromList() {
 
 const DESCRIBE = ["--describe"];
 
-// Every fault of the form, each under its field: the deck and the hands, then each group on
-// its own, then each condition with the groups that have none; a fault of the whole form
-// that none of them has goes under the form. Nothing is shown for values changed meanwhile.
+// Every fault of the form, each under its field, from one run of the program, which reports
+// them all; a fault of no field goes under the form. Without a fault the run describes the
+// form's deck, whose total it shows; with one, the total stays while the counts are those it
+// was of. Nothing is shown for values changed meanwhile.
 async function checkForm() {
   const worker = state.workers.check;
   if (worker === null || state.described === null) return;
+  ++state.checks;
   const check = state.check;
   worker.cancel();
   const request = formRequest();
-  const faults = [];
+  let run;
   try {
-    await checkDeck(request.deck);
-    const whole = await worker.run([...argumentsOf(request), ...DESCRIBE], undefined, request.list ?? undefined);
-    if (whole.status !== 0) {
-      const deck = deckArguments(request);
-      const field = await worker.run([...deck, ...DESCRIBE], undefined, request.list ?? undefined);
-      if (field.status !== 0) faults.push({ fault: field.fault });
-      const always = `${cardKinds()[0].id}${state.described.grammar.relations[0].sign}0`;
-      const sound = [];
-      for (const group of request.allGroups) {
-        const run = await worker.run([...deck, "--group", group.text, "--when", always, ...DESCRIBE]);
-        if (run.status === 0) {
-          sound.push(group.text);
-          continue;
-        }
-        if (field.status === 0) faults.push({ group, fault: run.fault });
-        // The conditions that name it are checked with a group of its name alone.
-        const name = group.row.querySelector(".name").value.trim();
-        const alone = `${name}=0@${cardKinds()[0].id}`;
-        const named = await worker.run([...deck, "--group", alone, "--when", always, ...DESCRIBE]);
-        if (named.status === 0) sound.push(alone);
-      }
-      for (const [i, condition] of request.sources.conditions.entries()) {
-        const run = await worker.run([...deck, ...sound.flatMap((g) => ["--group", g]),
-          "--when", condition.text, ...DESCRIBE], undefined, request.list ?? undefined);
-        if (run.status !== 0 && run.fault.option === "--when") faults.push({ condition: i, fault: run.fault });
-      }
-      if (faults.length === 0) faults.push({ fault: whole.fault });
-    }
+    run = await worker.values([...argumentsOf(request), ...DESCRIBE, "--format", "jsonl"], request.list ?? undefined);
   } catch {
     return;  // a check ended or stopped: the next one, or the results, tell
+  } finally {
+    ++state.checksDone;
   }
   if (check !== state.check) return;
   clearFaults();
-  if (state.listFault) faults.unshift({ fault: state.listFault });
-  for (const { group, condition, fault } of faults) {
-    if (group !== undefined) {
-      placeGroupFault(group.row, fault.option === "--group" ? fault.column : null, fault.problem);
-    } else if (condition !== undefined) {
-      placeFault({ ...fault, index: condition + 1 }, request);
-    } else {
-      placeFault(fault, request);
-    }
+  if (run.status === 0) {
+    state.totalOf = request.deck;
+    showDeckTotal(run.values[0].decks[0].size);
+  } else if (state.totalOf !== request.deck) {
+    showDeckTotal();
   }
+  const faults = [...(state.listFault ? [state.listFault] : []), ...run.faults];
+  for (const fault of faults) placeFault(fault, request);
 }
 
 // The deck's size as the program reads the counts, unless the counts have changed meanwhile.
@@ -834,7 +819,9 @@ async function checkDeck(deck) {
   if (state.workers.check === null) return;
   try {
     const run = await state.workers.check.values(["--deck", deck, ...DESCRIBE]);
-    if (deck === deckValue()) showDeckTotal(run.status === 0 ? run.values[0].decks[0].size : undefined);
+    if (deck !== deckValue()) return;
+    state.totalOf = run.status === 0 ? deck : null;
+    showDeckTotal(run.status === 0 ? run.values[0].decks[0].size : undefined);
   } catch {
     // A check ended or stopped: the next one tells.
   }
@@ -1012,7 +999,8 @@ async function showResults(request, live = false) {
 }
 
 // What tells the combinations of a request's ranges apart, from the program's description of
-// it: the name of a table's combination (罠11枚（計41枚）・初動2枚), empty without ranges; and
+// it: the name of a table's combination (a kind's name, 11枚（計41枚）・初動2枚), empty without
+// ranges; and
 // the combinations left out, as the text table names them.
 function combinationNames(described) {
   const decks = described.decks ?? [];

@@ -3,16 +3,18 @@
 // the Worker when a run takes too long.
 //
 // Messages in: {type: "module", module} first; {type: "run", args, env, input}: a command line
-// run to its end on input (a string, as UTF-8), or on none; {type: "start", args, env}: the dialogue, started; {type: "line",
-// bytes}: input for it (empty bytes end the input). Each run and each step of the dialogue
+// run to its end on input (a string, as UTF-8), or on none; {type: "start", args, env}: the
+// dialogue, started; {type: "line", bytes}: input for it (empty bytes end the input). Each run and each step of the dialogue
 // answers with {status, output, errors}: the exit status (null while the dialogue waits for
 // input) and what the program wrote to standard output and error since the last answer.
 //
-// Every run's answer carries its fault, parsed from the program's JSON fault (null when it wrote
-// none). A run with parse: true whose output is JSON Lines answers with {status, fault, values}:
+// Every run's answer carries its faults, parsed from the program's JSON faults, and the first as
+// its fault (null when it wrote none). A run with parse: true whose output is JSON Lines
+// answers with {status, fault, faults, values}:
 // each line parsed, a description's combinations left out as their number and the texts of
-// the first leftOut (left_out_count, left_out_texts). A run with keep: NAME whose output is JSON Lines keeps its tables here under
-// NAME and answers with {status, fault, count, hands, results} in place of its output: the
+// the first leftOut (left_out_count, left_out_texts). A run with keep: NAME whose output is
+// JSON Lines keeps its tables here under NAME and answers with {status, fault, faults, count,
+// hands, results} in place of its output: the
 // number of tables, the hand size of each and the number of results of the first. {type:
 // "tables", keep: NAME, from, to, results: [first, end]} then answers with {tables}: the kept
 // tables from to to, each with its results from first to end, so that the page's thread takes
@@ -35,16 +37,16 @@ function parseJson(text) {
     typeof value === "number" && context?.source !== undefined ? context.source : value);
 }
 
-// The program's fault, from its one line of JSON on standard error ({option, index, value,
-// column, message, problem}), or its line of text as both message and problem; null when it
-// wrote nothing.
-function faultOf(bytes) {
+// The program's faults, from its lines of JSON on standard error ({option, index, value,
+// column, message, problem} each), or its text as one fault's message and problem; none when
+// it wrote nothing.
+function faultsOf(bytes) {
   const text = decoder.decode(bytes).trim();
-  if (text === "") return null;
+  if (text === "") return [];
   try {
-    return parseJson(text).error;
+    return text.split("\n").map((line) => parseJson(line).error);
   } catch {
-    return { option: null, index: 0, value: null, column: null, problem: text, message: text };
+    return [{ option: null, index: 0, value: null, column: null, problem: text, message: text }];
   }
 }
 
@@ -102,8 +104,8 @@ function write(fd, bytes) {
   return true;
 }
 
-function answer(run, fault) {
-  const message = { status: run.status, output: concatenate(output), errors: concatenate(errors), fault };
+function answer(run, fault, faults) {
+  const message = { status: run.status, output: concatenate(output), errors: concatenate(errors), fault, faults };
   output = [];
   errors = [];
   postMessage(message, [message.output.buffer, message.errors.buffer]);
@@ -117,13 +119,14 @@ async function handle(message) {
     case "run": {
       const run = await ProgramRun.start(programModule, { args: message.args, env: message.env, write,
                                                          input: new TextEncoder().encode(message.input ?? "") });
-      const fault = faultOf(concatenate(errors));
+      const faults = faultsOf(concatenate(errors));
+      const fault = faults[0] ?? null;
       if (message.keep !== undefined && run.status === 0) {
         const tables = new Tables(decoder.decode(concatenate(output)));
         kept[message.keep] = tables;
         output = [];
         errors = [];
-        postMessage({ status: run.status, fault, count: tables.length, hands: tables.hands(),
+        postMessage({ status: run.status, fault, faults, count: tables.length, hands: tables.hands(),
                       results: tables.length === 0 ? 0 : tables.at(0).results.length });
         return;
       }
@@ -131,10 +134,10 @@ async function handle(message) {
         const lines = decoder.decode(concatenate(output)).split("\n").filter((line) => line !== "");
         output = [];
         errors = [];
-        postMessage({ status: run.status, fault, values: lines.map(parseJson).map((value) => shortened(value, message.leftOut)) });
+        postMessage({ status: run.status, fault, faults, values: lines.map(parseJson).map((value) => shortened(value, message.leftOut)) });
         return;
       }
-      answer(run, fault);
+      answer(run, fault, faults);
       return;
     }
     case "tables": {
@@ -150,11 +153,11 @@ async function handle(message) {
     }
     case "start":
       dialogue = await ProgramRun.start(programModule, { args: message.args, env: message.env, write });
-      answer(dialogue, null);
+      answer(dialogue, null, []);
       return;
     case "line":
       dialogue.give(message.bytes);
-      answer(dialogue, null);
+      answer(dialogue, null, []);
       return;
   }
 }
