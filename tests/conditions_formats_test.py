@@ -216,6 +216,15 @@ def check_faults():
     assert fault == {"option": "--when", "index": 2, "value": "A>=1 |", "column": 7,
                      "message": "zanberg: in --when 'A>=1 |': a comparison expected at column 7",
                      "problem": "a comparison expected"}, fault
+    if not MODULE:
+        # A byte that is no UTF-8 in the second --deck: the fault names that one, as a value
+        # given after "=" or as the next word.
+        for words in ([b"--deck", b"4,12,14,10", b"--deck", b"4,12,\xff,10"],
+                      [b"--deck=4,12,14,10", b"--deck=4,12,\xff,10"]):
+            done = run([b"--format", b"json", *words], status=2, env=english)
+            fault = json.loads(done.stderr)["error"]
+            assert (fault["option"], fault["index"], fault["value"]) == (
+                "--deck", 2, "4,12,\\xFF,10"), fault
     return len(cases) + 1
 
 

@@ -202,6 +202,9 @@ TEST(Utf8, DecodesEachLengthAndRefusesWhatIsNoUtf8) {
   const Case cases[] = {
       {"A", U'A', 1},
       {"\xC3\xA9", U'\u00E9', 2},
+      {"\xC2\x80", U'\u0080', 2},              // the first of two bytes
+      {"\xE0\xA0\x80", U'\u0800', 3},          // the first of three
+      {"\xF0\x90\x80\x80", U'\U00010000', 4},  // the first of four
       {"\xE7\xBD\xA0", U'罠', 3},
       {"\xF0\x9F\x98\x80", U'\U0001F600', 4},
       {"\xE7\xBD\xA0x", U'罠', 3},  // what follows stays
@@ -212,6 +215,7 @@ TEST(Utf8, DecodesEachLengthAndRefusesWhatIsNoUtf8) {
        0, 0},                      // a missing continuation byte
       {"\xC0\xAF", 0, 0},          // overlong
       {"\xE0\x80\xAF", 0, 0},      // overlong
+      {"\xE0\x9F\xBF", 0, 0},      // overlong: U+07FF in three bytes
       {"\xED\xA0\x80", 0, 0},      // a surrogate
       {"\xF4\x90\x80\x80", 0, 0},  // beyond U+10FFFF
       {"\xFF", 0, 0},

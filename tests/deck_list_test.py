@@ -69,6 +69,11 @@ def check_same_tables(directory):
     both = json.loads(run(["--list", path, "--role", "鋼=鋼の斥候", "--when", "鋼>=1", "--format",
                            "json"]).stdout)[0]
     assert [r["name"] for r in both["roles"]] == ["初動", "展開", "妨害", "鋼"], both["roles"]
+    # Names and roles of the longest length are taken.
+    path_long = written(directory, "long.txt", ("37 @traps\n3 " + "竜" * 32 + " @spells " + "妨" * 32 +
+                                                "\n").encode("utf-8"))
+    long = json.loads(run(["--list", path_long, "--when", "妨" * 32 + ">=1", "--format", "json"]).stdout)[0]
+    assert long["roles"] == [{"name": "妨" * 32, "members": ["竜" * 32]}], long
     # A range of a kind without a line without a name grows the deck: 39 cards are left out.
     path_grows = written(directory, "grows.txt", "38 @traps\n1-3 竜 @spells 妨害\n".encode("utf-8"))
     rows = run(["--list", path_grows, "--when", "妨害>=1", "--format", "csv", "-u"]).stdout.decode()
@@ -87,6 +92,8 @@ FAULTS = [
     ("x 竜 @traps\n", 1, 1, "a count of copies from 0 to 60 first, or a range such as 1-3: COUNT NAME @KIND"),
     ("61 竜 @traps\n", 1, 1, "a count of copies from 0 to 60 first, or a range such as 1-3: COUNT NAME @KIND"),
     ("3 " + "竜" * 33 + " @traps\n", 1, 3, "a name of at most 32 characters"),
+    ("40 @traps\n3 竜 @spells " + "妨" * 33 + "\n", 2, 13,
+     "invalid role '" + "妨" * 33 + "': a letter, then letters, digits, '_' or '・', at most 32"),
     ("# the deck\n3 竜 @traps\n2 竜 @spells\n", 3, 6, "'竜' is of traps on line 2: a card is of one kind"),
     ("40 @traps\n3 @spells 妨害\n", 2, 11, "a line without a name counts cards only as their kind: it plays no role"),
     ("30 @traps\n", 0, 0, "a deck of 30 cards: a deck holds 40 to 60"),

@@ -274,5 +274,33 @@ TEST(GroupParser, GroupsFitInTheirKind) {
             "the groups of traps hold 2 cards, more than the 1 of the deck 4,12,23,1");
 }
 
+// Once the states are many, the count takes the pieces left through their ways as bits, at a
+// fifth of the work of going on piece by piece: the path that keeps the heaviest counts within
+// the bound of a count's work (8 sums compared by = and joined by or, over 12 parts, at 20
+// cards).
+TEST(CountingWork, ManyStatesGoThroughTheWaysLeftAsBits) {
+  const WholeDeck deck{15, 15, 15, 15};
+  std::vector<NamedGroup> groups;
+  const CardKind kinds[] = {CardKind::highLevel, CardKind::lowLevel, CardKind::spells,
+                            CardKind::traps};
+  for (int i = 0; i < 8; ++i) {
+    groups.push_back({std::string(1, static_cast<char>('A' + i)), {5, kinds[i % 4]}});
+  }
+  NamedCondition condition;
+  ASSERT_FALSE(
+      parseCondition("traps+E+B+G=6|H+spells+D+E+B=12|F+A+E+D+spells=10|high_level+C+G+traps=6|"
+                     "D+B+high_level+F=11|E+B+G=9|E+traps+low_level+A=9|C+traps=11",
+                     groups, condition));
+  const std::vector<int> parts = deckParts(deck, cardGroups(groups));
+  CountBudget pieceByPiece;
+  pieceByPiece.ways = 0;  // no state goes through the ways left
+  const HandCount asBits = countHands(parts, condition.condition, 20);
+  const HandCount plain = countHands(parts, condition.condition, 20, pieceByPiece);
+  EXPECT_EQ(asBits.hands, 2055707903482210u);
+  EXPECT_EQ(plain.hands, asBits.hands);
+  EXPECT_FALSE(asBits.tooCostly);
+  EXPECT_LT(asBits.work * 3, plain.work) << asBits.work << " against " << plain.work;
+}
+
 }  // namespace
 }  // namespace zanberg

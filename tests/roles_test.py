@@ -44,6 +44,9 @@ def check_example():
                                   {"name": "展開", "members": ["B", "C"]},
                                   {"name": "妨害", "members": ["D", "E", "F"]}], table
         assert [r["hands"] for r in table["results"]] == EXAMPLE_HANDS[hand], table
+    # The text names the roles on one line, a separator between each two.
+    text = run(arguments + ["-u"]).stdout.decode()
+    assert "\n役割：初動=A,B、展開=B,C、妨害=D,E,F\n" in text, text
     # Without roles, no roles field: the tables of before.
     plain = json.loads(run(["--deck", "4,12,14,10", "--group", "A=3@low_level", "--when", "A>=1",
                             "--format", "json"]).stdout)
