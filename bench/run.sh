@@ -171,13 +171,13 @@ words_row "a condition true for every hand, 12 parts, 256 combinations, hands 1-
   --when 'G0>=0|G1>=0|G2>=0|G3>=0|G4>=0|G5>=0|G6>=0|G7>=0|high_level>=0|low_level>=0|spells>=0|traps>=0'
 sixteen=()
 for i in $(seq 0 15); do sixteen+=(--group "G$i=3@${kinds[i % 4]}"); done
-# Seconds and peak memory of a count, or of its refusal as too costly (status 2).
+# Seconds and peak memory of a count, or of its refusal as too costly (status 3).
 counted_or_refused() {
   local status=0
   "$program" "$@" >/dev/null 2>&1 || status=$?
   local memory
   memory=$(group "$(/usr/bin/time -f '%M' "$program" "$@" 2>&1 >/dev/null | tail -1)")
-  echo "$([ "$status" = 2 ] && echo "refused in ")$(seconds "$@") s, $memory KiB"
+  echo "$([ "$status" = 3 ] && echo "refused in ")$(seconds "$@") s, $memory KiB"
 }
 slowest_words=(--deck 15,15,15,15 "${sixteen[@]}" --hand 20 --format csv --when 'distinct(G12,G13,G1,G11,G5,G3,G10)!=4&G14+G7+2*spells!=traps+2*G8+3|2*G14+G7+2*low_level=G15+3*G4+G12+G9+2|G12+spells+G8+G3>high_level+1&distinct(G14,G0,G1,G12,G7,G3,G6,G8,G13,G5,G11,G9,G15,G2,G4,G10)=6|2*G12+G11+1*traps+1*G5=low_level+1*G4+3*G10+3*G7+0')
 echo "| 16 groups, 20 cards: weights, both sides and distinct over 16 groups, the slowest found once (33.6 s before the hash of a state folded in every byte, 0.32 s before the work was bounded) | not measured | $(counted_or_refused "${slowest_words[@]}") | within 0.25 s and 64 MiB |"
@@ -191,6 +191,10 @@ echo "| 16 groups, 20 cards: the slowest found before the work was bounded (1.5 
 # The slowest count that bench/search.py (words, 240 s, seed 7) found once the work was bounded.
 bounded_words=(--deck 15,15,15,15 "${sixteen[@]}" --hand 20 --format csv --when '2*G2+G14+spells>3*G7+G15+1*G1+G8+1|1*G10+G9+high_level+G2=1*traps+G9+0|3*G10+G3<=spells+low_level+1|distinct(G8,G9,G11,G6,G4,G14,G7,G1,G0,G2)=6|G12+2*G8+G10=3*G0+2*traps+0|1*G2>1*G10+2*G12+2*G15+3|1*G12+3*spells=traps+low_level+G12+G4+0|G4+G14=G4+G6+G1+1')
 echo "| 16 groups, 20 cards: the slowest count found since the work was bounded | not measured | $(counted_or_refused "${bounded_words[@]}") | within 0.25 s and 64 MiB |"
+# The slowest count that bench/search.py (words, 240 s, seed 1) found once the bound was raised
+# tenfold and more, so that no count that a search finds is refused.
+raised_words=(--deck 15,15,15,15 "${sixteen[@]}" --hand 20 --format csv --when '2*G0+2*G1+3*G13=1*G11+G12+G14+2|distinct(G4,G11,G3,G13,G9,G5,G6,G7,G14,G8,G0,G10,G12)!=4&G0+G6+2*high_level<=3*G5+3*G1+0&1*G15+2*G10+2*spells!=2*G4+G9+1|traps=2*low_level+0|G0+1*high_level=1*G2+G7+3*G9+3|3*G11+traps=3*G3+G8+spells+3')
+echo "| 16 groups, 20 cards: the slowest count found since the bound was raised | not measured | $(counted_or_refused "${raised_words[@]}") | within 0.25 s and 64 MiB |"
 
 # Count ranges: a sweep of 1 to 3 copies against the three runs that it stands for, and the
 # most combinations that one run takes.

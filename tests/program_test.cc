@@ -3,9 +3,11 @@
 // CR LF line ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifdef _WIN32
@@ -196,6 +198,39 @@ TEST(CommandLine, UsageAndSynopsisNameEveryOption) {
   for (const std::string& text : {help.output, brief.output}) {
     for (const char c : text) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "ASCII only";
     for (const std::string& line : testing::splitLines(text)) EXPECT_LE(line.size(), 80u) << line;
+  }
+}
+
+// The manual pages' OPTIONS, in English and Japanese, name the options of the table that the
+// parser and the usage read, each once, and no other.
+TEST(CommandLine, ManualPagesNameEveryOption) {
+  // An option as troff writes it: "\-\-max\-work".
+  const auto escaped = [](std::string_view name) {
+    std::string out;
+    for (const char c : name) out += c == '-' ? std::string("\\-") : std::string(1, c);
+    return out;
+  };
+  for (const char* page : {"/doc/zanberg.6.in", "/doc/zanberg.ja.6.in"}) {
+    const std::vector<std::string> lines =
+        testing::splitLines(testing::readFile(std::string(ZANBERG_SOURCE_DIR) + page));
+    // The first word of each item of the OPTIONS section.
+    std::vector<std::string> items;
+    bool options = false;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+      if (lines[i].starts_with(".SH")) options = lines[i] == ".SH OPTIONS" || lines[i] == ".SH オプション";
+      if (!options || lines[i] != ".TP") continue;
+      const std::string& item = lines[i + 1];
+      const std::size_t at = item.find("\\-\\-");
+      if (at == std::string::npos) continue;
+      std::size_t end = at;
+      while (end < item.size() && item[end] != ' ' && item[end] != '"') ++end;
+      items.push_back(item.substr(at, end - at));
+    }
+    std::vector<std::string> named;
+    for (const OptionInfo& option : commandLineOptions()) named.push_back(escaped(option.name));
+    std::sort(items.begin(), items.end());
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(items, named) << page;
   }
 }
 
