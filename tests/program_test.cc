@@ -217,7 +217,8 @@ TEST(CommandLine, ManualPagesNameEveryOption) {
     std::vector<std::string> items;
     bool options = false;
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-      if (lines[i].starts_with(".SH")) options = lines[i] == ".SH OPTIONS" || lines[i] == ".SH オプション";
+      if (lines[i].starts_with(".SH"))
+        options = lines[i] == ".SH OPTIONS" || lines[i] == ".SH オプション";
       if (!options || lines[i] != ".TP") continue;
       const std::string& item = lines[i + 1];
       const std::size_t at = item.find("\\-\\-");

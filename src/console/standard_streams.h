@@ -67,6 +67,12 @@ std::FILE* openForReading(const std::string& path);
 // Writes one line, and a line end, to standard error; a failure is not reported.
 void writeStandardError(std::string_view line);
 
+// Whether standard error is a terminal (on Windows a console), where a line can be rewritten
+// ("\r"); never in WebAssembly.
+bool standardErrorIsTerminal();
+// Writes ASCII text to standard error as it is, no line end added; a failure is not reported.
+void writeStandardErrorText(std::string_view text);
+
 }  // namespace zanberg
 
 #endif  // ZANBERG_CONSOLE_STANDARD_STREAMS_H_

@@ -169,9 +169,18 @@ CommandLineWords readCommandLine(int argc, const char* const* argv) {
   return wordsInEncoding(words, encoding);
 }
 
-void writeStandardError(std::string_view line) {
-  static_cast<void>(
-      writeAll(STDERR_FILENO, std::string(line) + "\n", "cannot write standard error"));
+void writeStandardError(std::string_view line) { writeStandardErrorText(std::string(line) + "\n"); }
+
+bool standardErrorIsTerminal() {
+#if defined(__wasi__)
+  return false;
+#else
+  return isatty(STDERR_FILENO) == 1;
+#endif
+}
+
+void writeStandardErrorText(std::string_view text) {
+  static_cast<void>(writeAll(STDERR_FILENO, text, "cannot write standard error"));
 }
 
 }  // namespace zanberg

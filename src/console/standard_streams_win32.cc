@@ -203,11 +203,14 @@ text::Encoding standardErrorEncoding(std::optional<text::Encoding> chosen) {
   return chosen.value_or(text::Encoding::cp932);
 }
 
-void writeStandardError(std::string_view line) {
+void writeStandardError(std::string_view line) { writeStandardErrorText(std::string(line) + "\n"); }
+
+bool standardErrorIsTerminal() { return isConsole(GetStdHandle(STD_ERROR_HANDLE)); }
+
+void writeStandardErrorText(std::string_view text) {
   const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-  const std::string withEnd = std::string(line) + "\n";
   if (!isConsole(error)) {
-    static_cast<void>(writeAll(error, withCrLf(withEnd)));
+    static_cast<void>(writeAll(error, withCrLf(std::string(text))));
     return;
   }
   ConsoleCalls calls{[error](std::wstring_view characters, DWORD& written) {
@@ -216,7 +219,7 @@ void writeStandardError(std::string_view line) {
                                             nullptr) != 0;
                      },
                      [error](std::string_view bytes) { return writeAll(error, bytes); }};
-  static_cast<void>(ConsoleOutput(std::move(calls), text::Encoding::cp932).write(withEnd));
+  static_cast<void>(ConsoleOutput(std::move(calls), text::Encoding::cp932).write(text));
 }
 
 std::FILE* openForReading(const std::string& path) {

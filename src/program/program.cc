@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,8 @@
 #include "program/description.h"
 #include "program/language.h"
 #include "program/options.h"
+#include "program/progress.h"
+#include "table/combinations.h"
 #include "table/odds_table.h"
 #include "text/encodings.h"
 
@@ -166,17 +169,45 @@ void reportFault(const CommandLineFault& fault, const Options& options) {
   }
 }
 
+// The tables of a request: each combination that is a deck, at each hand size.
+std::size_t tablesOf(const TableRequest& request) {
+  std::size_t decks = 0;
+  for (const DeckRanges& deck : request.decks) {
+    forEachCombination(deck, request.groups, [&decks](const Combination& combination) {
+      if (leftOut(combination) == LeftOut::none) ++decks;
+      return true;
+    });
+  }
+  return decks * request.handSizes.size();
+}
+
 // Writes the odds tables that the command line asked for to standard output.
 int writeTables(const Options& options) {
   const TableRequest& request = options.table;
   const StandardStreams streams = openStandardStreams(options.encoding);
   std::string failure;
-  const TablesWritten written =
-      writeOddsTables(request, streams.encoding, [&](std::string_view piece) {
+  // A long run shows its progress on a terminal, never in a pipe or a file.
+  std::optional<Progress> progress;
+  if (standardErrorIsTerminal()) {
+    const auto start = std::chrono::steady_clock::now();
+    progress.emplace(
+        tablesOf(request),
+        [start] {
+          return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        },
+        writeStandardErrorText);
+  }
+  const TablesWritten written = writeOddsTables(
+      request, streams.encoding,
+      [&](std::string_view piece) {
         const IoResult result = streams.output->write(piece);
         failure = result.error;
         return !result.failed();
+      },
+      [&progress] {
+        if (progress) progress->tableDone();
       });
+  if (progress) progress->end();
   switch (written.outcome) {
     case TablesWritten::Outcome::written:
       return 0;

@@ -682,7 +682,8 @@ bool TableRequest::hasRanges() const {
 }
 
 TablesWritten writeOddsTables(const TableRequest& request, text::Encoding encoding,
-                              const std::function<bool(std::string_view)>& write) {
+                              const std::function<bool(std::string_view)>& write,
+                              const std::function<void()>& tableDone) {
   // The tables go out in pieces of about this size, each table whole in one.
   constexpr std::size_t kPiece = std::size_t{64} * 1024;
   const FormatWriter& writer = kFormatWriters[static_cast<std::size_t>(request.format)];
@@ -718,6 +719,7 @@ TablesWritten writeOddsTables(const TableRequest& request, text::Encoding encodi
       writer.table(request, table, encoding, out);
       first = false;
       afterLeftOut = false;
+      if (tableDone) tableDone();
       if (out.size() >= kPiece) {
         if (!write(out)) {
           written.outcome = TablesWritten::Outcome::writeFailed;

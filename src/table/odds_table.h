@@ -107,8 +107,10 @@ struct TablesWritten {
 // its hand size. JSON: an array of one object per table, each standard result with its Japanese
 // name; JSON Lines: the same objects, one a line. CSV is ASCII, and JSON UTF-8, as JSON always is,
 // in any encoding.
+// tableDone, when given, is called after each table.
 TablesWritten writeOddsTables(const TableRequest& request, text::Encoding encoding,
-                              const std::function<bool(std::string_view)>& write);
+                              const std::function<bool(std::string_view)>& write,
+                              const std::function<void()>& tableDone = {});
 
 }  // namespace zanberg
 
