@@ -204,7 +204,9 @@ class Parser {
         const text::Utf8Character next = characterAt(text.substr(at_));
         if (!isNameCharacter(next.character)) break;
         // A count's digits end where a join word begins.
-        if (number && isDigit(text[at_ - 1]) && joinWordAt(text.substr(at_)) > 0) break;
+        if (number && at_ > start && isDigit(text[at_ - 1]) && joinWordAt(text.substr(at_)) > 0) {
+          break;
+        }
         at_ += next.length;
       }
       token_.type = number ? Token::Type::number : Token::Type::word;
