@@ -188,11 +188,11 @@ def check_faults():
          "zanberg: in --when '罠>=1 😀': unexpected character '😀' at column 6\n".encode("utf-8")),
         # A file or a pipe is given the character set of the locale, CP932 without one.
         (japanese, ["--deck", "4,12,14,10", "--when", "罠>=1 😀"],
-         "zanberg: --when '罠>=1 😀'：6文字目：使えない文字 '😀'\n".encode("utf-8")),
+         "zanberg: --when 「罠>=1 😀」：6文字目：使えない文字「😀」\n".encode("utf-8")),
         ({**english, "LANG": "ja_JP.SJIS"}, ["--deck", "4,12,14,10", "--when", "罠>=1 😀"],
-         "zanberg: --when '罠>=1 \\u{1F600}'：6文字目：使えない文字 '\\u{1F600}'\n".encode("cp932")),
+         "zanberg: --when 「罠>=1 \\u{1F600}」：6文字目：使えない文字「\\u{1F600}」\n".encode("cp932")),
         (japanese, ["-u", "--deck", "4,12,14,10", "--when", "\t罠>=\x1b"],
-         "zanberg: --when '罠>=\\x1B'：4文字目：使えないバイト 0x1B\n".encode("utf-8")),
+         "zanberg: --when 「罠>=\\x1B」：4文字目：使えないバイト 0x1B\n".encode("utf-8")),
     ]
     if not MODULE:  # bytes that are no UTF-8 among the arguments (node's WASI would mend them)
         cases.append((english, [b"--deck", b"4,12,14,10", b"--when", b"A>=1", b"--when", b"A\xe9"],

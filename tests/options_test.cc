@@ -366,7 +366,7 @@ TEST(Options, NameEachFaultInBothLanguages) {
       {{"--deck", "4,12,14,10", "--hand", "5", "--hand", "6"}, nullptr},
       {{"--deck", "4,12,14,10", "--hand", "21"}, nullptr},
       {{"--deck", "4,12,14,10", "--format", "xml"},
-       "知らない形式 'xml'：text、csv、json、jsonl のどれかです（zanberg --help を参照）"},
+       "知らない形式「xml」：text、csv、json、jsonl のどれかです（zanberg --help を参照）"},
       {{"--color"}, nullptr},
       {{"-x"}, nullptr},
       {{"--hand", "6"}, nullptr},
@@ -379,12 +379,15 @@ TEST(Options, NameEachFaultInBothLanguages) {
       {{"--deck", "4,12,14,10", "--group", "A=1@spells", "--group", "A=1@traps"}, nullptr},
       {{"--deck", "4,12,14,10", "--group", "A=61@spells"}, nullptr},
       {{"--deck", "4,12,14,10", "--group", "A=1@magic"},
-       "--group の知らない種類 'magic'：high_level、low_level、spells、traps "
+       "--group の知らない種類「magic」：上級モンスター、下級モンスター、魔法、罠"
        "のどれかです（zanberg --help を参照）"},
       {{"--deck", "4,12,14,10", "--group", "A=13@low_level", "--when", "A>=1"}, nullptr},
       {{"--deck", "4,12,14,10", "--when", std::string(257, '(')}, nullptr},
       {{"--deck", "4,12,14,10", "--when", "traps>=1 |"},
-       "--when 'traps>=1 |'：11文字目：比較が来るはずです"},
+       "--when 「traps>=1 |」：11文字目：比較が来るはずです"},
+      // A group's kind by its Japanese name, the names quoted in corner brackets.
+      {{"--deck", "4,12,14,10", "--group", "A=1@spells", "--group", "A=1@traps", "--when", "A>=1"},
+       "グループ名「A」が2回あります（zanberg --help を参照）"},
       {{"--deck", "4,12,14,10", "--when", "(traps>=1"}, nullptr},
       {{"--deck", "4,12,14,10", "--when", "traps"}, nullptr},
       {{"--deck", "4,12,14,10", "--when", "traps>=x"}, nullptr},
@@ -424,7 +427,7 @@ TEST(Options, NameEachFaultInBothLanguages) {
   std::string seventeen = "traps>=1";
   for (int i = 1; i < 17; ++i) seventeen += "|traps>=1";
   EXPECT_EQ(firstFault(parse({"--deck", "4,12,14,10", "--when", seventeen})).line.japanese,
-            "--when '" + seventeen + "'：145文字目：比較が16個を超えています");
+            "--when 「" + seventeen + "」：145文字目：比較が16個を超えています");
 }
 
 // The language of the messages: the first of LC_ALL, LC_MESSAGES and LANG that is set and not

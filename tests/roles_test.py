@@ -315,7 +315,7 @@ def check_too_costly():
                            "out of the deck 15,15,15,15 (a count takes at most 120000000 steps; "
                            "fewer names, comparisons or cards in the hand cost less)\n").encode(), done.stderr
     done = run(["-u", *arguments], status=3, env={**english, "LANG": "ja_JP.UTF-8"})
-    assert done.stderr == (f"zanberg: --when '{condition}'：手札20枚（デッキ 15,15,15,15）では計算が"
+    assert done.stderr == (f"zanberg: --when 「{condition}」：手札20枚（デッキ 15,15,15,15）では計算が"
                            "多すぎます（1回の計算は120000000ステップまで。名前、比較、手札の枚数を減らすと"
                            "軽くなります）\n").encode(), done.stderr.decode()
     # JSON is whole: its array closed after the tables before the refusal.

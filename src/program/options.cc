@@ -23,6 +23,7 @@ namespace {
 
 using text::decimal;
 using text::quote;
+using text::quoteJa;
 
 text::Message seeHelp(const text::Message& fault) {
   return {fault.english + " (see 'zanberg --help')", fault.japanese + "（zanberg --help を参照）"};
@@ -81,10 +82,9 @@ std::optional<ValueFault> parseDeck(std::string_view value, DeckRanges& deck) {
     if (!count) {
       const auto from = static_cast<std::size_t>(word.data() - folded.text.data());
       const std::size_t start = folded.origin[from];
-      const std::string quoted =
-          quote(value.substr(start, folded.origin[from + word.size()] - start));
-      if (meantAsRange(word)) return rangeFault("--deck", quoted, folded.column[from]);
-      return countFault("--deck", quoted, folded.column[from]);
+      const std::string_view given = value.substr(start, folded.origin[from + word.size()] - start);
+      if (meantAsRange(word)) return rangeFault("--deck", given, folded.column[from]);
+      return countFault("--deck", given, folded.column[from]);
     }
     counts.push_back(*count);
   }
@@ -437,7 +437,7 @@ void splitOptions(std::span<const std::string> arguments, std::vector<CommandLin
     const std::string_view word = arguments[i];
     if (optionsEnded || word.size() < 2 || word[0] != '-') {
       faults.push_back(
-          lineFault({"unexpected argument " + quote(word), "余分な引数 " + quote(word)},
+          lineFault({"unexpected argument " + quote(word), "余分な引数" + quoteJa(word)},
                     {"an argument that is no option", "オプションではない引数です"}, i));
       continue;
     }
@@ -450,7 +450,7 @@ void splitOptions(std::span<const std::string> arguments, std::vector<CommandLin
         ++i;
       } else {
         CommandLineFault missing = lineFault({"option " + quote(name) + " needs a value",
-                                              "オプション " + quote(name) + " には値が要ります"},
+                                              "オプション" + quoteJa(name) + "には値が要ります"},
                                              {"a value is needed", "値が要ります"}, i);
         missing.option = std::string(name);
         faults.push_back(std::move(missing));
@@ -556,7 +556,7 @@ void readOption(const GivenOption& option, Reading& reading) {
   };
   const auto givenTwice = [&](std::size_t given) {
     valueFault(given, {{"option " + quote(name) + " given twice",
-                        "オプション " + quote(name) + " が2回あります"},
+                        "オプション" + quoteJa(name) + "が2回あります"},
                        {"given twice", "2回あります"},
                        std::nullopt});
   };
@@ -571,7 +571,7 @@ void readOption(const GivenOption& option, Reading& reading) {
   };
   if (option.info == nullptr) {
     reading.faults.push_back(lineFault(
-        {"unknown option " + quote(option.name), "知らないオプション " + quote(option.name)},
+        {"unknown option " + quote(option.name), "知らないオプション" + quoteJa(option.name)},
         {"an unknown option", "知らないオプションです"}, option.argument));
   } else if (name == "--deck") {
     reading.decks.push_back(option.argument);
@@ -620,7 +620,7 @@ void readOption(const GivenOption& option, Reading& reading) {
       const std::string japaneseList = decimal(kMinHandCards) + "から" + decimal(kMaxHandCards) +
                                        "までの整数か、5,7-9 のようにその並びと上りの範囲を書きます";
       return valueFault(1, {{"invalid hand size " + quote(value) + ": " + list,
-                             "手札の枚数 " + quote(value) + " は使えません：" + japaneseList},
+                             "手札の枚数" + quoteJa(value) + "は使えません：" + japaneseList},
                             {list, japaneseList},
                             std::nullopt});
     }
@@ -635,7 +635,7 @@ void readOption(const GivenOption& option, Reading& reading) {
     const text::Message formats{formatNames(", ", " or "),
                                 formatNames("、", "、") + " のどれかです"};
     return valueFault(1, {{"unknown format " + quote(value) + ": " + formats.english,
-                           "知らない形式 " + quote(value) + "：" + formats.japanese},
+                           "知らない形式" + quoteJa(value) + "：" + formats.japanese},
                           formats,
                           1});
   } else if (name == "--max-work") {
@@ -646,7 +646,7 @@ void readOption(const GivenOption& option, Reading& reading) {
       return valueFault(
           1,
           {{"invalid work " + quote(value) + ": a whole number from 1 to " + most,
-            "ステップ数 " + quote(value) + " は使えません：1から" + most + "までの整数を書きます"},
+            "ステップ数" + quoteJa(value) + "は使えません：1から" + most + "までの整数を書きます"},
            {"a whole number from 1 to " + most, "1から" + most + "までの整数を書きます"},
            std::nullopt});
     }
@@ -716,7 +716,7 @@ bool checkEachGroupFits(const WholeDeck& deck, Reading& reading) {
         decimal(group.group.count) + "枚で、デッキ " + counts + " の" + japaneseKind +
             decimal(has) + "枚を超えています"};
     CommandLineFault out{seeHelp({"in --group " + quote(value) + ": " + problem.english,
-                                  "--group " + quote(value) + "：" + problem.japanese}),
+                                  "--group " + quoteJa(value) + "：" + problem.japanese}),
                          problem,
                          "--group",
                          reading.groupOf[i],

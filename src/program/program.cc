@@ -98,7 +98,7 @@ CommandLineFault badArgument(const CommandLineWords& read) {
   fault.line = {what + " " + text::quote(value) + " is no " + encoding + " at byte " +
                     std::to_string(byte) + " (" + code + "): the arguments are read as " +
                     encoding + ", the character set of the locale",
-                japaneseWhat + " " + text::quote(value) + " の" + std::to_string(byte) +
+                japaneseWhat + " " + text::quoteJa(value) + "の" + std::to_string(byte) +
                     "バイト目（" + code + "）は " + encoding +
                     " の文字ではありません。引数はロケールの文字コード " + encoding +
                     " で読みます"};
@@ -135,6 +135,7 @@ int runDialogue(std::optional<text::Encoding> encoding) {
 CommandLineFault tooCostly(const TableRequest& request, const TablesWritten& written) {
   const std::string& condition = request.conditions[written.condition].text;
   const std::string quoted = text::quote(condition);
+  const std::string quotedJa = text::quoteJa(condition);
   std::string deck;
   for (const int count : written.deck.counts) {
     if (!deck.empty()) deck += ',';
@@ -152,7 +153,7 @@ CommandLineFault tooCostly(const TableRequest& request, const TablesWritten& wri
   fault.line = {
       "in --when " + quoted + ": too costly to count for a hand of " + hand + " out of the deck " +
           deck + " (a count takes at most " + most + " steps; " + easier.english + ")",
-      "--when " + quoted + "：手札" + hand + "枚（デッキ " + deck +
+      "--when " + quotedJa + "：手札" + hand + "枚（デッキ " + deck +
           "）では計算が多すぎます（1回の計算は" + most + "ステップまで。" + easier.japanese + "）"};
   fault.option = "--when";
   fault.index = written.condition + 1;

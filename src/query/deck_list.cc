@@ -15,6 +15,7 @@ namespace {
 using text::decimal;
 using text::Message;
 using text::quote;
+using text::quoteJa;
 
 // The text of a list as UTF-8: without a byte order mark, as it is when it is UTF-8, else read
 // as CP932; or the fault at the first byte that is neither.
@@ -99,7 +100,7 @@ std::optional<ListFault> LineReader::read(DeckList& list, std::array<bool, kCard
   const std::size_t atSign = line.find('@', at);
   if (atSign == std::string_view::npos) {
     return fault(line.size(), {"no @KIND: COUNT NAME @KIND, such as 3 鋼の斥候 @low_level",
-                               "@種類 がありません：3 鋼の斥候 @low_level のように書きます"});
+                               "@種類がありません：3 鋼の斥候 @下級モンスター のように書きます"});
   }
   // The name, without the blanks around it.
   std::size_t nameStart = at;
@@ -120,8 +121,8 @@ std::optional<ListFault> LineReader::read(DeckList& list, std::array<bool, kCard
   if (kind == nullptr || std::popcount(kind->kinds) != 1) {
     return fault(atSign + 1, {"unknown kind " + quote(given(atSign + 1, kindEnd)) + ": " +
                                   kindIds(", ", " or "),
-                              "知らない種類 " + quote(given(atSign + 1, kindEnd)) + "：" +
-                                  kindIds("、", "、") + " のどれかです"});
+                              "知らない種類" + quoteJa(given(atSign + 1, kindEnd)) + "：" +
+                                  kindJapaneseNames("、", "、") + "のどれかです"});
   }
   const auto kindIndex = static_cast<std::size_t>(std::countr_zero(kind->kinds));
   std::vector<std::pair<std::size_t, std::size_t>> roles;  // each role word's bytes
@@ -149,12 +150,12 @@ std::optional<ListFault> LineReader::read(DeckList& list, std::array<bool, kCard
                             [&](const NamedGroup& g) { return g.compared() == key; });
   if (group != list.groups.end() && group->group.kind != static_cast<CardKind>(kindIndex)) {
     const std::size_t first = cardLines[static_cast<std::size_t>(group - list.groups.begin())];
-    return fault(
-        atSign + 1,
-        {quote(name) + " is of " + std::string(kindName(group->group.kind).id) + " on line " +
-             decimal(first) + ": a card is of one kind",
-         quote(name) + " は" + decimal(first) + "行目で " +
-             std::string(kindName(group->group.kind).id) + " です：カードの種類は1つです"});
+    return fault(atSign + 1,
+                 {quote(name) + " is of " + std::string(kindName(group->group.kind).id) +
+                      " on line " + decimal(first) + ": a card is of one kind",
+                  quoteJa(name) + "は" + decimal(first) + "行目で" +
+                      std::string(kindName(group->group.kind).japanese.utf8) +
+                      "です：カードの種類は1つです"});
   }
   if (group == list.groups.end()) {
     if (static_cast<int>(list.groups.size()) == kMaxListCards) {
@@ -194,7 +195,8 @@ std::optional<ListFault> LineReader::read(DeckList& list, std::array<bool, kCard
           from + bad.value_or(0),
           {"invalid role " + quote(roleName) +
                ": a letter, then letters, digits, '_' or '・', at most " + decimal(kMaxNameLength),
-           "役割 " + quote(roleName) + " は使えません：文字で始め、文字、数字、'_'、'・' を続けて" +
+           "役割" + quoteJa(roleName) +
+               "は使えません：文字で始め、文字、数字、「_」、「・」を続けて" +
                decimal(kMaxNameLength) + "文字までです"});
     }
     auto role = std::find_if(list.roles.begin(), list.roles.end(),
@@ -255,7 +257,7 @@ std::optional<ListFault> parseDeckList(std::string_view bytes, DeckList& list) {
         return ListFault{cardLines[role.groups[0]],
                          0,
                          {"the role " + quote(role.name) + " is named like a card",
-                          "役割 " + quote(role.name) + " はカードと同じ名前です"}};
+                          "役割" + quoteJa(role.name) + "はカードと同じ名前です"}};
       }
     }
   }

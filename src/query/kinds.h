@@ -57,6 +57,17 @@ inline std::string kindIds(std::string_view between, std::string_view beforeLast
   return ids;
 }
 
+// The Japanese names of the kinds of cards, as kindIds joins the ids:
+// "上級モンスター、下級モンスター、 魔法、罠".
+inline std::string kindJapaneseNames(std::string_view between, std::string_view beforeLast) {
+  std::string names;
+  for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
+    if (kind > 0) names += kind + 1 == kCardKinds ? beforeLast : between;
+    names += kKindNames[kind].japanese.utf8;
+  }
+  return names;
+}
+
 }  // namespace zanberg
 
 #endif  // ZANBERG_QUERY_KINDS_H_

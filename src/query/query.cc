@@ -14,6 +14,7 @@ namespace zanberg {
 using text::decimal;
 using text::Message;
 using text::quote;
+using text::quoteJa;
 
 namespace {
 
@@ -65,23 +66,27 @@ std::string groupText(const NamedGroup& group) {
          (group.kind.empty() ? std::string(kindName(group.group.kind).id) : group.kind);
 }
 
-ValueFault countFault(std::string_view option, const std::string& quoted, std::size_t column) {
+ValueFault countFault(std::string_view option, std::string_view given, std::size_t column) {
   const std::string name(option);
+  const std::string quoted = quote(given);
+  const std::string quotedJa = quoteJa(given);
   const Message rule{"a count is a whole number from 0 to " + decimal(kMaxDeckCards),
                      "枚数は0から" + decimal(kMaxDeckCards) + "までの整数です"};
   return faultOf({"invalid card count " + quoted + " in " + name + ": " + rule.english,
-                  name + " の枚数 " + quoted + " は使えません：" + rule.japanese},
+                  name + " の枚数" + quotedJa + "は使えません：" + rule.japanese},
                  rule, column);
 }
 
-ValueFault rangeFault(std::string_view option, const std::string& quoted, std::size_t column) {
+ValueFault rangeFault(std::string_view option, std::string_view given, std::size_t column) {
+  const std::string quoted = quote(given);
+  const std::string quotedJa = quoteJa(given);
   const std::string rule = "two counts from 0 to " + decimal(kMaxDeckCards) +
                            " joined by '-', the first at most the second, such as 1-3";
   const std::string japaneseRule =
       "1-3 のように0から" + decimal(kMaxDeckCards) + "までの2つの枚数を小さい順に '-' でつなぎます";
   const std::string name(option);
   return faultOf({"invalid range " + quoted + " in " + name + ": a range is " + rule,
-                  name + " の範囲 " + quoted + " は使えません：範囲は" + japaneseRule},
+                  name + " の範囲" + quotedJa + "は使えません：範囲は" + japaneseRule},
                  {"a range is " + rule, "範囲は" + japaneseRule}, column);
 }
 
@@ -119,8 +124,9 @@ class Parser {
     if (!condition) return std::nullopt;
     if (token_.type != Token::Type::end) {
       const std::string quoted = quote(asGiven(token_));
+      const std::string quotedJa = quoteJa(asGiven(token_));
       return fail(
-          strayCharacter().value_or(Message{"unexpected " + quoted, quoted + " は書けません"}));
+          strayCharacter().value_or(Message{"unexpected " + quoted, quotedJa + "は書けません"}));
     }
     return condition;
   }
@@ -137,8 +143,9 @@ class Parser {
     }
     if (token_.type != Token::Type::end) {
       const std::string quoted = quote(asGiven(token_));
+      const std::string quotedJa = quoteJa(asGiven(token_));
       return fail(
-          strayCharacter().value_or(Message{"unexpected " + quoted, quoted + " は書けません"}));
+          strayCharacter().value_or(Message{"unexpected " + quoted, quotedJa + "は書けません"}));
     }
     if (side->count != 0 || !side->weighs) {
       token_.start = start;
@@ -241,7 +248,8 @@ class Parser {
         (c > 0x20 && c < 0x7F) || (c >= 0x80 && characterAt(token_.text).character != 0);
     if (character) {
       const std::string quoted = quote(asGiven(token_));
-      return Message{"unexpected character " + quoted, "使えない文字 " + quoted};
+      const std::string quotedJa = quoteJa(asGiven(token_));
+      return Message{"unexpected character " + quoted, "使えない文字" + quotedJa};
     }
     const std::string code = "0x" + text::hexadecimal(static_cast<unsigned char>(c), 2);
     return Message{"unexpected byte " + code, "使えないバイト " + code};
@@ -251,15 +259,16 @@ class Parser {
   // set the word apart, as a name may hold it.
   std::nullopt_t failUnknownName() {
     const std::string quoted = quote(asGiven(token_));
+    const std::string quotedJa = quoteJa(asGiven(token_));
     for (const OperatorWords* words : {&kAnd, &kOr}) {
       if (token_.bracketed || token_.text.find(words->japanese) == std::string_view::npos) continue;
       const std::string word(words->japanese);
       return fail(
           {"unknown name " + quoted + " (to join with '" + word +
                "', put a blank on each side of it)",
-           "知らない名前 " + quoted + "（「" + word + "」でつなぐなら前後に空白を入れます）"});
+           "知らない名前" + quotedJa + "（「" + word + "」でつなぐなら前後に空白を入れます）"});
     }
-    return fail({"unknown name " + quoted, "知らない名前 " + quoted});
+    return fail({"unknown name " + quoted, "知らない名前" + quotedJa});
   }
 
   // The fault at a token that no rule takes: what was expected there.
@@ -333,6 +342,7 @@ class Parser {
   // The groups that a name of a distinct stands for: a group, or a role of groups alone.
   std::optional<PartSet> groupsOf(std::string_view name) {
     const std::string quoted = quote(asGiven(token_));
+    const std::string quotedJa = quoteJa(asGiven(token_));
     for (std::size_t i = 0; i < groups_.size(); ++i) {
       if (groups_[i].compared() == name) return groupParts(i);
     }
@@ -346,7 +356,8 @@ class Parser {
     if (findKind(name) != nullptr || partsOf(name)) {
       return fail(
           {quoted + " in distinct: distinct counts groups, and a kind is none",
-           quoted + " は種類に書けません：種類が数えるのはグループで、カードの種類ではありません"});
+           quotedJa +
+               "は種類に書けません：種類が数えるのはグループで、カードの種類ではありません"});
     }
     return failUnknownName();
   }
@@ -403,7 +414,8 @@ class Parser {
           token_ = number;
           return fail(
               {"a weight from 1 to " + decimal(kMaxWeight) + ", not " + quote(asGiven(number)),
-               "重みは1から" + decimal(kMaxWeight) + "までです（" + quote(asGiven(number)) + "）"});
+               "重みは1から" + decimal(kMaxWeight) + "までです（" + quoteJa(asGiven(number)) +
+                   "）"});
         }
         weight = *given;
         advance();
@@ -642,6 +654,7 @@ std::optional<ValueFault> nameFault(const NameWords& words, std::string_view val
   const std::string_view name = given(0, end);
   const std::string_view key = std::string_view(folded.text).substr(0, end);
   const std::string quotedName = quote(name);
+  const std::string quotedNameJa = quoteJa(name);
   // The first character of the name that no name may hold there, and its column.
   std::optional<std::size_t> bad;
   for (std::size_t i = 0; i < key.size() && !bad;) {
@@ -654,26 +667,29 @@ std::optional<ValueFault> nameFault(const NameWords& words, std::string_view val
     std::string line = "invalid " + english + " name " + quotedName + " in " + option +
                        ": a letter, then letters, digits, '_' or '・', at most " +
                        decimal(kMaxNameLength) + " in all";
-    std::string japaneseLine = option + " の" + japanese + "名 " + quotedName +
-                               " は使えません：文字で始め、文字、数字、'_'、'・' を続けて" +
+    std::string japaneseLine = option + " の" + japanese + "名" + quotedNameJa +
+                               "は使えません：文字で始め、文字、数字、「_」、「・」を続けて" +
                                decimal(kMaxNameLength) + "文字までです";
     Message problem{
         "a letter, then letters, digits, '_' or '・', at most " + decimal(kMaxNameLength),
-        "文字で始め、文字、数字、'_'、'・' を続けて" + decimal(kMaxNameLength) + "文字までです"};
+        "文字で始め、文字、数字、「_」、「・」を続けて" + decimal(kMaxNameLength) + "文字までです"};
     std::optional<std::size_t> column = 1;
     if (bad) {
-      const std::string character = quote(given(*bad, *bad + characterAt(key.substr(*bad)).length));
+      const std::string_view badCharacter =
+          given(*bad, *bad + characterAt(key.substr(*bad)).length);
+      const std::string character = quote(badCharacter);
+      const std::string characterJa = quoteJa(badCharacter);
       column = folded.column[*bad];
       line += ": " + character + " at column " + decimal(*column);
-      japaneseLine += "（" + decimal(*column) + "文字目の " + character + "）";
+      japaneseLine += "（" + decimal(*column) + "文字目の" + characterJa + "）";
       problem = {problem.english + ": " + character + " at column " + decimal(*column),
-                 decimal(*column) + "文字目の " + character + " は使えません"};
+                 decimal(*column) + "文字目の" + characterJa + "は使えません"};
     }
     return faultOf({line, japaneseLine}, problem, column);
   }
   if (isReservedWord(key)) {
     return faultOf({"the " + english + " name " + quotedName + " is a word of the conditions",
-                    japanese + "名 " + quotedName + " は条件の言葉です"},
+                    japanese + "名" + quotedNameJa + "は条件の言葉です"},
                    {"a word of the conditions", "条件の言葉です"}, 1);
   }
   const bool twice =
@@ -683,7 +699,7 @@ std::optional<ValueFault> nameFault(const NameWords& words, std::string_view val
                   [&](const NamedRole& other) { return other.compared() == key; });
   if (twice) {
     return faultOf({"the " + english + " name " + quotedName + " given twice",
-                    japanese + "名 " + quotedName + " が2回あります"},
+                    japanese + "名" + quotedNameJa + "が2回あります"},
                    {"the name given twice", "同じ名前が2回あります"}, 1);
   }
   return std::nullopt;
@@ -694,6 +710,7 @@ std::optional<ValueFault> nameFault(const NameWords& words, std::string_view val
 std::optional<ValueFault> parseGroup(std::string_view value, std::span<const NamedGroup> earlier,
                                      NamedGroup& group) {
   const std::string quoted = quote(value);
+  const std::string quotedJa = quoteJa(value);
   const Folded folded = foldWidth(value);
   const std::string_view text = folded.text;
   const std::size_t equals = text.find('=');
@@ -701,11 +718,11 @@ std::optional<ValueFault> parseGroup(std::string_view value, std::span<const Nam
   if (equals == std::string_view::npos || at == std::string_view::npos) {
     return faultOf(
         {"invalid group " + quoted + " in --group: NAME=COUNT@KIND, such as A=3@low_level",
-         "--group のグループ " + quoted +
-             " は使えません：A=3@low_level のように NAME=COUNT@KIND "
+         "--group のグループ" + quotedJa +
+             "は使えません：A=3@下級モンスター のように NAME=COUNT@KIND "
              "（名前=枚数@種類）と書きます"},
         {"NAME=COUNT@KIND, such as A=3@low_level",
-         "A=3@low_level のように NAME=COUNT@KIND（名前=枚数@種類）と書きます"});
+         "A=3@下級モンスター のように NAME=COUNT@KIND（名前=枚数@種類）と書きます"});
   }
   // Each part as the player wrote it, and as it is read.
   const auto given = [&](std::size_t from, std::size_t to) {
@@ -719,16 +736,18 @@ std::optional<ValueFault> parseGroup(std::string_view value, std::span<const Nam
   const std::optional<CountRange> count = parseCount(countWord, kMaxDeckCards);
   if (!count) {
     const std::size_t column = folded.column[equals + 1];
-    if (meantAsRange(countWord)) return rangeFault("--group", quote(given(equals + 1, at)), column);
-    return countFault("--group", quote(given(equals + 1, at)), column);
+    if (meantAsRange(countWord)) return rangeFault("--group", given(equals + 1, at), column);
+    return countFault("--group", given(equals + 1, at), column);
   }
   const KindName* kind = findKind(kindWord);
   if (kind == nullptr || std::popcount(kind->kinds) != 1) {
     const std::string quotedKind = quote(given(at + 1, text.size()));
+    const std::string quotedKindJa = quoteJa(given(at + 1, text.size()));
     return faultOf(
         {"unknown kind " + quotedKind + " in --group: " + kindIds(", ", " or "),
-         "--group の知らない種類 " + quotedKind + "：" + kindIds("、", "、") + " のどれかです"},
-        {"a kind: " + kindIds(", ", " or "), kindIds("、", "、") + " のどれかです"},
+         "--group の知らない種類" + quotedKindJa + "：" + kindJapaneseNames("、", "、") +
+             "のどれかです"},
+        {"a kind: " + kindIds(", ", " or "), kindJapaneseNames("、", "、") + "のどれかです"},
         folded.column[at + 1]);
   }
   group = {std::string(name),
@@ -751,14 +770,15 @@ std::string roleText(const NamedRole& role) {
 std::optional<ValueFault> parseRole(std::string_view value, std::span<const NamedGroup> groups,
                                     std::span<const NamedRole> earlier, NamedRole& role) {
   const std::string quoted = quote(value);
+  const std::string quotedJa = quoteJa(value);
   const Folded folded = foldWidth(value);
   const std::string_view text = folded.text;
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) {
     return faultOf(
         {"invalid role " + quoted + " in --role: NAME=MEMBER,MEMBER,..., such as 初動=A,B",
-         "--role の役割 " + quoted +
-             " は使えません：初動=A,B のように 名前=グループか種類,... と書きます"},
+         "--role の役割" + quotedJa +
+             "は使えません：初動=A,B のように 名前=グループか種類,... と書きます"},
         {"NAME=MEMBER,MEMBER,..., such as 初動=A,B",
          "初動=A,B のように 名前=グループか種類,... と書きます"});
   }
@@ -783,6 +803,7 @@ std::optional<ValueFault> parseRole(std::string_view value, std::span<const Name
     while (last > first && isBlank(text[last - 1])) --last;
     const std::string_view member = text.substr(first, last - first);
     const std::string quotedMember = quote(given(first, last));
+    const std::string quotedMemberJa = quoteJa(given(first, last));
     const KindName* kind = findKind(member);
     const auto group = std::find_if(groups.begin(), groups.end(),
                                     [&](const NamedGroup& g) { return g.compared() == member; });
@@ -792,9 +813,9 @@ std::optional<ValueFault> parseRole(std::string_view value, std::span<const Name
               ? Message{"a member is a group's name or a kind",
                         "メンバーはグループの名前か種類です"}
               : Message{"unknown member " + quotedMember + ": a group's name or a kind",
-                        "知らないメンバー " + quotedMember + "：グループの名前か種類です"};
+                        "知らないメンバー" + quotedMemberJa + "：グループの名前か種類です"};
       return faultOf({"in --role " + quoted + ": " + problem.english,
-                      "--role " + quoted + "：" + problem.japanese},
+                      "--role " + quotedJa + "：" + problem.japanese},
                      problem, folded.column[first]);
     }
     if (kind != nullptr) {
@@ -834,12 +855,14 @@ std::optional<ValueFault> parseCondition(std::string_view value, std::span<const
   std::optional<Condition> parsed = parser.parse();
   if (!parsed) {
     const std::string quoted = quote(text);
+    const std::string quotedJa = quoteJa(text);
     const Message& fault = parser.fault();
     // The problem without its column, which the form shows by the place.
     const std::size_t english = fault.english.rfind(" at column ");
     const std::size_t japanese = fault.japanese.find("：");
     return faultOf(
-        {"in --when " + quoted + ": " + fault.english, "--when " + quoted + "：" + fault.japanese},
+        {"in --when " + quoted + ": " + fault.english,
+         "--when " + quotedJa + "：" + fault.japanese},
         {fault.english.substr(0, english),
          japanese == std::string::npos ? fault.japanese : fault.japanese.substr(japanese + 3)},
         parser.faultColumn());
@@ -853,6 +876,7 @@ std::optional<ValueFault> parseTally(std::string_view value, std::span<const Nam
   const std::string_view text = trimmed(value);
   const std::size_t length = characterCount(text);
   const std::string quoted = quote(text);
+  const std::string quotedJa = quoteJa(text);
   if (length > kMaxConditionLength) {
     return faultOf({"a sum of " + decimal(length) + " characters in --tally: at most " +
                         decimal(kMaxConditionLength),
@@ -869,7 +893,7 @@ std::optional<ValueFault> parseTally(std::string_view value, std::span<const Nam
     const std::size_t japanese = fault.japanese.find("：");
     return faultOf(
         {"in --tally " + quoted + ": " + fault.english,
-         "--tally " + quoted + "：" + fault.japanese},
+         "--tally " + quotedJa + "：" + fault.japanese},
         {fault.english.substr(0, english),
          japanese == std::string::npos ? fault.japanese : fault.japanese.substr(japanese + 3)},
         parser.faultColumn());
@@ -896,8 +920,8 @@ std::optional<ValueFault> checkGroupsFit(const WholeDeck& deck,
   const std::string japaneseKind(kKindNames[kind].japanese.utf8);
   return faultOf({"the groups of " + id + " hold " + decimal(cards) + " cards, more than the " +
                       decimal(deck.count(kind)) + " of the deck " + counts,
-                  id + " のグループは" + decimal(cards) + "枚で、デッキ " + counts + " の" +
-                      decimal(deck.count(kind)) + "枚を超えています"},
+                  japaneseKind + "のグループは" + decimal(cards) + "枚で、デッキ " + counts +
+                      " の" + decimal(deck.count(kind)) + "枚を超えています"},
                  {"the groups of " + id + " hold " + decimal(cards) +
                       " cards, more than the deck's " + decimal(deck.count(kind)),
                   japaneseKind + "のグループは" + decimal(cards) + "枚で、デッキの" +

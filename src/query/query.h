@@ -71,9 +71,9 @@ std::string countsText(const WholeDeck& deck);
 std::string groupText(const NamedGroup& group);
 
 // The fault of a count of option that is no count from 0 to kMaxDeckCards, and of one written as
-// a range that is none (quoted as given), whose first character is at column.
-ValueFault countFault(std::string_view option, const std::string& quoted, std::size_t column);
-ValueFault rangeFault(std::string_view option, const std::string& quoted, std::size_t column);
+// a range that is none (given as the player wrote it), whose first character is at column.
+ValueFault countFault(std::string_view option, std::string_view given, std::size_t column);
+ValueFault rangeFault(std::string_view option, std::string_view given, std::size_t column);
 
 // Reads a group written NAME=COUNT@KIND (full-width forms read as ASCII, words.h): NAME a
 // letter of any script that CP932 writes, then such letters, digits or "_" (isNameCharacter),

@@ -20,34 +20,38 @@ namespace {
 
 std::string hexEscape(unsigned char byte) { return "\\x" + hexadecimal(byte, 2); }
 
-}  // namespace
-
-std::string quote(std::string_view word) {
-  std::string quoted = "'";
-  quoted.reserve(word.size() + 2);
+// word between open and close, escaped as quote() says.
+std::string quoted(std::string_view word, std::string_view open, std::string_view close) {
+  std::string out(open);
+  out.reserve(word.size() + 2);
   while (!word.empty()) {
     const auto byte = static_cast<unsigned char>(word.front());
     const Utf8Character decoded = decodeUtf8(word.data(), word.size());
     if (decoded.length == 0) {  // no UTF-8: the byte as it is, escaped
-      quoted += hexEscape(byte);
+      out += hexEscape(byte);
       word.remove_prefix(1);
       continue;
     }
     if (byte == '\n') {
-      quoted += "\\n";
+      out += "\\n";
     } else if (byte == '\r') {
-      quoted += "\\r";
+      out += "\\r";
     } else if (byte == '\t') {
-      quoted += "\\t";
+      out += "\\t";
     } else if (byte < 0x20 || byte == 0x7F) {
-      quoted += hexEscape(byte);
+      out += hexEscape(byte);
     } else {
-      quoted += word.substr(0, decoded.length);
+      out += word.substr(0, decoded.length);
     }
     word.remove_prefix(decoded.length);
   }
-  return quoted + "'";
+  return out + std::string(close);
 }
+
+}  // namespace
+
+std::string quote(std::string_view word) { return quoted(word, "'", "'"); }
+std::string quoteJa(std::string_view word) { return quoted(word, "「", "」"); }
 
 std::string inEncoding(std::string_view utf8, Encoding encoding) {
   const bool ascii = std::all_of(utf8.begin(), utf8.end(),

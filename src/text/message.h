@@ -41,6 +41,8 @@ std::string hexadecimal(std::uint32_t value, int digits);
 // no UTF-8 as \x1B, so that a message is one line and nothing the user wrote reaches a
 // terminal as a control sequence.
 std::string quote(std::string_view word);
+// The same in the corner brackets of Japanese, for a Japanese message: 「初動」.
+std::string quoteJa(std::string_view word);
 
 }  // namespace zanberg::text
 
