@@ -281,6 +281,7 @@ TEST(GroupParser, GroupsFitInTheirKind) {
 TEST(CountingWork, ManyStatesGoThroughTheWaysLeftAsBits) {
   const WholeDeck deck{15, 15, 15, 15};
   std::vector<NamedGroup> groups;
+  groups.reserve(8);
   const CardKind kinds[] = {CardKind::highLevel, CardKind::lowLevel, CardKind::spells,
                             CardKind::traps};
   for (int i = 0; i < 8; ++i) {

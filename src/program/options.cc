@@ -696,6 +696,28 @@ CommandLineFault deckFault(const Reading& reading, std::size_t deck, const Value
   return out;
 }
 
+// The fault of a group, given as value, that holds alone more cards than its kind of the deck:
+// at its count.
+CommandLineFault groupOverKind(const std::string& value, const NamedGroup& group,
+                               const WholeDeck& deck) {
+  const int has = deck.count(group.group.kind);
+  const Folded folded = foldWidth(value);
+  const std::string japaneseKind(kindName(group.group.kind).japanese.utf8);
+  const std::string counts = countsText(deck);
+  const text::Message problem{decimal(group.group.count) + " cards, more than the " + decimal(has) +
+                                  " " + std::string(kindName(group.group.kind).id) +
+                                  " of the deck " + counts,
+                              decimal(group.group.count) + "枚で、デッキ " + counts + " の" +
+                                  japaneseKind + decimal(has) + "枚を超えています"};
+  return {seeHelp({"in --group " + quote(value) + ": " + problem.english,
+                   "--group " + quoteJa(value) + "：" + problem.japanese}),
+          problem,
+          "--group",
+          1,
+          value,
+          folded.column[std::min(folded.text.find('=') + 1, folded.text.size())]};
+}
+
 // The groups that hold alone more cards than their kind of the deck: each a fault of its own,
 // at its count; whether there was one.
 bool checkEachGroupFits(const WholeDeck& deck, Reading& reading) {
@@ -706,22 +728,8 @@ bool checkEachGroupFits(const WholeDeck& deck, Reading& reading) {
     const int has = deck.count(group.group.kind);
     if (reading.groupOf[i] == 0 || group.group.count <= has) continue;
     found = true;
-    const std::string& value = reading.groupValues[i];
-    const Folded folded = foldWidth(value);
-    const std::string japaneseKind(kindName(group.group.kind).japanese.utf8);
-    const std::string counts = countsText(deck);
-    const text::Message problem{
-        decimal(group.group.count) + " cards, more than the " + decimal(has) + " " +
-            std::string(kindName(group.group.kind).id) + " of the deck " + counts,
-        decimal(group.group.count) + "枚で、デッキ " + counts + " の" + japaneseKind +
-            decimal(has) + "枚を超えています"};
-    CommandLineFault out{seeHelp({"in --group " + quote(value) + ": " + problem.english,
-                                  "--group " + quoteJa(value) + "：" + problem.japanese}),
-                         problem,
-                         "--group",
-                         reading.groupOf[i],
-                         value,
-                         folded.column[std::min(folded.text.find('=') + 1, folded.text.size())]};
+    CommandLineFault out = groupOverKind(reading.groupValues[i], group, deck);
+    out.index = reading.groupOf[i];
     out.argument = reading.groupArguments[i];
     reading.faults.push_back(std::move(out));
   }

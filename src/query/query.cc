@@ -260,15 +260,16 @@ class Parser {
   std::nullopt_t failUnknownName() {
     const std::string quoted = quote(asGiven(token_));
     const std::string quotedJa = quoteJa(asGiven(token_));
-    for (const OperatorWords* words : {&kAnd, &kOr}) {
-      if (token_.bracketed || token_.text.find(words->japanese) == std::string_view::npos) continue;
-      const std::string word(words->japanese);
-      return fail(
-          {"unknown name " + quoted + " (to join with '" + word +
-               "', put a blank on each side of it)",
-           "知らない名前" + quotedJa + "（「" + word + "」でつなぐなら前後に空白を入れます）"});
-    }
-    return fail({"unknown name " + quoted, "知らない名前" + quotedJa});
+    const auto holds = [this](const OperatorWords* words) {
+      return !token_.bracketed && token_.text.find(words->japanese) != std::string_view::npos;
+    };
+    const OperatorWords* join = holds(&kAnd) ? &kAnd : holds(&kOr) ? &kOr : nullptr;
+    if (join == nullptr) return fail({"unknown name " + quoted, "知らない名前" + quotedJa});
+    const std::string word(join->japanese);
+    return fail(
+        {"unknown name " + quoted + " (to join with '" + word +
+             "', put a blank on each side of it)",
+         "知らない名前" + quotedJa + "（「" + word + "」でつなぐなら前後に空白を入れます）"});
   }
 
   // The fault at a token that no rule takes: what was expected there.
