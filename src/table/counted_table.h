@@ -1,0 +1,78 @@
+// One table of the command line counted, and its rows and tallies' rows as every format
+// writes them: the part of the tables that the writers of the formats share.
+#ifndef ZANBERG_TABLE_COUNTED_TABLE_H_
+#define ZANBERG_TABLE_COUNTED_TABLE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "odds/deck.h"
+#include "odds/results.h"
+#include "query/query.h"
+#include "table/combinations.h"
+#include "table/odds_table.h"
+
+namespace zanberg::tables {
+
+// A count in decimal digits.
+inline std::string number(std::uint64_t value) { return std::to_string(value); }
+
+// One table, counted: a deck, a hand size and the hands of each row, the standard results' or
+// the request's conditions', in their order.
+struct Table {
+  WholeDeck deck;
+  const std::vector<NamedGroup>& groups;
+  int handSize = 0;
+  std::uint64_t allHands = 0;
+  std::vector<ExactResult> standard;                // without conditions
+  std::vector<std::uint64_t> conditions;            // with them
+  std::vector<std::vector<std::uint64_t>> tallies;  // the hands of each value of each tally
+  // The first condition that was too costly to count, when one was: the table stops there.
+  std::optional<std::size_t> tooCostly;
+};
+
+// The table of a combination at a hand size, counted; it stops at the first condition too
+// costly to count.
+Table countTable(const TableRequest& request, const Combination& combination, int handSize);
+
+// A row of a table as every format writes it: the result's id or the condition as the player
+// wrote it, its hands, its percentage with 4 decimals, and its "once in" with 1, empty when it
+// cannot occur. Every count is at most kMostHands, far below formatQuotient's 2^59.
+struct Row {
+  std::string id;
+  const ExactResult* result = nullptr;  // a standard result's, for its name
+  std::uint64_t hands = 0;
+  std::string percent;
+  std::string onceIn;
+};
+
+// The rows of a table, in its order.
+std::vector<Row> rowsOf(const TableRequest& request, const Table& table);
+
+// The figures of one value of a tally: the value, its hands, and those of it or more, each
+// hands' percentage and once-in figure as a row's.
+struct TallyRow {
+  int value = 0;
+  std::uint64_t hands = 0;
+  std::uint64_t atLeast = 0;
+  std::string percent;
+  std::string onceIn;
+  std::string percentAtLeast;
+  std::string onceInAtLeast;
+};
+
+// The rows of a tally (the hands of each of its values), and its mean over all hands as an
+// exact fraction in lowest terms ("5/4", or "2" for a whole number) and as a decimal of 4
+// places.
+std::vector<TallyRow> tallyRows(const std::vector<std::uint64_t>& tally, std::uint64_t allHands);
+std::string meanFraction(const std::vector<std::uint64_t>& tally, std::uint64_t allHands);
+// The sum of a tally's values over every hand: the mean times the hands.
+std::uint64_t tallyTotal(const std::vector<std::uint64_t>& tally);
+std::string meanDecimal(const std::vector<std::uint64_t>& tally, std::uint64_t allHands);
+
+}  // namespace zanberg::tables
+
+#endif  // ZANBERG_TABLE_COUNTED_TABLE_H_

@@ -1,0 +1,111 @@
+#include "table/csv_writer.h"
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "query/kinds.h"
+#include "text/encodings.h"
+
+namespace zanberg::tables {
+
+namespace {
+
+// The groups as the CSV's groups field writes them: NAME=COUNT@KIND, a blank between, the name
+// and the kind as the player wrote them.
+std::string groupsField(const std::vector<NamedGroup>& groups) {
+  std::string out;
+  for (const NamedGroup& group : groups) {
+    if (!out.empty()) out += " ";
+    out += groupText(group);
+  }
+  return out;
+}
+
+// A field of CSV: as it is, or in double quotes when it holds a comma (a role's members, a
+// condition's distinct or apart), a double quote doubled in it.
+std::string csvField(std::string_view text) {
+  if (text.find_first_of(",\"") == std::string_view::npos) return std::string(text);
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// The roles as the CSV's roles field writes them: each as --role takes it, a blank between.
+std::string rolesField(const std::vector<NamedRole>& roles) {
+  std::string out;
+  for (std::size_t i = 0; i < roles.size(); ++i) {
+    if (i > 0) out += " ";
+    out += roleText(roles[i]);
+  }
+  return csvField(out);
+}
+
+}  // namespace
+
+// CSV, in the output's encoding (the player's names and conditions may be Japanese): only the
+// roles and the conditions can hold a comma, and are quoted when they do (csvField); no field
+// holds a line end.
+std::string csvHeader(const TableRequest& request) {
+  std::string header;
+  for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
+    header += std::string(kKindNames[kind].id) + ",";
+  }
+  if (!request.byConditions()) return header + "hand,result,hands,all_hands,percent,once_in\n";
+  header += request.roles.empty() ? "groups," : "groups,roles,";
+  if (request.tallies.empty()) return header + "hand,condition,hands,all_hands,percent,once_in\n";
+  // With tallies, the rows of both: a condition's leaves the tally's fields empty, and a value's
+  // of a tally the condition's.
+  return header +
+         "hand,condition,tally,value,hands,at_least,all_hands,percent,once_in,percent_at_least,"
+         "once_in_at_least,mean\n";
+}
+
+void appendCsv(const TableRequest& request, const Table& table, text::Encoding encoding,
+               std::string& out) {
+  std::string start = countsText(table.deck) + ",";
+  if (request.byConditions()) {
+    start += text::inEncoding(groupsField(table.groups), encoding) + ",";
+    if (!request.roles.empty())
+      start += text::inEncoding(rolesField(request.roles), encoding) + ",";
+  }
+  start += std::to_string(table.handSize) + ",";
+  const std::string allHands = "," + number(table.allHands) + ",";
+  const bool tallies = !request.tallies.empty();
+  for (const Row& row : rowsOf(request, table)) {
+    out += start;
+    out += row.result == nullptr ? text::inEncoding(csvField(row.id), encoding) : row.id;
+    out += tallies ? ",,," : ",";
+    out += number(row.hands);
+    out += tallies ? "," + allHands : allHands;
+    out += row.percent;
+    out += ",";
+    out += row.onceIn;
+    out += tallies ? ",,,\n" : "\n";
+  }
+  for (std::size_t t = 0; t < request.tallies.size(); ++t) {
+    std::string tally = ",";
+    tally += text::inEncoding(csvField(request.tallies[t].text), encoding);
+    const std::string mean = meanFraction(table.tallies[t], table.allHands);
+    for (const TallyRow& row : tallyRows(table.tallies[t], table.allHands)) {
+      for (const std::string& field :
+           {start + tally, std::to_string(row.value), number(row.hands), number(row.atLeast)}) {
+        out += field;
+        out += ",";
+      }
+      out += allHands.substr(1);
+      for (const std::string* field :
+           {&row.percent, &row.onceIn, &row.percentAtLeast, &row.onceInAtLeast}) {
+        out += *field;
+        out += ",";
+      }
+      out += mean;
+      out += "\n";
+    }
+  }
+}
+
+}  // namespace zanberg::tables

@@ -1,0 +1,25 @@
+// The CSV of the command line's tables: a header line, then a line for each row of
+// every table, each naming its deck, its groups, its roles and its hand size.
+#ifndef ZANBERG_TABLE_CSV_WRITER_H_
+#define ZANBERG_TABLE_CSV_WRITER_H_
+
+#include <string>
+
+#include "table/counted_table.h"
+#include "table/odds_table.h"
+#include "text/text.h"
+
+namespace zanberg::tables {
+
+// The header line. CSV is in the output's encoding (the player's names and conditions may be
+// Japanese): only the roles and the conditions can hold a comma, and are quoted when they do;
+// no field holds a line end.
+std::string csvHeader(const TableRequest& request);
+
+// The lines of a table's rows, and of its tallies' values.
+void appendCsv(const TableRequest& request, const Table& table, text::Encoding encoding,
+               std::string& out);
+
+}  // namespace zanberg::tables
+
+#endif  // ZANBERG_TABLE_CSV_WRITER_H_

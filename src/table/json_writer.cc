@@ -1,0 +1,104 @@
+#include "table/json_writer.h"
+
+#include <cstddef>
+
+#include "query/kinds.h"
+#include "table/result_names.h"
+#include "table/text_writer.h"
+#include "text/encodings.h"
+
+namespace zanberg::tables {
+
+namespace {
+
+std::string jsonRoles(const std::vector<NamedRole>& roles) {
+  if (roles.empty()) return {};
+  std::string out = "\"roles\": [";
+  for (std::size_t i = 0; i < roles.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += "{\"name\": " + text::jsonString(roles[i].name) + ", \"members\": [";
+    for (std::size_t m = 0; m < roles[i].members.size(); ++m) {
+      if (m > 0) out += ", ";
+      out += text::jsonString(roles[i].members[m]);
+    }
+    out += "]}";
+  }
+  return out + "], ";
+}
+
+}  // namespace
+
+std::string jsonGroups(const std::vector<NamedGroup>& groups) {
+  std::string out = "\"groups\": [";
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += "{\"name\": " + text::jsonString(groups[i].name) +
+           ", \"count\": " + std::to_string(groups[i].group.count) +
+           ", \"kind\": " + text::jsonString(kindName(groups[i].group.kind).id) + "}";
+  }
+  return out + "], ";
+}
+
+// A deck's counts by kind and its size, as a JSON object.
+std::string jsonDeck(const WholeDeck& deck) {
+  std::string out = "{";
+  for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
+    out += '"';
+    out += kKindNames[kind].id;
+    out += "\": ";
+    out += std::to_string(deck.count(kind));
+    out += ", ";
+  }
+  return out + "\"size\": " + std::to_string(deck.size()) + "}";
+}
+
+// A table as one JSON object; within a line (JSON Lines), or with a line for each result.
+void appendJsonObject(const TableRequest& request, const Table& table, bool oneLine,
+                      std::string& out) {
+  const bool byConditions = request.byConditions();
+  out += "{\"deck\": " + jsonDeck(table.deck) + ", " +
+         (byConditions ? jsonGroups(table.groups) + jsonRoles(request.roles) : "") +
+         "\"hand\": " + std::to_string(table.handSize) +
+         ", \"all_hands\": " + number(table.allHands) + ", \"results\": [";
+  const std::string key = byConditions ? "condition" : "result";
+  bool first = true;
+  for (const Row& row : rowsOf(request, table)) {
+    if (oneLine) {
+      out += first ? "" : ", ";
+    } else {
+      out += first ? "\n  " : ",\n  ";
+    }
+    first = false;
+    out += "{\"" + key + "\": " + text::jsonString(row.id) +
+           (byConditions ? "" : ", \"name\": " + text::jsonString(rowName(row).utf8)) +
+           ", \"hands\": " + number(row.hands) + ", \"percent\": " + row.percent +
+           ", \"once_in\": " + (row.onceIn.empty() ? std::string("null") : row.onceIn) + "}";
+  }
+  out += oneLine ? "]" : "\n]";
+  if (!request.tallies.empty()) {
+    out += ", \"tallies\": [";
+    for (std::size_t t = 0; t < request.tallies.size(); ++t) {
+      const std::vector<std::uint64_t>& tally = table.tallies[t];
+      out += t > 0 ? ", " : "";
+      out += oneLine ? "" : "\n  ";
+      out += "{\"sum\": " + text::jsonString(request.tallies[t].text) + ", \"values\": [";
+      for (const TallyRow& row : tallyRows(tally, table.allHands)) {
+        const auto orNull = [](const std::string& figure) {
+          return figure.empty() ? std::string("null") : figure;
+        };
+        out += row.value > 0 ? ", " : "";
+        out += "{\"value\": " + std::to_string(row.value) + ", \"hands\": " + number(row.hands) +
+               ", \"percent\": " + row.percent + ", \"once_in\": " + orNull(row.onceIn) +
+               ", \"at_least\": " + number(row.atLeast) +
+               ", \"percent_at_least\": " + row.percentAtLeast +
+               ", \"once_in_at_least\": " + orNull(row.onceInAtLeast) + "}";
+      }
+      out += "], \"mean\": " + text::jsonString(meanFraction(tally, table.allHands)) +
+             ", \"mean_decimal\": " + meanDecimal(tally, table.allHands) + "}";
+    }
+    out += oneLine ? "]" : "\n]";
+  }
+  out += "}";
+}
+
+}  // namespace zanberg::tables
