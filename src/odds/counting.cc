@@ -240,9 +240,25 @@ class HandCounter {
   bool tooCostly() const { return work_ > budget_.work; }
   HandCount counted() const { return {hands_, states_, work_, tooCostly()}; }
   void expand(const State& state, const Piece& piece, const Remaining& after, StateTable& into);
+  // For each node, the numbers of cards (a bit each) for which it is true, and false.
+  struct Truths {
+    std::array<Cards, kMaxNodes> yes;
+    std::array<Cards, kMaxNodes> no;
+  };
+  void workOutNodes(const State& state, const Piece& piece, const Remaining& after, int left,
+                    Cards all, Truths& truths) const;
+  void keepOpen(const State& state, const Piece& piece, Cards open, const Truths& truths,
+                StateTable& into);
   Remaining remainingWithout(std::uint32_t taken) const;
   std::size_t probe(std::span<const State> from, std::uint32_t taken, std::size_t piece, int depth);
   void depthFirst(const State& state, std::size_t step);
+  // The steps of count().
+  bool finishAsBits(std::span<const State> open, std::uint32_t taken);
+  std::size_t choosePiece(std::span<const State> open, std::uint32_t taken,
+                          std::span<const int> order, std::size_t step, double bound);
+  std::size_t mergeNextPiece(std::span<const State> open, std::size_t piece, std::uint32_t taken);
+  void goDepthFirst(std::span<const State> open, std::size_t from, std::size_t piece,
+                    std::uint32_t taken, std::span<const int> order);
   std::vector<Piece> piecesNot(std::uint32_t taken) const;
   std::vector<Piece> laterPiecesFrom(std::size_t step) const;
 
@@ -372,8 +388,27 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
   work_ += kWork.node * formula_.size * static_cast<std::uint64_t>(std::popcount(all));
 
   // For each node, the numbers of cards for which it is true, and false.
-  std::array<Cards, kMaxNodes> yes;
-  std::array<Cards, kMaxNodes> no;
+  Truths truths;
+  workOutNodes(state, piece, after, left, all, truths);
+  const std::size_t root = formula_.size - 1;
+  const Cards open = all & ~truths.yes[root] & ~truths.no[root];
+  // Taking every card left of the hand leaves every sum as it is, so every comparison, and the
+  // condition, settled: no state stays open with the hand full, and the arrays for each number
+  // of cards below are never written past the largest hand.
+  assert((open >> left & 1) == 0);
+  for (Cards met = truths.yes[root]; met != 0; met &= met - 1) {
+    const int k = std::countr_zero(met);
+    hands_ += state.ways * exactChoose(piece.size, k) * exactChoose(after.inAll, left - k);
+  }
+  if (open != 0) keepOpen(state, piece, open, truths, into);
+}
+
+// The truth of every node of the condition for a state that takes each number of cards in all
+// of piece (left cards being left of the hand), from the values that the sums can still reach.
+void HandCounter::workOutNodes(const State& state, const Piece& piece, const Remaining& after,
+                               int left, Cards all, Truths& truths) const {
+  std::array<Cards, kMaxNodes>& yes = truths.yes;
+  std::array<Cards, kMaxNodes>& no = truths.no;
   const auto settledNode = [&](std::size_t i, bool isTrue) {
     yes[i] = isTrue ? all : 0;
     no[i] = isTrue ? 0 : all;
@@ -419,22 +454,17 @@ void HandCounter::expand(const State& state, const Piece& piece, const Remaining
     }
   };
   walkNodes(formula_, state.key, settledNode, unsettled);
+}
+
+// The states that stay open, one for each number of cards in open, into `into`: each keeps,
+// from the root down, what matters while its parent is open; a settled node that matters is
+// kept in the key, and an open comparison that matters keeps its sum.
+void HandCounter::keepOpen(const State& state, const Piece& piece, Cards open, const Truths& truths,
+                           StateTable& into) {
+  const std::array<Cards, kMaxNodes>& yes = truths.yes;
+  const std::array<Cards, kMaxNodes>& no = truths.no;
   const std::size_t size = formula_.size;
   const std::size_t root = size - 1;
-  const Cards open = all & ~yes[root] & ~no[root];
-  // Taking every card left of the hand leaves every sum as it is, so every comparison, and the
-  // condition, settled: no state stays open with the hand full, and the arrays for each number
-  // of cards below are never written past the largest hand.
-  assert((open >> left & 1) == 0);
-  for (Cards met = yes[root]; met != 0; met &= met - 1) {
-    const int k = std::countr_zero(met);
-    hands_ += state.ways * exactChoose(piece.size, k) * exactChoose(after.inAll, left - k);
-  }
-  if (open == 0) return;
-
-  // What each open state keeps, from the root down: a node matters while its parent is open; a
-  // settled node that matters is kept in the key, and an open comparison that matters keeps its
-  // sum.
   std::array<Cards, kMaxNodes> matters{};
   matters[root] = open;
   ForEachCount<std::uint64_t> settled{};
@@ -568,6 +598,84 @@ void HandCounter::depthFirst(const State& state, std::size_t step) {
   for (const State& next : table.states()) depthFirst(next, step + 1);
 }
 
+// The last step of a count when the states are many and the ways to take the pieces left
+// few: each state of open goes through them all, as bits. Whether it was taken.
+bool HandCounter::finishAsBits(std::span<const State> open, std::uint32_t taken) {
+  const std::vector<Piece> left = piecesNot(taken);
+  if (!Completions::few(left, rest_, sumCount_, handSize_, budget_.ways)) return false;
+  const Completions completions(left, rest_, sumCount_, handSize_);
+  for (std::size_t at = 0; at < open.size() && !tooCostly(); ++at) {
+    hands_ += completions.count(open[at], formula_, work_);
+  }
+  return true;
+}
+
+// The next piece to take at step: of those left, the one that leaves the fewest states after
+// it, on a sample of the states, looking a piece further while the states are few; of equals,
+// the first in the order of orderPieces, which is taken as it is below its bound.
+std::size_t HandCounter::choosePiece(std::span<const State> open, std::uint32_t taken,
+                                     std::span<const int> order, std::size_t step, double bound) {
+  const int depth = open.size() <= kProbeSample ? 2 : 1;
+  auto chosen = static_cast<std::size_t>(order[step]);
+  std::size_t fewest = SIZE_MAX;
+  for (std::size_t i = 0; i < pieceCount_ && bound > kProbeWorthIt; ++i) {
+    const auto piece = static_cast<std::size_t>(order[i]);
+    if (taken >> piece & 1) continue;
+    const std::size_t left = probe(open, taken, piece, depth);
+    if (left < fewest) {
+      fewest = left;
+      chosen = piece;
+    }
+  }
+  return chosen;
+}
+
+// The states of open take piece (taken holding it now), merged into next_, until the budget of
+// states or of work is passed: the number of states of open that took it.
+std::size_t HandCounter::mergeNextPiece(std::span<const State> open, std::size_t piece,
+                                        std::uint32_t taken) {
+  const Remaining after = remainingWithout(taken);
+  std::size_t at = 0;
+  while (at < open.size() && next_.states().size() <= budget_.states && !tooCostly()) {
+    expand(open[at++], pieces_[piece], after, next_);
+  }
+  states_ += next_.states().size();
+  return at;
+}
+
+// Past the budget of states: the states of open from from on, which have not taken piece, and
+// those of next_, which have, go on depth first through the pieces left in the order of
+// orderPieces, each step's ways taken as bits once they are few.
+void HandCounter::goDepthFirst(std::span<const State> open, std::size_t from, std::size_t piece,
+                               std::uint32_t taken, std::span<const int> order) {
+  laterPieces_.assign(1, piece);
+  for (std::size_t i = 0; i < pieceCount_; ++i) {
+    const auto later = static_cast<std::size_t>(order[i]);
+    if ((taken >> later & 1) == 0) laterPieces_.push_back(later);
+  }
+  std::uint32_t later = taken & ~(std::uint32_t{1} << piece);
+  for (const std::size_t each : laterPieces_) {
+    later |= std::uint32_t{1} << each;
+    laterRemaining_.push_back(remainingWithout(later));
+  }
+  laterTables_.assign(laterPieces_.size(), StateTable(false));
+  laterComplete_ = 0;
+  while (laterComplete_ < laterPieces_.size() &&
+         !Completions::few(laterPiecesFrom(laterComplete_), rest_, sumCount_, handSize_,
+                           budget_.ways)) {
+    ++laterComplete_;
+  }
+  laterCompletions_.assign(laterPieces_.size(), std::nullopt);
+  for (std::size_t at = from; at < open.size(); ++at) depthFirst(open[at], 0);
+  for (const State& state : next_.states()) {
+    if (laterPieces_.size() > 1) depthFirst(state, 1);
+  }
+  next_.clear();
+}
+
+// The count, in steps: the state before any piece settled; then, a piece at a time, the states
+// finished as bits once the ways left are few, or the next piece chosen and merged, going on
+// depth first once the states pass the budget.
 HandCount HandCounter::count() {
   // The state before any piece is settled as one that takes no cards; a condition that this
   // settles needs no order of the pieces.
@@ -576,72 +684,20 @@ HandCount HandCounter::count() {
   states_ = next_.states().size();
   if (next_.states().empty()) return counted();
   std::array<int, kMaxParts> order{};
-  const double bound = orderPieces(std::span<const Piece>(pieces_.data(), pieceCount_),
-                                   std::span<const Sum>(sums_.data(), sumCount_), handSize_,
-                                   std::span<int>(order.data(), pieceCount_));
+  const std::span<int> pieceOrder(order.data(), pieceCount_);
+  const double bound =
+      orderPieces(std::span<const Piece>(pieces_.data(), pieceCount_),
+                  std::span<const Sum>(sums_.data(), sumCount_), handSize_, pieceOrder);
   std::vector<State> open;
   for (std::size_t t = 0; t < pieceCount_; ++t) {
     next_.moveInto(open);
-    // Many states, and few ways to take the pieces left: each state goes through them all.
-    if (open.size() >= budget_.bitsFrom) {
-      const std::vector<Piece> left = piecesNot(taken);
-      if (Completions::few(left, rest_, sumCount_, handSize_, budget_.ways)) {
-        const Completions completions(left, rest_, sumCount_, handSize_);
-        for (std::size_t at = 0; at < open.size() && !tooCostly(); ++at) {
-          hands_ += completions.count(open[at], formula_, work_);
-        }
-        return counted();
-      }
-    }
-    // The next piece: of those left, the one that leaves the fewest states after it, on a
-    // sample of the states, looking a piece further while the states are few; of equals, the
-    // first in the order of orderPieces.
-    const int depth = open.size() <= kProbeSample ? 2 : 1;
-    auto chosen = static_cast<std::size_t>(order[t]);
-    std::size_t fewest = SIZE_MAX;
-    for (std::size_t i = 0; i < pieceCount_ && bound > kProbeWorthIt; ++i) {
-      const auto piece = static_cast<std::size_t>(order[i]);
-      if (taken >> piece & 1) continue;
-      const std::size_t left = probe(open, taken, piece, depth);
-      if (left < fewest) {
-        fewest = left;
-        chosen = piece;
-      }
-    }
+    if (open.size() >= budget_.bitsFrom && finishAsBits(open, taken)) return counted();
+    const std::size_t chosen = choosePiece(open, taken, pieceOrder, t, bound);
     taken |= std::uint32_t{1} << chosen;
-    const Remaining after = remainingWithout(taken);
-    std::size_t at = 0;
-    while (at < open.size() && next_.states().size() <= budget_.states && !tooCostly()) {
-      expand(open[at++], pieces_[chosen], after, next_);
-    }
-    states_ += next_.states().size();
+    const std::size_t merged = mergeNextPiece(open, chosen, taken);
     if (tooCostly()) return counted();
-    if (at < open.size() || next_.states().size() > budget_.states) {
-      // Past the budget: the states not yet taken this piece, and those that took it, go on
-      // depth first through the pieces left in the order of orderPieces.
-      laterPieces_.assign(1, chosen);
-      for (std::size_t i = 0; i < pieceCount_; ++i) {
-        const auto piece = static_cast<std::size_t>(order[i]);
-        if ((taken >> piece & 1) == 0) laterPieces_.push_back(piece);
-      }
-      std::uint32_t later = taken & ~(std::uint32_t{1} << chosen);
-      for (const std::size_t piece : laterPieces_) {
-        later |= std::uint32_t{1} << piece;
-        laterRemaining_.push_back(remainingWithout(later));
-      }
-      laterTables_.assign(laterPieces_.size(), StateTable(false));
-      laterComplete_ = 0;
-      while (laterComplete_ < laterPieces_.size() &&
-             !Completions::few(laterPiecesFrom(laterComplete_), rest_, sumCount_, handSize_,
-                               budget_.ways)) {
-        ++laterComplete_;
-      }
-      laterCompletions_.assign(laterPieces_.size(), std::nullopt);
-      for (; at < open.size(); ++at) depthFirst(open[at], 0);
-      for (const State& state : next_.states()) {
-        if (laterPieces_.size() > 1) depthFirst(state, 1);
-      }
-      next_.clear();
+    if (merged < open.size() || next_.states().size() > budget_.states) {
+      goDepthFirst(open, merged, chosen, taken, pieceOrder);
       break;
     }
   }
