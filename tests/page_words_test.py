@@ -28,10 +28,10 @@ def main():
     hands = described["hands"]
     words += [f"{hands['first']},{hands['second']}"]
     found = []
-    for path in sorted((SOURCE_DIR / "src" / "web").iterdir()):
+    for path in sorted((SOURCE_DIR / "src" / "web").rglob("*")):
         if path.suffix not in (".js", ".html", ".css"):
             continue
-        name = path.name
+        name = str(path.relative_to(SOURCE_DIR / "src" / "web"))
         text = path.read_text(encoding="utf-8")
         for word in words:
             if re.search(rf"(?<![A-Za-z_]){re.escape(word)}(?![A-Za-z_])", text):

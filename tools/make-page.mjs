@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // Makes the browser page, one file: the page's HTML and its first script (loader.js) holding,
-// packed in one gzip stream written 7 bits a character, the page's styles, its script, the
+// packed in one gzip stream written 7 bits a character, the page's styles, its script (the
+// modules of page/, bundled), the
 // script of its Worker (wasi.js and worker.js) and the program's WebAssembly module; the
 // scripts and the styles made small by esbuild.
 // Usage: node tools/make-page.mjs PAGE_FOLDER MODULE.wasm OUTPUT.html ESBUILD ZOPFLI
@@ -70,7 +71,11 @@ function gzip(bytes) {
 }
 
 const encoder = new TextEncoder();
-const texts = [minify(read("page.css"), "css"), minify(read("page.js"), "js"),
+// The page's script: its modules (page/), from page/main.js, bundled into one.
+const bundle = (entry) =>
+  execFileSync(esbuild, [join(folder, entry), "--bundle", "--format=iife", "--minify",
+    "--charset=utf8", "--log-level=warning"], { maxBuffer: 1 << 26 }).toString();
+const texts = [minify(read("page.css"), "css"), bundle("page/main.js"),
   minify(`${read("wasi.js")}\n${read("worker.js")}`, "js")].map((text) => encoder.encode(text));
 const lengths = Buffer.alloc(4 * texts.length);
 texts.forEach((text, i) => lengths.writeUInt32LE(text.length, 4 * i));

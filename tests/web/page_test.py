@@ -1065,7 +1065,7 @@ def test_phone(driver):
     # さらに表示 after the Worker that kept the tables was ended (as a stop ends it): the tables
     # are asked for again, not of the new Worker, which holds none.
     open_page(driver, "?deck=20,0,20,20&hand=1-20")
-    driver.execute_script("state.workers.table.cancel()")
+    driver.execute_script("zanbergState.workers.table.cancel()")
     driver.find_element(By.ID, "more-tables").click()
     check("390 px: さらに表示 after the Worker was ended shows the next tables",
           shows_within(driver, lambda d: len(d.find_elements(By.CSS_SELECTOR, "#table section.hand")) == 8, 10))

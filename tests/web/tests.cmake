@@ -15,6 +15,9 @@ add_test(NAME Web.ConditionsAgreeWithCountsMadeApart
 add_test(NAME Web.RangesAreTheRunsOfTheirCombinations
          COMMAND ${PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/ranges_test.py
                  ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:zanberg>)
+# The page's pure modules under node, with no browser.
+add_test(NAME Web.CommandLineOfTheForm
+         COMMAND ${NODE} --test ${CMAKE_CURRENT_SOURCE_DIR}/web/command_line_test.mjs)
 set_tests_properties(Web.TranscriptsAndTables Web.JsonAndCsvHoldTheExactCounts
                      Web.ConditionsAgreeWithCountsMadeApart Web.RangesAreTheRunsOfTheirCombinations
                      PROPERTIES TIMEOUT 600)

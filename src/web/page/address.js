@@ -1,0 +1,120 @@
+// The address: the form as it was made, so that a link restores the rows and shows the same
+// results, and the history steps through them.
+
+import { $, state } from "./state.js";
+import { DESCRIBE, checkDeck, clearFaults, fillFromList, readList } from "./faults.js";
+import { cardKinds, countFields, deckForm, deckValue, defaultHands, formRequest, groupRows } from "./form.js";
+import { clearResults, showResults } from "./results.js";
+import { addCondition, addGroup, addTerm, showWords } from "./rows.js";
+import { showDeckTotal, showHandWords } from "./turns.js";
+
+// The form as it was made: the deck, every group, each condition of the form as its row
+// (row=JSON) and each typed one as its text (when=), and the hand sizes.
+export function addressOf(request) {
+  const params = new URLSearchParams();
+  params.set("deck", request.deck);
+  if (request.list !== null) params.set("list", request.list);
+  for (const group of request.allGroups) params.append("group", group.text);
+  if (request.tally !== "") params.set("tally", $("tally").value);
+  for (const row of request.rows) params.append("row", JSON.stringify(row));
+  for (const condition of request.typed) params.append("when", condition);
+  params.set("hand", request.hand);
+  return `?${params}`;
+}
+
+export function putInAddress(search) {
+  if (search === location.search) return;  // the same results: no new history entry
+  state.shownSearch = search;
+  try {
+    history.pushState(null, "", search);
+  } catch {
+    location.search = search;  // a page whose address cannot change without loading anew
+  }
+}
+
+export function resetForm() {
+  deckForm.reset();
+  state.list = null;
+  state.listRead = null;
+  state.listFault = null;
+  fillFromList();
+  document.querySelector("#groups .rows").textContent = "";
+  document.querySelector("#conditions .rows").textContent = "";
+  $("conditions-note").textContent = "";
+  clearFaults();
+  showDeckTotal();
+  checkDeck(deckValue());
+  showHandWords();
+}
+
+// Fills the form from the address and shows its results; the plain address resets the form
+// and shows the example deck's answer, where nothing scrolls. The groups come as the program
+// reads them (a kind by its Japanese name or a full-width at sign too); a group that it cannot
+// read stays as the link has it, its fault under it.
+export async function showAddress() {
+  state.shownSearch = location.search;
+  const params = new URLSearchParams(location.search);
+  resetForm();
+  if (!params.has("deck")) {
+    clearResults();
+    await showResults(formRequest(), true);
+    return;
+  }
+  params.get("deck").split(",").forEach((count, i) => {
+    if (i < countFields().length) countFields()[i].value = count;
+  });
+  deckForm.elements.hand.value = params.get("hand") ?? defaultHands();
+  if (params.has("list")) {
+    $("deck-list").value = params.get("list");
+    await readList();
+  }
+  const groups = params.getAll("group");
+  const always = `${cardKinds()[0].id}${state.described.grammar.relations[0].sign}0`;
+  // All at once, or when one has a fault, each on its own.
+  const readGroups = async (some) => {
+    try {
+      const run = await state.workers.check.values(["--deck", params.get("deck"),
+        ...some.flatMap((g) => ["--group", g]), "--when", always, ...DESCRIBE]);
+      return run.status === 0 ? run.values[0].groups : null;
+    } catch {
+      return null;  // read as the link has them
+    }
+  };
+  let read = groups.length === 0 ? [] : await readGroups(groups);
+  if (read === null) read = await Promise.all(groups.map(async (g) => (await readGroups([g]))?.[0]));
+  groups.forEach((group, i) => {
+    const named = read[i];
+    if (named !== undefined) {
+      addGroup(named.name, named.count[0] === named.count[1] ? `${named.count[0]}` : named.count.join("-"), named.kind);
+    } else {
+      const at = group.lastIndexOf("=");
+      addGroup(at < 0 ? group : group.slice(0, at), at < 0 ? "" : group.slice(at + 1));
+    }
+  });
+  const rows = groupRows();
+  for (const text of params.getAll("row")) {
+    try {
+      const [join, terms] = JSON.parse(text);
+      const box = addCondition();
+      box.querySelector(".join").value = join;
+      box.querySelector(".term").remove();
+      for (const [name, relation, count, different] of terms) {
+        const group = name.startsWith("group:") ? rows[Number(name.slice(6))] : undefined;
+        const term = addTerm(box, group !== undefined ? `group:${group.id}` : name);
+        term.querySelector(".relation").value = relation;
+        term.querySelector(".count").value = count;
+        term.querySelector(".different").checked = different === true;
+      }
+      showWords(box);
+    } catch {
+      // A row that the page did not write: left out.
+    }
+  }
+  $("typed-conditions").value = params.getAll("when").join("\n");
+  if (params.has("tally")) $("tally").value = params.get("tally");
+  checkDeck(deckValue());
+  showHandWords();
+  const request = formRequest();
+  request.deck = params.get("deck");  // as the link has it, a count too many included
+  await showResults(request);
+}

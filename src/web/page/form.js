@@ -1,0 +1,160 @@
+// The deck form: the deck, the hand sizes, the player's groups and conditions, read as the
+// request that the program is run on.
+
+import { $, state } from "./state.js";
+
+export const deckForm = $("deck");
+
+// The deck the form shows first, a count for each kind of card in the program's order.
+export const EXAMPLE_DECK = [4, 12, 14, 10];
+
+// The kinds of cards, whose counts make a deck, in the program's order.
+export const cardKinds = () => state.described.kinds.filter((kind) => kind.group);
+
+export const countFields = () => cardKinds().map((kind) => deckForm.elements[kind.id]);
+
+// The hand sizes of turn n (from 1), going first and second: each turn draws one card more. (The
+// program's numbers come as it wrote them, as text.)
+export const firstHand = (turn) => Number(state.described.turns.first[turn - 1]);
+
+export const secondHand = (turn) => Number(state.described.turns.second[turn - 1]);
+
+// The last turn whose hands the program counts.
+export const mostTurns = () => Number(state.described.turns.last);
+
+export const defaultHands = () => `${firstHand(1)},${secondHand(1)}`;
+
+export function figure(value) {
+  return value === null || value === undefined ? "" : String(value);
+}
+
+export function element(tag, className, text) {
+  const made = document.createElement(tag);
+  if (className) made.className = className;
+  if (text !== undefined) made.textContent = text;
+  return made;
+}
+
+export function deckValue() {
+  return countFields().map((field) => field.value.trim()).join(",");
+}
+
+export function handValue() {
+  return deckForm.elements.hand.value.trim();
+}
+
+export const groupRows = () => [...document.querySelectorAll("#groups .group")];
+
+export const conditionBoxes = () => [...document.querySelectorAll("#conditions .condition")];
+
+export const kindName = (id) => state.described.kinds.find((kind) => kind.id === id)?.name ?? id;
+
+// The groups as the command line writes them (NAME=COUNT@KIND), each with its row; a row left
+// empty is no group.
+export function groupsOfForm() {
+  return groupRows().filter((row) => row.dataset.list === undefined).map((row) => ({
+    row,
+    text: `${row.querySelector(".name").value.trim()}=${row.querySelector(".count").value.trim()}@${row.querySelector(".kind").value}`,
+    empty: row.querySelector(".name").value.trim() === "" && row.querySelector(".count").value.trim() === "",
+  })).filter((group) => !group.empty);
+}
+
+// What a term counts, as the condition names it and as the page says it.
+export function termName(value) {
+  const [open, close] = state.described.grammar.name;
+  if (value.startsWith("group:")) {
+    const row = document.getElementById(value.slice(6));
+    if (row === null) return "";
+    const name = row.querySelector(".name").value.trim();
+    return row.dataset.list === undefined ? name : `${open}${name}${close}`;
+  }
+  if (value.startsWith("role:")) return `${open}${value.slice(5)}${close}`;
+  return kindName(value.slice(5));
+}
+
+// What a term counts as the page says it: a name without brackets.
+export function termWords(value) {
+  const [open, close] = state.described.grammar.name;
+  const name = termName(value);
+  return name.startsWith(open) && name.endsWith(close) ? name.slice(open.length, name.length - close.length) : name;
+}
+
+// The conditions of the form, each its own --when: its terms joined by the program's Japanese
+// word for "and" or "or", in the kinds' Japanese names; with the page's words for each, and
+// where each one came from (a box of the form, or a line of the typed field).
+export function conditionsOfForm() {
+  const conditions = [];
+  const { grammar } = state.described;
+  const rowIds = groupRows().map((row) => row.id);
+  for (const box of conditionBoxes()) {
+    const terms = [...box.querySelectorAll(".term")].map((term) => {
+      const value = term.querySelector(".name").value;
+      const different = term.querySelector(".different").checked;
+      const name = termName(value);
+      return {
+        term,
+        value,
+        different,
+        // A term counts the cards of its name, or with 種類を数える the different cards of it.
+        counted: different ? `${grammar.distinct.words.at(-1)}(${name})` : name,
+        spoken: different ? `${termWords(value)}の種類` : termWords(value),
+        relation: term.querySelector(".relation"),
+        count: term.querySelector(".count").value.trim(),
+      };
+    });
+    if (terms.length === 0) continue;
+    const join = box.querySelector(".join");
+    const apart = join.value === "apart";
+    // The condition as the program reads it, and the control that each of its characters
+    // comes from, for a fault's column: its terms joined by and or or, or as the needs of
+    // apart(...), met by different cards.
+    const pieces = [];
+    if (apart) pieces.push([`${grammar.apart.words.at(-1)}(`, join]);
+    terms.forEach((t, k) => {
+      if (k > 0) pieces.push([apart ? ", " : ` ${join.value} `, join]);
+      pieces.push([t.counted, t.term.querySelector(t.different ? ".different" : ".name")],
+        [t.relation.value, t.relation], [t.count, t.term.querySelector(".count")]);
+    });
+    if (apart) pieces.push([")", join]);
+    const words = terms.map((t) => `${t.spoken} ${t.count}${t.relation.selectedOptions[0].text}`);
+    conditions.push({
+      // The box as the address keeps it: its join, and each term's name (a kind, a role, or a
+      // group by its place among the rows), relation, count and whether it counts kinds.
+      row: [join.value, terms.map((t) => [t.value.startsWith("group:") ? `group:${rowIds.indexOf(t.value.slice(6))}` : t.value,
+        t.relation.value, t.count, t.different])],
+      text: pieces.map(([text]) => text).join(""),
+      words: apart ? `${words.join(" と ")}（別々のカード）` : words.join(` ${join.value} `),
+      box,
+      controls: pieces.flatMap(([text, control]) => Array([...text].length).fill(control)),
+    });
+  }
+  $("typed-conditions").value.split("\n").forEach((line, i) => {
+    if (line.trim() !== "") conditions.push({ text: line.trim(), words: line.trim(), line: i + 1 });
+  });
+  return conditions;
+}
+
+// The command line of the form, and where each of its values came from. An empty hand is the
+// opening hands, going first and second, as a link reopens it; groups count only in
+// conditions, and go with them.
+export function formRequest() {
+  const conditions = conditionsOfForm();
+  const allGroups = groupsOfForm();
+  const tally = $("tally").value === "" ? "" : termName($("tally").value);
+  const groups = conditions.length === 0 && tally === "" ? [] : allGroups;
+  return {
+    list: state.list?.text ?? null,
+    tally,
+    tallyWords: $("tally").value === "" ? "" : termWords($("tally").value),
+    deck: deckValue(),
+    hand: handValue() || defaultHands(),
+    groups: groups.map((g) => g.text),
+    allGroups,
+    rows: conditions.filter((c) => c.box !== undefined).map((c) => c.row),
+    typed: conditions.filter((c) => c.box === undefined).map((c) => c.text),
+    conditions: conditions.map((c) => c.text),
+    words: Object.fromEntries(conditions.map((c) => [c.text, c.words])),
+    sources: { groups, conditions },
+    turn: Number($("turn").value),
+  };
+}

@@ -1,0 +1,650 @@
+// The results: the player's conditions first, each as a large figure for each hand size,
+// then the standard results, the splits folded; a long answer comes a few tables at a time.
+
+import { $, state } from "./state.js";
+import { showChart } from "./charts.js";
+import { argumentsOf, deckArguments } from "./command_line.js";
+import { answer } from "./dialogue.js";
+import { clearFaults, placeFault } from "./faults.js";
+import { cardKinds, element, figure, firstHand, kindName, secondHand } from "./form.js";
+import { RunCancelled, failureText } from "./program.js";
+import { newId } from "./rows.js";
+import { handName, turnOfHands } from "./turns.js";
+
+export const CONDITION_TABLES = 40;
+
+export const FIGURES_AT_ONCE = 400;
+
+export const ROWS_AT_ONCE = 500;
+
+export const TABLES_AT_ONCE = 1000;
+
+export const STANDARD_TABLES = 4;
+
+export const CHART_HANDS = 4;
+
+export const CHART_LINES = 8;
+
+export const LEFT_OUT_SHOWN = 50;
+
+export const TURNS = 10;
+
+export const TURN_CHARTS = 40;
+
+export function clearResults() {
+  $("results").hidden = true;
+  $("error").textContent = "";
+  $("left-out").hidden = true;
+  $("conditions-results").hidden = true;
+  $("conditions-table").textContent = "";
+  $("tallies").textContent = "";
+  $("ranges").textContent = "";
+  $("more-conditions").hidden = true;
+  $("standard-results").hidden = true;
+  $("table").textContent = "";
+  $("more-tables").hidden = true;
+  $("chart").hidden = true;
+  $("answer-bar").hidden = true;
+  document.body.classList.remove("with-bar");
+  state.results.shown = {};
+}
+
+export function cell(tag, text, className) {
+  const made = element(tag, className, text);
+  if (tag === "th") made.scope = "row";
+  return made;
+}
+
+// A percentage's cell, with a bar behind it as wide as the percentage.
+export function percentCell(percent) {
+  const made = cell("td", figure(percent), "percent");
+  made.style.setProperty("--share", `${Number(percent)}%`);
+  return made;
+}
+
+// The figures of a result as the program gives them: percentage, "once in" (empty when the
+// hand cannot occur) and hands of all hands.
+export function figureCells(row, result, allHands) {
+  const onceIn = figure(result.once_in);
+  row.append(percentCell(result.percent),
+    cell("td", onceIn, onceIn === "" ? "once-in never" : "once-in"),
+    cell("td", `${figure(result.hands)} / ${figure(allHands)}`, "hands"));
+}
+
+export function setResultsStatus(status) {
+  document.body.dataset.results = status;
+}
+
+// The answer marked as being redrawn, or as out of date (with why), or as it stands.
+export function markAnswer(busy, why = "") {
+  $("results").setAttribute("aria-busy", String(busy || why !== ""));
+  $("results-status").textContent = why !== "" ? why : busy ? "計算しています…" : "";
+}
+
+// The answer shown; with the results' heading scrolled to the top and given the focus, unless
+// it is redrawn as the player types, which moves nothing.
+export function showAnswer(request) {
+  $("results").hidden = false;
+  if (request.live) return;
+  const heading = $("results-heading");
+  heading.focus({ preventScroll: true });
+  heading.scrollIntoView({ block: "start" });
+}
+
+// Runs the program for request, its tables kept in the Worker under keep, or parsed when parse;
+// returns its answer, or shows its fault (under its field; when typing, with the answer marked
+// out of date and nothing moved, the fault too while the values are still those of the request,
+// as the check cannot see a fault that only the count finds, such as one too costly) and returns
+// null; null too when a later request has come meanwhile, which shows nothing.
+export async function runOrShow(request, args, keep, parse) {
+  try {
+    const jsonLines = [...args, "--format", "jsonl"];
+    const worker = state.workers.table;
+    const input = request.list ?? undefined;
+    const run = await (parse ? worker.values(jsonLines, input) : worker.run(jsonLines, keep, input));
+    if (request.number !== state.results.request) return null;
+    if (run.status === 0) return run;
+    if (request.live) {
+      markAnswer(false, "フォームに直すところがあるので、前の答えのままです。");
+      if (request.check === state.check) placeFault(run.fault, request);
+      return null;
+    }
+    clearFaults();
+    const field = placeFault(run.fault, request);
+    if (field === null) {
+      request.clear();
+      showAnswer(request);
+      $("error").textContent = run.fault.problem;
+    } else {
+      field.scrollIntoView({ block: "center" });
+      field.focus({ preventScroll: true });
+    }
+  } catch (error) {
+    if (request.number === state.results.request && !(error instanceof RunCancelled)) {
+      request.clear();
+      showAnswer(request);
+      $("error").textContent = failureText(error);
+    }
+  }
+  return null;
+}
+
+// Kept tables of the Worker, from to to, each with its results first to end; the run that kept
+// them is made again when the Worker that kept them was stopped since.
+export async function keptTables(request, shown, from, to, first, end) {
+  try {
+    if (shown.starts !== state.workers.table.starts) {
+      const run = await runOrShow(request, shown.args, shown.keep);
+      if (run === null) return null;
+      shown.starts = state.workers.table.starts;
+    }
+    const answer = await state.workers.table.request({ type: "tables", keep: shown.keep, from, to, results: [first, end] });
+    return request.number === state.results.request ? answer.tables : null;
+  } catch (error) {
+    if (request.number === state.results.request && !(error instanceof RunCancelled)) {
+      $("error").textContent = failureText(error);
+    }
+    return null;
+  }
+}
+
+// Shows the results of request in place of those of any request before, whose runs are
+// ended; the answer before stays, marked, until the new one comes. The status is "busy" until
+// they are all shown, then "done", each set by this request only while it is the latest. live:
+// redrawn as the player types, which scrolls and focuses nothing and shows no fault.
+export async function showResults(request, live = false) {
+  request.number = ++state.results.request;
+  request.live = live;
+  let cleared = false;
+  request.clear = () => {
+    if (cleared) return;
+    cleared = true;
+    clearResults();
+    markAnswer(false);
+  };
+  state.workers.table.cancel();
+  if (!live) clearFaults();
+  state.results.current = request;
+  state.results.turn = turnOfHands(request.hand);
+  state.results.words = request.words;
+  setResultsStatus("busy");
+  markAnswer(true);
+  try {
+    const described = await runOrShow(request, [...argumentsOf(request), "--describe"], undefined, true);
+    if (described === null) return;
+    request.names = combinationNames(described.values[0]);
+    if (request.groups.length > 0 || request.conditions.length > 0 || request.tally !== "") {
+      if (!await showConditions(request)) return;
+    }
+    await showStandard(request);
+  } finally {
+    if (request.number === state.results.request) {
+      setResultsStatus("done");
+      if (live) state.timings.redraws.push(performance.now() - state.lastKey);
+    }
+  }
+}
+
+// What tells the combinations of a request's ranges apart, from the program's description of
+// it: the name of a table's combination (a kind's name, 11枚（計41枚）・初動2枚), empty without
+// ranges; and
+// the combinations left out, as the text table names them.
+export function combinationNames(described) {
+  const decks = described.decks ?? [];
+  const varies = ([low, high]) => low !== high;
+  const kinds = cardKinds().map((kind) => kind.id).filter((kind) => decks.some((d) => varies(d.counts[kind])));
+  const sizes = decks.some((d) => varies(d.size)) || decks.length > 1;
+  const groups = (described.groups ?? []).map((g, i) => (varies(g.count) ? i : -1)).filter((i) => i >= 0);
+  return {
+    of: (table) => [
+      ...kinds.map((kind) => `${kindName(kind)}${figure(table.deck[kind])}枚`),
+      ...(sizes && kinds.length === 0 ? [`計${figure(table.deck.size)}枚`] : []),
+      ...groups.filter((i) => table.groups?.[i] !== undefined)
+        .map((i) => `${table.groups[i].name}${figure(table.groups[i].count)}枚`),
+    ].join("・") + (sizes && kinds.length > 0 ? `（計${figure(table.deck.size)}枚）` : ""),
+    ranges: kinds.length > 0 || groups.length > 0 || sizes,
+    leftOut: decks.flatMap((d) => d.left_out_texts),
+    leftOutCount: decks.reduce((sum, d) => sum + d.left_out_count, 0),
+  };
+}
+
+// The combinations left out, named as the text table names them, folded.
+export function showLeftOut(request) {
+  const { leftOut, leftOutCount } = request.names;
+  const box = $("left-out");
+  box.hidden = leftOutCount === 0;
+  box.querySelector("summary").textContent = `デッキにならないので省いた組み合わせ（${leftOutCount}）`;
+  const list = box.querySelector("ul");
+  list.textContent = "";
+  for (const text of leftOut.slice(0, LEFT_OUT_SHOWN)) list.append(element("li", "", text));
+  if (leftOutCount > leftOut.length) list.append(element("li", "", `ほか${leftOutCount - leftOut.length}件`));
+}
+
+// The groups' and the deck's counts of a table, which tell its combination of ranges.
+export const combinationOf = (table) => JSON.stringify([table.deck, table.groups]);
+
+export async function showConditions(request) {
+  const args = argumentsOf(request);
+  const run = await runOrShow(request, args, "conditions");
+  if (run === null) return false;
+  const shown = { run, args, keep: "conditions", starts: state.workers.table.starts, at: 0, request, total: run.results };
+  shown.ranges = request.names.ranges;
+  shown.tables = shown.ranges ? run.count : Math.min(run.count, CONDITION_TABLES);
+  // The first tables (no result of them): whether they count a distribution, and its figures.
+  const first = await keptTables(request, shown, 0, Math.min(shown.tables, CHART_HANDS), 0, 0);
+  if (first === null) return false;
+  request.clear();
+  showLeftOut(request);
+  state.results.shown.conditions = shown;
+  $("conditions-results").hidden = false;
+  if (first[0]?.tallies !== undefined) {
+    const ofFirst = first.filter((t) => combinationOf(t) === combinationOf(first[0])).slice(0, CHART_HANDS);
+    $("tallies").append(...ofFirst[0].tallies.map((_, i) => tallyChart(request, ofFirst, i)));
+  }
+  showAnswer(request);
+  if (!await moreConditions()) return false;
+  if (!shown.ranges) await showTurns(request);
+  return true;
+}
+
+// The next conditions, as many as FIGURES_AT_ONCE figures allow (a condition over
+// combinations at a time).
+export async function moreConditions() {
+  const shown = state.results.shown.conditions;
+  const request = shown.request;
+  const step = shown.ranges ? 1 : Math.max(1, Math.floor(FIGURES_AT_ONCE / Math.max(1, shown.tables)));
+  if (shown.at >= shown.total) return true;
+  // Over combinations, every table of the next condition, a thousand at a time.
+  const tables = [];
+  for (let from = 0; from < shown.tables; from += TABLES_AT_ONCE) {
+    const some = await keptTables(request, shown, from, Math.min(shown.tables, from + TABLES_AT_ONCE), shown.at, shown.at + step);
+    if (some === null) return false;
+    tables.push(...some);
+  }
+  if (tables.length === 0) return true;
+  const count = tables[0].results.length;
+  for (let i = 0; i < count; ++i) {
+    if (shown.ranges) {
+      const box = element("section", "condition-result");
+      $("ranges").append(box);
+      if (!await rangesChart(request, box, tables, i)) return false;
+    } else {
+      $("conditions-table").append(conditionFigures(tables, i));
+    }
+  }
+  if (shown.at === 0 && count > 0) showBar(tables, shown.ranges);
+  shown.at += count;
+  $("more-conditions").hidden = shown.at >= shown.total;
+  $("more-conditions").textContent = `さらに表示（残り${shown.total - shown.at}の条件）`;
+  return true;
+}
+
+// A button that shows more, which waits while it shows them: a second press asks for no
+// tables twice.
+export function onMore(button, more) {
+  button.addEventListener("click", async () => {
+    button.disabled = true;
+    try {
+      await more();
+    } finally {
+      button.disabled = false;
+    }
+  });
+}
+
+// The bar at the foot of a phone's screen: the first condition's figures going first and
+// second (or the first standard result's), which leads to the answer.
+export function showBar(tables, ranges) {
+  const first = tables.slice(0, ranges ? 1 : 2).map((t) => `${handName(t.hand, state.results.turn)} ${figure(t.results[0].percent)}％`);
+  const name = tables[0].results[0].name ?? state.results.words?.[tables[0].results[0].condition] ?? tables[0].results[0].condition;
+  const bar = $("answer-bar");
+  bar.textContent = `${name}：${first.join("・")}`;
+  bar.hidden = false;
+  document.body.classList.add("with-bar");
+}
+
+// A condition as its figure for each hand size, going first and second side by side.
+export function conditionFigures(tables, i) {
+  const condition = tables[0].results[i].condition;
+  const box = element("section", "condition-result");
+  box.append(element("h3", "", state.results.words?.[condition] ?? condition));
+  const figures = element("div", "figures");
+  for (const table of tables) {
+    const result = table.results[i];
+    const item = element("div", "figure");
+    item.dataset.hand = figure(table.hand);
+    item.dataset.condition = result.condition;
+    const onceIn = figure(result.once_in);
+    const percent = element("p", "big");
+    percent.style.setProperty("--share", `${Number(result.percent)}%`);
+    percent.append(element("span", "percent", figure(result.percent)), "％");
+    const times = element("p", "times");
+    times.append(onceIn === "" ? element("span", "once-in never", "") : element("span", "once-in", onceIn),
+      onceIn === "" ? "起こりません" : "回に一回");
+    item.append(element("p", "turn", handName(table.hand, state.results.turn)), percent, times,
+      element("p", "hands", `${figure(result.hands)} / ${figure(table.all_hands)}`));
+    figures.append(item);
+  }
+  box.append(figures);
+  return box;
+}
+
+// Under each of the first conditions, a small chart of its chance by turn, going first and
+// second (the hands of turns 1 to TURNS), all from one run of the program.
+export async function showTurns(request) {
+  const conditions = request.conditions.slice(0, TURN_CHARTS);
+  const boxes = [...$("conditions-table").querySelectorAll(".condition-result")];
+  if (conditions.length === 0 || boxes.length < conditions.length) return;
+  const hands = `${firstHand(1)}-${secondHand(TURNS)}`;
+  const run = await runOrShow(request, argumentsOf({ ...request, hand: hands, tally: "", conditions }), undefined, true);
+  if (run === null) return;
+  const byHand = new Map(run.values.map((table) => [Number(table.hand), table]));
+  conditions.forEach((_, i) => boxes[i].append(turnChart(byHand, i, boxes[i].querySelector("h3").textContent)));
+}
+
+export function turnChart(byHand, i, title) {
+  const [width, height, left, right, top, bottom] = [320, 120, 42, 8, 8, 22];
+  const sides = [["先攻", firstHand], ["後攻", secondHand]].map(([name, hand]) => ({
+    name,
+    points: Array.from({ length: TURNS }, (_, t) => [t + 1, byHand.get(hand(t + 1))]),
+  }));
+  const figureOf = (table) => Number(table.results[i].percent);
+  const x = (turn) => left + ((width - left - right) * (turn - 1)) / (TURNS - 1);
+  const y = (p) => top + (height - top - bottom) * (1 - p / 100);
+  const box = element("figure", "turns");
+  const svg = document.createElementNS(svgNs, "svg");
+  svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
+  svg.setAttribute("role", "img");
+  svg.setAttribute("aria-label", `${title}のターンごとの確率（数値は下の表）`);
+  for (const p of [0, 50, 100]) {
+    svgElement(svg, "line", { class: "grid", x1: left, x2: width - right, y1: y(p), y2: y(p) });
+    svgElement(svg, "text", { x: left - 4, y: y(p) + 4, "text-anchor": "end" }, `${p}%`);
+  }
+  for (const turn of [1, 5, TURNS]) {
+    svgElement(svg, "text", { x: x(turn), y: height - 6, "text-anchor": "middle" }, `${turn}`);
+  }
+  sides.forEach((side, s) => {
+    svgElement(svg, "polyline", { class: `line line${s}`, points: side.points.map(([t, table]) => `${x(t)},${y(figureOf(table))}`).join(" ") });
+    for (const [t, table] of side.points) {
+      const point = svgElement(svg, "circle", { class: `point line${s}`, cx: x(t), cy: y(figureOf(table)), r: 2.5 });
+      point.dataset.hand = figure(table.hand);
+      point.dataset.percent = figure(table.results[i].percent);
+    }
+  });
+  const legend = element("p", "legend");
+  sides.forEach((side, s) => legend.append(element("span", `key line${s}`, side.name)));
+  const table = element("table", "turn-figures");
+  table.createCaption().textContent = `${title}：ターンごとの確率％`;
+  const head = table.createTHead().insertRow();
+  for (const column of ["ターン", ...sides.map((side) => side.name)]) {
+    const th = element("th", "", column);
+    th.scope = "col";
+    head.append(th);
+  }
+  const body = table.createTBody();
+  for (let t = 0; t < TURNS; ++t) {
+    const row = body.insertRow();
+    row.append(cell("th", `${t + 1}ターン目`), ...sides.map((side) => percentCell(side.points[t][1].results[i].percent)));
+  }
+  const folded = element("details");
+  folded.append(element("summary", "", "ターンごとの数値"), table);
+  box.append(element("figcaption", "hint", "ターンごとの確率（1〜10ターン目）"), svg, legend, folded);
+  return box;
+}
+
+// A distribution (--tally) for each hand size of one combination, side by side: the hands of
+// each value as bars, the mean, and the figures in a captioned table.
+export function tallyChart(request, tables, i) {
+  const box = element("section", "tally");
+  const title = `${request.tallyWords || tables[0].tallies[i].sum}の枚数の分布`;
+  box.append(element("h3", "", title));
+  const figures = element("div", "tally-figures");
+  for (const table of tables) {
+    const tally = table.tallies[i];
+    const hand = handName(table.hand, state.results.turn);
+    const item = element("figure");
+    item.dataset.hand = figure(table.hand);
+    const chances = tally.values.map((v) => Number(v.percent));
+    const [width, height, bottom, top] = [320, 160, 22, 18];
+    const slot = width / Math.max(1, chances.length);
+    const highest = Math.max(...chances, 1e-9);
+    const svg = document.createElementNS(svgNs, "svg");
+    svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
+    svg.setAttribute("role", "img");
+    svg.setAttribute("aria-label", `${hand}の${title}（数値は下の表）`);
+    chances.forEach((chance, k) => {
+      const barHeight = ((height - top - bottom) * chance) / highest;
+      svgElement(svg, "rect", { class: "bar", x: slot * k + slot * 0.15, y: height - bottom - barHeight, width: slot * 0.7, height: barHeight });
+      if (chances.length <= 8) svgElement(svg, "text", { x: slot * k + slot / 2, y: height - bottom - barHeight - 4, "text-anchor": "middle" }, `${chance.toFixed(1)}%`);
+      svgElement(svg, "text", { x: slot * k + slot / 2, y: height - 6, "text-anchor": "middle" }, figure(tally.values[k].value));
+    });
+    const mean = element("p", "mean", `${hand}　平均 ${Number(tally.mean_decimal)}枚`);
+    mean.dataset.mean = figure(tally.mean);
+    const list = element("table", "tally-values");
+    list.createCaption().textContent = `${hand}の${title}`;
+    const head = list.createTHead().insertRow();
+    for (const column of ["枚数", "確率％", "その枚数以上％"]) {
+      const th = element("th", "", column);
+      th.scope = "col";
+      head.append(th);
+    }
+    const body = list.createTBody();
+    for (const value of tally.values) {
+      const row = body.insertRow();
+      row.dataset.value = figure(value.value);
+      row.append(cell("th", `${figure(value.value)}枚`), percentCell(value.percent), percentCell(value.percent_at_least));
+    }
+    item.append(mean, svg, list);
+    figures.append(item);
+  }
+  box.append(figures);
+  return box;
+}
+
+export const svgNs = "http://www.w3.org/2000/svg";
+
+export function svgElement(parent, name, attributes, text) {
+  const made = document.createElementNS(svgNs, name);
+  for (const [key, value] of Object.entries(attributes)) made.setAttribute(key, value);
+  if (text !== undefined) made.textContent = text;
+  parent.append(made);
+  return made;
+}
+
+export const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+// A condition over the combinations of ranges, into box: a chart of its percentage against
+// the counts of one range, a line for each hand size (at most CHART_HANDS at once, chosen)
+// and each value of the other ranges, never joining two decks; and the figures in one table,
+// a row for each combination and a column for each hand size, which is the chart's text.
+// The tables are grouped once; the rows come ROWS_AT_ONCE a task. Returns whether it was
+// drawn to its end (not left for a later request).
+export async function rangesChart(request, box, tables, i) {
+  const condition = tables[0].results[i].condition;
+  const title = state.results.words?.[condition] ?? condition;
+  box.append(element("h3", "", title));
+  // The tables by combination, and the hand sizes, in their order.
+  const byCombination = new Map();
+  const hands = [];
+  for (const table of tables) {
+    const key = combinationOf(table);
+    if (!byCombination.has(key)) byCombination.set(key, []);
+    byCombination.get(key).push(table);
+    if (!hands.includes(figure(table.hand))) hands.push(figure(table.hand));
+  }
+  const combinations = [...byCombination.values()];
+  const id = newId("ranges-figures");
+  const chart = element("div", "ranges-chart");
+  box.append(chart);
+  // The counts that differ among the combinations: the one with the most values across, the
+  // others told apart by their lines.
+  const counts = (table) => [...cardKinds().map((k) => figure(table.deck[k.id])),
+    ...(table.groups ?? []).map((g) => figure(g.count))];
+  const columns = counts(tables[0]).map((_, c) => new Set(combinations.map((ts) => counts(ts[0])[c])));
+  const across = columns.reduce((best, values, c) => (values.size > columns[best].size ? c : best), 0);
+  const lineOf = (table) => JSON.stringify(counts(table).filter((_, c) => c !== across));
+  const draw = (chosen) => {
+    chart.textContent = "";
+    const series = new Map();
+    for (const ts of combinations) {
+      for (const t of ts) {
+        if (!chosen.includes(figure(t.hand))) continue;
+        const key = `${figure(t.hand)} ${lineOf(t)}`;
+        if (!series.has(key)) series.set(key, { hand: figure(t.hand), table: t, points: [] });
+        series.get(key).points.push([Number(counts(t)[across]), Number(t.results[i].percent)]);
+      }
+    }
+    if (series.size > CHART_LINES) {
+      chart.append(element("p", "hint", `線が${CHART_LINES}本を超えるので、グラフは描きません。下の表をご覧ください。`));
+      return;
+    }
+    const [width, height, left, right, top, bottom] = [480, 220, 44, 16, 12, 40];
+    const xs = [...columns[across]].map(Number).sort((a, b) => a - b);
+    const highest = Math.max(...[...series.values()].flatMap((l) => l.points.map((p) => p[1])));
+    const scale = Math.min(100, Math.max(10, Math.ceil(highest / 10) * 10));
+    const svg = document.createElementNS(svgNs, "svg");
+    svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
+    svg.setAttribute("role", "img");
+    svg.setAttribute("aria-label", `${title}の確率のグラフ（数値は下の表）`);
+    svg.setAttribute("aria-describedby", id);
+    const span = Math.max(1, xs.at(-1) - xs[0]);
+    const x = (value) => left + (xs.length === 1 ? 0 : ((width - left - right) * (value - xs[0])) / span);
+    const y = (p) => top + (height - top - bottom) * (1 - p / scale);
+    for (const p of [0, scale / 2, scale]) {
+      svgElement(svg, "line", { class: "grid", x1: left, x2: width - right, y1: y(p), y2: y(p) });
+      svgElement(svg, "text", { x: left - 4, y: y(p) + 4, "text-anchor": "end" }, `${p}%`);
+    }
+    const legend = element("p", "legend");
+    [...series.values()].forEach((line, h) => {
+      const points = line.points.map(([a, b]) => [x(a), y(b)]);
+      svgElement(svg, "polyline", { class: `line line${h % 4}`, points: points.map((p) => p.join(",")).join(" ") });
+      for (const [px, py] of points) svgElement(svg, "circle", { class: `point line${h % 4}`, cx: px, cy: py, r: 3 });
+      const others = request.names.of(line.table).split("・").filter((part) => !part.startsWith(acrossName(line.table)));
+      legend.append(element("span", `key line${h % 4}`, [handName(line.hand, state.results.turn), ...others].join("・")));
+    });
+    // A label for at most 6 values of the count across, none overlapping.
+    const step = Math.ceil(xs.length / 6);
+    xs.forEach((value, k) => {
+      if (k % step !== 0 && k !== xs.length - 1) return;
+      if (k !== xs.length - 1 && xs.length - 1 - k < step) return;
+      const anchor = xs.length === 1 || k === 0 ? "start" : k === xs.length - 1 ? "end" : "middle";
+      svgElement(svg, "text", { x: x(value), y: height - bottom + 18, "text-anchor": anchor }, String(value));
+    });
+    svgElement(svg, "text", { x: width - right, y: height - 4, "text-anchor": "end" }, `${acrossName(tables[0])}の枚数`);
+    chart.append(svg, legend);
+  };
+  const acrossName = (table) => across < cardKinds().length ? kindName(cardKinds()[across].id) : table.groups[across - cardKinds().length].name;
+  if (hands.length > CHART_HANDS) {
+    const label = element("label", "", "グラフの手札");
+    const select = element("select");
+    for (let h = 0; h < hands.length; h += CHART_HANDS) {
+      const chosen = hands.slice(h, h + CHART_HANDS);
+      select.append(new Option(chosen.map((hand) => handName(hand, state.results.turn)).join("・"), String(h)));
+    }
+    select.addEventListener("change", () => draw(hands.slice(Number(select.value), Number(select.value) + CHART_HANDS)));
+    label.append(select);
+    box.insertBefore(label, chart);
+  }
+  draw(hands.slice(0, CHART_HANDS));
+
+  const scroll = element("div", "scroll-box");
+  const table = element("table", "ranges-figures");
+  table.id = id;
+  table.createCaption().textContent = `${title}：組み合わせごとの確率％`;
+  const head = table.createTHead().insertRow();
+  head.append(cell("th", "組み合わせ"));
+  for (const hand of hands) head.append(element("th", "", handName(hand, state.results.turn)));
+  head.firstElementChild.scope = "col";
+  const body = table.createTBody();
+  scroll.append(table);
+  box.append(scroll);
+  for (let from = 0; from < combinations.length; from += ROWS_AT_ONCE) {
+    if (from > 0) {
+      await nextTask();
+      if (request.number !== state.results.request) return false;
+    }
+    for (const ofCombination of combinations.slice(from, from + ROWS_AT_ONCE)) {
+      const row = body.insertRow();
+      row.append(cell("th", request.names.of(ofCombination[0])));
+      for (const t of ofCombination) {
+        const td = percentCell(t.results[i].percent);
+        td.dataset.hand = figure(t.hand);
+        td.dataset.condition = t.results[i].condition;
+        row.append(td);
+      }
+    }
+  }
+  return true;
+}
+
+// The standard results, a few tables at a time, and the chart.
+export async function showStandard(request) {
+  const args = deckArguments(request);
+  const run = await runOrShow(request, args, "standard");
+  if (run === null) return;
+  const shown = { run, args, keep: "standard", starts: state.workers.table.starts, at: 0, request };
+  if (state.results.shown.conditions === undefined) {
+    request.clear();
+    showLeftOut(request);
+  }
+  state.results.shown.standard = shown;
+  $("standard-results").hidden = false;
+  markAnswer(false);
+  if (state.results.shown.conditions === undefined) showAnswer(request);
+  if (!await moreTables()) return;
+  const hands = [...new Set(run.hands.map(figure))];
+  await showChart(request, hands.includes("5") ? "5" : hands[0], hands);
+}
+
+export async function moreTables() {
+  const shown = state.results.shown.standard;
+  const tables = await keptTables(shown.request, shown, shown.at, shown.at + STANDARD_TABLES, 0, 1 << 30);
+  if (tables === null) return false;
+  for (const table of tables) $("table").append(standardTable(table));
+  if (shown.at === 0 && tables.length > 0) {
+    shown.firstDeck = tables[0].deck;
+    if (state.results.shown.conditions === undefined) showBar(tables.slice(0, 2), false);
+  }
+  shown.at += tables.length;
+  $("more-tables").hidden = shown.at >= shown.run.count;
+  $("more-tables").textContent = `さらに表示（残り${shown.run.count - shown.at}表）`;
+  return true;
+}
+
+// One hand size's standard results, headed by its combination: the six summary results, then
+// the splits, folded.
+export function standardTable(each) {
+  const hand = figure(each.hand);
+  const part = element("section", "hand");
+  part.dataset.hand = hand;
+  const combination = state.results.current.names.of(each);
+  const name = [combination, handName(hand, state.results.turn)].filter((n) => n !== "").join("・");
+  part.append(element("h4", "hand-heading", name));
+  const summary = element("table", "results");
+  const described = state.described;
+  summary.createCaption().textContent = `${name}の${described.results.length}つの結果`;
+  const splits = element("table", "results");
+  splits.createCaption().textContent = `${name}の${described.splits}の枚数ごとの結果`;
+  const columns = described.columns;
+  for (const table of [summary, splits]) {
+    const head = table.createTHead().insertRow();
+    for (const title of [columns.result, columns.percent, columns.once_in, columns.hands]) {
+      const th = element("th", "", title);
+      th.scope = "col";
+      head.append(th);
+    }
+    table.createTBody();
+  }
+  for (const result of each.results) {
+    const isSummary = described.results.some((named) => named.id === result.result);
+    const row = (isSummary ? summary : splits).tBodies[0].insertRow();
+    row.dataset.result = result.result;
+    row.dataset.hand = hand;
+    row.append(cell("th", result.name, "name"));
+    figureCells(row, result, each.all_hands);
+  }
+  const folded = element("details");
+  folded.append(element("summary", "", `${described.splits}の枚数ごと`), splits);
+  part.append(summary, folded);
+  return part;
+}

@@ -1,0 +1,41 @@
+// The hand sizes by turn, going first and going second, as the program gives them, and the
+// words under the hand field.
+
+import { $ } from "./state.js";
+import { firstHand, handValue, mostTurns, secondHand } from "./form.js";
+
+export function turnOfHands(hand) {
+  for (let turn = 1; turn <= mostTurns(); ++turn) {
+    if (hand.replaceAll(" ", "") === `${firstHand(turn)},${secondHand(turn)}`) return turn;
+  }
+  return 0;
+}
+
+// The name of a hand size: going first or second on the turn asked, or its cards.
+export function handName(hand, turn) {
+  const cards = Number(hand);
+  const on = turn > 1 ? `${turn}ターン目` : "";
+  if (cards === firstHand(Math.max(turn, 1)) && (turn > 0 || cards === firstHand(1))) return `先攻${on}（${cards}枚）`;
+  if (cards === secondHand(Math.max(turn, 1)) && (turn > 0 || cards === secondHand(1))) return `後攻${on}（${cards}枚）`;
+  return `手札${cards}枚`;
+}
+
+export function fillTurns() {
+  const turn = $("turn");
+  turn.append(new Option("枚数を書く", "0"));
+  for (let n = 1; n <= mostTurns(); ++n) {
+    turn.append(new Option(`${n}ターン目（先攻${firstHand(n)}枚・後攻${secondHand(n)}枚）`, String(n)));
+  }
+}
+
+export function showHandWords() {
+  const turn = turnOfHands(handValue());
+  $("turn").value = String(turn);
+  $("hand-words").textContent = turn > 0 ? `${handName(firstHand(turn), turn)}と${handName(secondHand(turn), turn)}` : "";
+}
+
+// The deck's total as the program reads the counts: 計40枚, or its range; nothing while a count
+// is no count. The program tells it with the form's check.
+export function showDeckTotal(size) {
+  $("deck-total").textContent = size === undefined ? "" : size[0] === size[1] ? `計${size[0]}枚` : `計${size[0]}〜${size[1]}枚`;
+}
