@@ -62,9 +62,8 @@ function bytesOf(text) {
     document.body.append(script);
   } catch (error) {
     document.documentElement.classList.add("styled");
-    const shown = document.getElementById("load-error");
-    shown.textContent = `このブラウザーではプログラムを動かせませんでした（${error.message}）。新しいブラウザーでお試しください。`;
-    shown.hidden = false;
+    document.getElementById("load-why").textContent = error.message;
+    document.getElementById("load-error").hidden = false;
     for (const id of ["answer", "send"]) document.getElementById(id).disabled = true;
   }
 })();

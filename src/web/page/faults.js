@@ -40,7 +40,7 @@ export function placeFault(fault, request) {
     case "--hand":
       return mark([deckForm.elements.hand], $("hand-fault"), fault.problem);
     case "--list": {
-      const at = fault.line === null ? "" : `${fault.line}行目${fault.column === null ? "" : `${fault.column}文字目`}：`;
+      const at = fault.place ? `${fault.place}：` : "";
       return mark([$("deck-list")], $("list-fault"), `${at}${fault.problem}`);
     }
     case "--group": {

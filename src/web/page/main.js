@@ -104,9 +104,8 @@ async function start() {
     state.workers.table = new ProgramWorker(module, url);
     state.workers.check = new ProgramWorker(module, url);
   } catch (error) {
-    const loadError = $("load-error");
-    loadError.textContent = `このブラウザーではプログラムを動かせませんでした（${error.message}）。新しいブラウザーでお試しください。`;
-    loadError.hidden = false;
+    $("load-why").textContent = error.message;
+    $("load-error").hidden = false;
     answer.disabled = true;
     sendButton.disabled = true;
     return;
