@@ -237,6 +237,15 @@ TEST(Options, FindsEveryFaultInTheOrderOfTheCommandLine) {
   EXPECT_EQ(parse(tooManyTallies).table.tallies.size(), 16u);
 }
 
+// A role's members may have blanks around them, a comma or "、" between.
+TEST(Options, RoleMembersWithoutTheirBlanks) {
+  const Options options = parse({"--deck", "4,12,14,10", "--group", "A=3@low_level", "--role",
+                                 "R= A ,\ttraps 、 spells", "--when", "R>=1"});
+  ASSERT_EQ(options.action, Options::Action::table) << firstFault(options).line.english;
+  ASSERT_EQ(options.table.roles.size(), 1u);
+  EXPECT_EQ(options.table.roles[0].members, (std::vector<std::string>{"A", "traps", "spells"}));
+}
+
 // Lists of counts and hands as a Japanese keyboard types them, "、" separating them as ","
 // does; a hand size given twice is counted once.
 TEST(Options, ListCommasAndRepeatedHands) {

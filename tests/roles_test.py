@@ -15,7 +15,7 @@ from fractions import Fraction
 from math import comb
 
 import program_run
-from exact_figures import count_here, hands_by_part
+from exact_figures import count_here, hands_by_part, round_half_even
 
 KINDS = program_run.card_kinds()
 run = program_run.run
@@ -66,6 +66,12 @@ def check_example_tallies():
     assert [v["value"] for v in values] == ["0", "1", "2", "3", "4", "5"], values
     assert {v["mean"] for v in values} == {"5/4"}, values
     assert [int(v["at_least"]) for v in values] == [658008, 515502, 241452, 58752, 6552, 252], values
+    # Each value's figures as a row's: the percentage with 4 decimals, "once in" with 1.
+    for v in values:
+        for hands, percent, once_in in ((v["hands"], v["percent"], v["once_in"]),
+                                        (v["at_least"], v["percent_at_least"], v["once_in_at_least"])):
+            assert percent == round_half_even(Fraction(int(hands) * 100, 658008), 4), v
+            assert once_in == round_half_even(Fraction(658008, int(hands)), 1), v
     table = json.loads(run(EXAMPLE + ["--tally", "distinct(妨害)", "--hand", "6",
                                       "--format", "json"]).stdout)[0]
     (tally,) = table["tallies"]
