@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <random>
 #include <string>
@@ -18,6 +19,7 @@
 #include "odds/deck.h"
 #include "odds/results.h"
 #include "query/query.h"
+#include "run_program.h"
 
 namespace zanberg {
 namespace {
@@ -425,6 +427,135 @@ TEST(ConditionCounts, WeighedSumsEqualAnEnumerationPartByPart) {
       for (const NamedBudget& way : countingWays()) {
         EXPECT_EQ(countHands(parts, condition.condition, hand, way.budget).hands, expected)
             << "trial " << trial << ", hand " << hand << ", " << way.name;
+      }
+    }
+  }
+}
+
+// A condition over the values of a few sums, for a count made apart from the counting: the
+// sums, and whether their values meet it.
+struct SumCondition {
+  Condition condition;
+  std::vector<CardSum> sums;
+  std::function<bool(const std::vector<int>&)> holds;  // over the sums' values
+};
+
+// At most `leaves` comparisons of random sums (weights, a weight for holding a part at all)
+// over parts parts, joined by and, or and not.
+SumCondition randomSumCondition(std::mt19937& random, std::size_t parts, int leaves) {
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  if (leaves > 1 && pick(0, 2) != 0) {
+    const int left = pick(1, leaves - 1);
+    SumCondition a = randomSumCondition(random, parts, left);
+    SumCondition b = randomSumCondition(random, parts, leaves - left);
+    const std::size_t first = a.sums.size();
+    a.sums.insert(a.sums.end(), b.sums.begin(), b.sums.end());
+    const auto f = a.holds;
+    const auto g = [h = b.holds, first](const std::vector<int>& values) {
+      return h(std::vector<int>(values.begin() + static_cast<std::ptrdiff_t>(first), values.end()));
+    };
+    const auto head = [f, first](const std::vector<int>& values) {
+      return f(
+          std::vector<int>(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(first)));
+    };
+    if (pick(0, 1) == 0) {
+      return {Condition::conjunction(a.condition, b.condition), a.sums,
+              [head, g](const std::vector<int>& v) { return head(v) && g(v); }};
+    }
+    return {Condition::negation(Condition::disjunction(a.condition, b.condition)), a.sums,
+            [head, g](const std::vector<int>& v) { return !(head(v) || g(v)); }};
+  }
+  CardSum sum;
+  while (sum.parts() == 0) {
+    for (std::size_t part = 0; part < parts; ++part) {
+      if (pick(0, 3) != 0) continue;
+      sum.perCard[part] = static_cast<std::int8_t>(pick(-kMaxWeight, kMaxWeight));
+      if (pick(0, 4) == 0) {
+        sum.whenHeld[part] = static_cast<std::int8_t>(pick(-kMaxWeight, kMaxWeight));
+      }
+    }
+  }
+  const auto relation = static_cast<Relation>(pick(0, 5));
+  const int count = pick(-4, 10);
+  return {Condition::compare(sum, relation, count),
+          {sum},
+          [relation, count](const std::vector<int>& values) {
+            const int value = values[0];
+            switch (relation) {
+              case Relation::atLeast:
+                return value >= count;
+              case Relation::atMost:
+                return value <= count;
+              case Relation::equal:
+                return value == count;
+              case Relation::notEqual:
+                return value != count;
+              case Relation::greater:
+                return value > count;
+              case Relation::less:
+                return value < count;
+            }
+            return false;
+          }};
+}
+
+// The hands of hand cards that meet a condition, counted over the values of its sums part by
+// part, each number of cards of a part at a time (a plain dynamic program, without the
+// counting's caps, merging or order): a state is the cards taken and every sum's value.
+std::uint64_t countBySums(const std::vector<int>& parts, int hand, const SumCondition& condition) {
+  const std::size_t sums = condition.sums.size();
+  std::map<std::vector<int>, std::uint64_t> states{{std::vector<int>(sums + 1, 0), 1}};
+  int after = std::accumulate(parts.begin(), parts.end(), 0);
+  for (std::size_t part = 0; part < parts.size(); ++part) {
+    after -= parts[part];
+    std::map<std::vector<int>, std::uint64_t> next;
+    for (const auto& [state, ways] : states) {
+      for (int k = 0; k <= std::min(parts[part], hand - state[0]); ++k) {
+        if (hand - state[0] - k > after) continue;  // too few cards left for the hand
+        std::vector<int> moved = state;
+        moved[0] += k;
+        for (std::size_t s = 0; s < sums; ++s) {
+          const CardSum& sum = condition.sums[s];
+          moved[s + 1] += sum.perCard[part] * k + (k > 0 ? sum.whenHeld[part] : 0);
+        }
+        next[moved] += ways * binomial(parts[part], k);
+      }
+    }
+    states = std::move(next);
+  }
+  std::uint64_t hands = 0;
+  for (const auto& [state, ways] : states) {
+    if (state[0] == hand && condition.holds(std::vector<int>(state.begin() + 1, state.end()))) {
+      hands += ways;
+    }
+  }
+  return hands;
+}
+
+// Decks of as many parts as a count takes: the 16 groups of a deck and the 28 named cards of a
+// list, besides the kinds, over hands up to 20 and every way of the count, against the plain
+// count over the sums' values.
+TEST(ConditionCounts, ManyPartsEqualAPlainCountOverTheSums) {
+  std::mt19937 random(47);
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const int trials = testing::kSlowRun ? 20 : 200;
+  for (int trial = 0; trial < trials; ++trial) {
+    std::vector<int> parts(static_cast<std::size_t>(pick(13, kMaxParts)));
+    for (int& size : parts) size = pick(0, 60 / static_cast<int>(parts.size()) + 1);
+    const SumCondition condition = randomSumCondition(random, parts.size(), pick(1, 3));
+    const int cards = std::accumulate(parts.begin(), parts.end(), 0);
+    for (const int hand : {pick(1, std::min(cards, 20)), std::min(cards, 20)}) {
+      const std::uint64_t expected = countBySums(parts, hand, condition);
+      EXPECT_EQ(countHands(parts, condition.condition, hand).hands, expected)
+          << "trial " << trial << ", " << parts.size() << " parts, hand " << hand;
+      for (const NamedBudget& way : countingWays()) {
+        EXPECT_EQ(countHands(parts, condition.condition, hand, way.budget).hands, expected)
+            << "trial " << trial << ", " << parts.size() << " parts, hand " << hand << ", "
+            << way.name;
       }
     }
   }
