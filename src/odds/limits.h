@@ -45,6 +45,12 @@ inline constexpr int kMaxNeeds = 4;
 // The largest value, either way from 0, that a sum of a condition can reach at the most
 // weight and the largest hand, with its count: kMaxWeight * kMaxHandCards is far below it.
 inline constexpr int kMaxSumValue = 30000;
+// The other limits keep every sum within it: a condition's counts, each at most kMaxDeckCards
+// and two characters at least with the sign before it, and its cards, each weighing at most
+// kMaxWeight, with a weight as much for each named card or group held (distinct).
+static_assert(kMaxDeckCards * static_cast<int>(kMaxConditionLength / 2) +
+                  kMaxWeight * (kMaxHandCards + kMaxListCards + kCardKinds) <=
+              kMaxSumValue);
 
 // The most work of one count of a condition, in the count's own steps of about a nanosecond
 // each (as measured on the machine of the benchmark, bench/run.sh). It guards against what no
