@@ -201,7 +201,7 @@ TEST(Options, FindsEveryFaultInTheOrderOfTheCommandLine) {
   for (int i = 0; i < 65; ++i)
     tooManyConditions.insert(tooManyConditions.end(), {"--when", "traps>=1"});
   std::vector<std::string> tooManyTallies = {"--deck", "4,12,14,10"};
-  for (int i = 0; i < 17; ++i) tooManyTallies.insert(tooManyTallies.end(), {"--tally", "traps"});
+  for (int i = 0; i < 20; ++i) tooManyTallies.insert(tooManyTallies.end(), {"--tally", "traps"});
   const Case cases[] = {
       {{"--hand", "0", "--deck", "4,12,14,x", "--bogus"},
        {"invalid hand size '0'", "invalid card count 'x' in --deck", "unknown option '--bogus'"}},
@@ -217,6 +217,7 @@ TEST(Options, FindsEveryFaultInTheOrderOfTheCommandLine) {
        {"invalid card count '70' in --deck", "a deck of 39 cards"}},
       {{"--group", "A=3@spells", "--hand", "5", "--format", "csv"},
        {"--group needs --when or --tally", "--hand needs --deck", "--format needs --deck"}},
+      // Named once, however many more are given.
       {tooManyConditions, {"more than 64 conditions"}},
       {tooManyTallies, {"more than 16 tallies"}},
   };
@@ -231,9 +232,9 @@ TEST(Options, FindsEveryFaultInTheOrderOfTheCommandLine) {
     }
   }
   // As many as a run takes are read.
-  tooManyConditions.resize(tooManyConditions.size() - 2);
+  tooManyConditions.resize(2 + 2 * 64);
   EXPECT_EQ(parse(tooManyConditions).table.conditions.size(), 64u);
-  tooManyTallies.resize(tooManyTallies.size() - 2);
+  tooManyTallies.resize(2 + 2 * 16);
   EXPECT_EQ(parse(tooManyTallies).table.tallies.size(), 16u);
 }
 
@@ -285,9 +286,9 @@ TEST(Options, RefusesBadGroupsAndConditions) {
     more.insert(more.begin(), deck.begin(), deck.end());
     return more;
   };
-  // One group and one role more than a run takes.
+  // Groups and roles beyond what a run takes.
   std::vector<std::string> tooManyGroups = with({"--when", "G0>=1"});
-  for (int i = 0; i < 17; ++i) {
+  for (int i = 0; i < 20; ++i) {
     tooManyGroups.push_back("--group");
     tooManyGroups.push_back("G" + std::to_string(i) + "=0@spells");
   }
@@ -356,6 +357,8 @@ TEST(Options, RefusesBadGroupsAndConditions) {
     EXPECT_EQ(options.action, Options::Action::refuse);
     EXPECT_EQ(firstFault(options).line.english, c.error);
   }
+  // One fault for the groups beyond the most, however many.
+  EXPECT_EQ(parse(tooManyGroups).faults.size(), 1u);
 }
 
 // Every fault in Japanese, as a Japanese locale shows it: each message's own words, and what

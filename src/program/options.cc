@@ -495,6 +495,9 @@ struct Reading {
   std::vector<std::size_t> groupOf;  // for each group read, the --group it is (from 1)
   std::vector<std::string> groupValues;
   std::vector<std::size_t> groupArguments;
+  std::size_t rolesGiven = 0;  // the values given of each, the kept ones and any beyond
+  std::size_t conditionsGiven = 0;
+  std::size_t talliesGiven = 0;
   std::vector<Given> roles;       // read once every group is known
   std::vector<Given> conditions;  // read once every group and role is known
   std::vector<Given> tallies;     // as the conditions
@@ -561,11 +564,14 @@ void readOption(const GivenOption& option, Reading& reading) {
                        std::nullopt});
   };
   // A value of the roles, conditions or tallies, kept to be read once the groups are known; one
-  // more than most is a fault.
-  const auto keep = [&](std::vector<Given>& values, int most, std::string_view things,
-                        std::string_view japanese) {
-    if (values.size() == static_cast<std::size_t>(most)) {
-      return valueFault(values.size() + 1, tooMany(most, things, japanese));
+  // more than most is a fault, named once.
+  const auto keep = [&](std::vector<Given>& values, std::size_t& given, int most,
+                        std::string_view things, std::string_view japanese) {
+    if (++given > static_cast<std::size_t>(most)) {
+      if (given == static_cast<std::size_t>(most) + 1) {
+        valueFault(given, tooMany(most, things, japanese));
+      }
+      return;
     }
     values.push_back({value, option.argument});
   };
@@ -583,8 +589,13 @@ void readOption(const GivenOption& option, Reading& reading) {
   } else if (name == "--group") {
     ++reading.groups;
     reading.firstGroup = std::min(reading.firstGroup, option.argument);
-    if (table.groups.size() == kMaxGroups) {
-      return valueFault(reading.groups, tooMany(kMaxGroups, "groups", "グループ"));
+    constexpr auto most = static_cast<std::size_t>(kMaxGroups);
+    if (reading.groups > most) {
+      // One group too many is a fault, named once.
+      if (reading.groups == most + 1) {
+        valueFault(reading.groups, tooMany(kMaxGroups, "groups", "グループ"));
+      }
+      return;
     }
     NamedGroup group;
     if (const auto fault = parseGroup(value, table.groups, group)) {
@@ -600,11 +611,11 @@ void readOption(const GivenOption& option, Reading& reading) {
     reading.groupArguments.resize(table.groups.size(), 0);
     reading.groupArguments.back() = option.argument;
   } else if (name == "--role") {
-    keep(reading.roles, kMaxRoles, "roles", "役割");
+    keep(reading.roles, reading.rolesGiven, kMaxRoles, "roles", "役割");
   } else if (name == "--when") {
-    keep(reading.conditions, kMaxConditions, "conditions", "条件");
+    keep(reading.conditions, reading.conditionsGiven, kMaxConditions, "conditions", "条件");
   } else if (name == "--tally") {
-    keep(reading.tallies, kMaxTallies, "tallies", "集計");
+    keep(reading.tallies, reading.talliesGiven, kMaxTallies, "tallies", "集計");
   } else if (name == "--list") {
     if (++reading.lists > 1) return givenTwice(reading.lists);
     reading.list = value;
