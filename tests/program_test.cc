@@ -190,10 +190,10 @@ TEST(CommandLine, UsageAndSynopsisNameEveryOption) {
         << option << " in --help";
     EXPECT_NE(brief.output.find(option), std::string::npos) << option << " in -h";
   }
-  // Each option with its value, its help beside it.
+  // Each option with its value, its help beside it, or below it when the two are too wide.
   for (const char* line : {"\n  -u, --utf-8        write", "\n      --deck H,L,S,T write",
                            "\n      --hand LIST    cards", "\n      --group NAME=COUNT@KIND\n"}) {
-    EXPECT_NE(help.output.find(line), std::string::npos) << line;
+    EXPECT_NE(help.output.find(withPlatformLineEnds(line)), std::string::npos) << line;
   }
   // What a user looks up there: the limits, the formats, the exit statuses.
   for (const char* words : {"1 to 20", "40 to 60", "text", "csv", "jsonl", "3 when"}) {
