@@ -218,6 +218,20 @@ TEST(Options, FindsEveryFaultInTheOrderOfTheCommandLine) {
       {{"--group", "A=3@spells", "--hand", "5", "--format", "csv"},
        {"--group needs --when or --tally", "--hand needs --deck", "--format needs --deck"}},
       // Named once, however many more are given.
+      // A given needs a row to count among its hands, once; with it a condition holds at most 16
+      // comparisons in all.
+      {{"--deck", "4,12,14,10", "--given", "traps>=1"}, {"--given needs --when or --tally"}},
+      {{"--deck", "4,12,14,10", "--given", "traps>=1", "--given", "traps>=2", "--when",
+        "spells>=1"},
+       {"option '--given' given twice"}},
+      {{"--deck", "4,12,14,10", "--given", "traps>=1 |", "--when", "spells>=1"},
+       {"in --given 'traps>=1 |': a comparison expected"}},
+      {{"--deck", "4,12,14,10", "--given",
+        "traps>=1|traps>=1|traps>=1|traps>=1|traps>=1|traps>=1|traps>=1|traps>=1", "--when",
+        "spells>=1|spells>=1|spells>=1|spells>=1|spells>=1|spells>=1|spells>=1|spells>=1|"
+        "spells>=1"},
+       {"in --when 'spells>=1|spells>=1|spells>=1|spells>=1|spells>=1|spells>=1|spells>=1|"
+        "spells>=1|spells>=1': with --given, at most 16 comparisons in all"}},
       {tooManyConditions, {"more than 64 conditions"}},
       {tooManyTallies, {"more than 16 tallies"}},
   };

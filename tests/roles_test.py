@@ -336,7 +336,60 @@ def check_too_costly():
                    "fewer names, comparisons or cards in the hand cost less)"}, fault
 
 
+def check_given():
+    """--given: every row counted among the hands that meet it, its figures of those hands, in
+    every format; the same as the hands of the row and the given together, of the given's."""
+    deck = ["--deck", "4,12,14,10", "--group", "A=3@low_level", "--group", "D=2@spells"]
+    # The example: a trap when the starter A is in the hand, going first and second.
+    rows = list(csv.DictReader(io.StringIO(run(
+        deck + ["--given", "A>=1", "--when", "traps>=1", "--hand", "5,6", "--format", "csv"]
+    ).stdout.decode("ascii"))))
+    assert [(r["hands"], r["given"], r["given_hands"], r["percent"], r["once_in"]) for r in rows] == [
+        ("160335", "A>=1", "222111", "72.1869", "1.4"),
+        ("1215831", "A>=1", "1513596", "80.3273", "1.2")], rows
+    text = run(["-u", *deck, "--given", "A>=1", "--when", "traps>=1"]).stdout.decode("utf-8")
+    assert "\n条件：A>=1 のとき（222111通り）\n" in text and "160335  72.1869" in text, text
+    # Random givens and rows against the two counts of each, and a tally among the given's hands
+    # against its values counted apart; JSON, JSON Lines and CSV the same figures.
+    rng = random.Random(53)
+    names = ["A", "D", "traps", "spells", "monsters", "初動"]
+    both = deck + ["--role", "初動=A,D"]
+    for _ in range(12):
+        given = f"{rng.choice(names)}{rng.choice(['>=', '<=', '='])}{rng.randint(0, 3)}"
+        when = f"{rng.choice(names)}{rng.choice(['>=', '<', '!='])}{rng.randint(0, 3)}"
+        hand = str(rng.randint(1, 12))
+        asked = both + ["--given", given, "--when", when, "--tally", "traps", "--hand", hand]
+        table = json.loads(run(asked + ["--format", "json"]).stdout)[0]
+        plain = json.loads(run(both + ["--when", given, "--when", f"({when}) & ({given})",
+                                       "--hand", hand, "--format", "json"]).stdout)[0]
+        whole, hands = (r["hands"] for r in plain["results"])
+        assert table["given"] == {"condition": given, "hands": whole}, table
+        (row,) = table["results"]
+        assert row["hands"] == hands, (asked, row, plain)
+        expected = None if whole == 0 else float(round_half_even(Fraction(hands * 100, whole), 4))
+        assert row["percent"] == expected, (asked, row)
+        values = [json.loads(run(both + ["--when", f"traps={v} & ({given})", "--hand", hand,
+                                         "--format", "json"]).stdout)[0]["results"][0]["hands"]
+                  for v in range(len(table["tallies"][0]["values"]))]
+        assert [v["hands"] for v in table["tallies"][0]["values"]] == values, (asked, table)
+        mean = None if whole == 0 else Fraction(sum(v * n for v, n in enumerate(values)), whole)
+        shown = table["tallies"][0]["mean"]
+        assert shown == (None if mean is None else
+                         f"{mean.numerator}" + ("" if mean.denominator == 1 else f"/{mean.denominator}")), (asked, shown)
+        assert json.loads(run(asked + ["--format", "jsonl"]).stdout) == table
+        csv_rows = list(csv.DictReader(io.StringIO(run(asked + ["--format", "csv", "-u"]).stdout.decode())))
+        assert csv_rows[0]["given_hands"] == str(whole) and csv_rows[0]["hands"] == str(hands), csv_rows
+    # No hand meets the given: empty figures, never a division by zero.
+    empty = json.loads(run(deck + ["--given", "A>=4", "--when", "traps>=1", "--tally", "traps",
+                                   "--format", "json"]).stdout)[0]
+    assert empty["given"]["hands"] == 0 and empty["results"][0]["percent"] is None, empty
+    assert empty["tallies"][0]["mean"] is None and empty["tallies"][0]["mean_decimal"] is None, empty
+    text = run(["-u", *deck, "--given", "A>=4", "--when", "traps>=1"]).stdout.decode("utf-8")
+    assert "\ntraps>=1         0    なし        なし\n" in text, text
+
+
 def main():
+    check_given()
     check_too_costly()
     check_example()
     check_example_tallies()

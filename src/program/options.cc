@@ -223,6 +223,9 @@ const std::vector<OptionInfo>& optionTable() {
            decimal(kMaxConditions)},
       {"--tally", 0, "SUM", "",
        "the hands of every value of the sum, and its mean; at most " + decimal(kMaxTallies)},
+      {"--given", 0, "CONDITION", "",
+       "count every row of --when and --tally among the hands that meet the condition: each "
+       "percentage and once-in figure is of those hands, and the mean of a tally too"},
       {"--list", 0, "FILE", "files",
        "the deck as a list, in place of --deck and --group (- for standard input): a card a "
        "line, COUNT NAME @KIND ROLE..., such as 3 Steel Scout @low_level starter; a line "
@@ -264,7 +267,8 @@ std::string usageLines() {
          "  or:  zanberg --deck H,L,S,T... [--hand LIST] [--format F] [-u | --cp932]\n"
          "  or:  zanberg --deck H,L,S,T... [--group NAME=COUNT@KIND...]\n"
          "               [--role NAME=MEMBER,...] --when CONDITION... [--tally SUM...]\n"
-         "               [--hand LIST] [--format F] [--max-work STEPS] [-u | --cp932]\n"
+         "               [--given CONDITION] [--hand LIST] [--format F]\n"
+         "               [--max-work STEPS] [-u | --cp932]\n"
          "  or:  zanberg --list FILE [--role ...] --when CONDITION... [--tally SUM...]\n"
          "  or:  zanberg --check ... | --describe ... | --help | -h | --version\n" +
          paragraph("Tells how often the opening hand of a " + decimal(kMinDeckCards) + " to " +
@@ -501,6 +505,8 @@ struct Reading {
   std::vector<Given> roles;       // read once every group is known
   std::vector<Given> conditions;  // read once every group and role is known
   std::vector<Given> tallies;     // as the conditions
+  std::optional<Given> given;     // as the conditions
+  std::size_t givens = 0;
   std::size_t lists = 0;
   std::string_view list;  // the path of --list
   std::size_t listArgument = 0;
@@ -589,7 +595,7 @@ void readOption(const GivenOption& option, Reading& reading) {
   } else if (name == "--group") {
     ++reading.groups;
     reading.firstGroup = std::min(reading.firstGroup, option.argument);
-    constexpr auto most = static_cast<std::size_t>(kMaxGroups);
+    const auto most = static_cast<std::size_t>(kMaxGroups);
     if (reading.groups > most) {
       // One group too many is a fault, named once.
       if (reading.groups == most + 1) {
@@ -616,6 +622,9 @@ void readOption(const GivenOption& option, Reading& reading) {
     keep(reading.conditions, reading.conditionsGiven, kMaxConditions, "conditions", "条件");
   } else if (name == "--tally") {
     keep(reading.tallies, reading.talliesGiven, kMaxTallies, "tallies", "集計");
+  } else if (name == "--given") {
+    if (++reading.givens > 1) return givenTwice(reading.givens);
+    reading.given = Given{value, option.argument};
   } else if (name == "--list") {
     if (++reading.lists > 1) return givenTwice(reading.lists);
     reading.list = value;
@@ -808,6 +817,13 @@ void checkTogether(Reading& reading) {
                    "グループには条件（--when）か集計（--tally）が要ります"},
                   reading.firstGroup));
   }
+  if (reading.given && !asked) {
+    faults.push_back(
+        lineFault({"--given needs --when or --tally", "--given には --when か --tally が要ります"},
+                  {"a given needs a condition (--when) or a tally (--tally)",
+                   "「のとき」には条件（--when）か集計（--tally）が要ります"},
+                  reading.given->argument));
+  }
   if (!reading.roles.empty() && !asked) {
     faults.push_back(
         lineFault({"--role needs --when or --tally", "--role には --when か --tally が要ります"},
@@ -979,13 +995,46 @@ void readSums(Reading& reading) {
       into.push_back(std::move(read));
     }
   };
+  if (reading.given) {
+    NamedCondition given;
+    if (const auto fault =
+            parseCondition(reading.given->value, table.groups, table.roles, given, "--given")) {
+      add(*fault, fault->line, "--given", 1, *reading.given);
+    } else {
+      table.given = std::move(given);
+    }
+  }
+  // Each row is counted with the given: both hold at most kMaxComparisons comparisons in all.
+  const int givenComparisons = table.given ? table.given->condition.comparisons() : 0;
+  const auto withTheGiven = [givenComparisons](std::string_view value,
+                                               int comparisons) -> std::optional<ValueFault> {
+    if (givenComparisons + comparisons <= kMaxComparisons) return std::nullopt;
+    const std::string most = decimal(kMaxComparisons);
+    const text::Message problem{
+        "with --given, at most " + most + " comparisons in all, the given's included",
+        "--given とあわせて比較は" + most + "個までです"};
+    return ValueFault{{"in --when " + quote(value) + ": " + problem.english,
+                       "--when " + quoteJa(value) + "：" + problem.japanese},
+                      problem,
+                      std::nullopt};
+  };
   readEach(reading.conditions, "--when", table.conditions,
-           [&table](std::string_view value, NamedCondition& condition) {
-             return parseCondition(value, table.groups, table.roles, condition);
+           [&table, &withTheGiven](std::string_view value, NamedCondition& condition) {
+             if (auto fault = parseCondition(value, table.groups, table.roles, condition)) {
+               return fault;
+             }
+             return withTheGiven(value, condition.condition.comparisons());
            });
   readEach(reading.tallies, "--tally", table.tallies,
-           [&table](std::string_view value, NamedTally& tally) {
-             return parseTally(value, table.groups, table.roles, tally);
+           [&table, &withTheGiven](std::string_view value, NamedTally& tally) {
+             if (auto fault = parseTally(value, table.groups, table.roles, tally)) return fault;
+             // A tally counts each value among the given's hands: one comparison more.
+             auto fault = withTheGiven(value, 1);
+             if (fault) {
+               fault->line = {"in --tally " + quote(value) + ": " + fault->problem.english,
+                              "--tally " + quoteJa(value) + "：" + fault->problem.japanese};
+             }
+             return fault;
            });
 }
 

@@ -130,10 +130,13 @@ int runDialogue(std::optional<text::Encoding> encoding) {
   return status;
 }
 
-// The fault of a count that would take more work than a count may: it names the condition, the
-// deck and the hand, and what costs less.
+// The fault of a count that would take more work than a count may: it names the condition (of
+// --when, --given or --tally), the deck and the hand, and what costs less.
 CommandLineFault tooCostly(const TableRequest& request, const TablesWritten& written) {
-  const std::string& condition = request.conditions[written.condition].text;
+  const std::string option(written.option);
+  const std::string& condition = option == "--given"   ? request.given->text
+                                 : option == "--tally" ? request.tallies[written.condition].text
+                                                       : request.conditions[written.condition].text;
   const std::string quoted = text::quote(condition);
   const std::string quotedJa = text::quoteJa(condition);
   std::string deck;
@@ -150,12 +153,13 @@ CommandLineFault tooCostly(const TableRequest& request, const TablesWritten& wri
                        " steps; " + easier.english + ")",
                    "手札" + hand + "枚では計算が多すぎます（1回の計算は" + most + "ステップまで。" +
                        easier.japanese + "）"};
-  fault.line = {
-      "in --when " + quoted + ": too costly to count for a hand of " + hand + " out of the deck " +
-          deck + " (a count takes at most " + most + " steps; " + easier.english + ")",
-      "--when " + quotedJa + "：手札" + hand + "枚（デッキ " + deck +
-          "）では計算が多すぎます（1回の計算は" + most + "ステップまで。" + easier.japanese + "）"};
-  fault.option = "--when";
+  fault.line = {"in " + option + " " + quoted + ": too costly to count for a hand of " + hand +
+                    " out of the deck " + deck + " (a count takes at most " + most + " steps; " +
+                    easier.english + ")",
+                option + " " + quotedJa + "：手札" + hand + "枚（デッキ " + deck +
+                    "）では計算が多すぎます（1回の計算は" + most + "ステップまで。" +
+                    easier.japanese + "）"};
+  fault.option = option;
   fault.index = written.condition + 1;
   fault.value = condition;
   return fault;

@@ -839,14 +839,15 @@ std::optional<ValueFault> parseCondition(std::string_view value, std::span<const
 
 std::optional<ValueFault> parseCondition(std::string_view value, std::span<const NamedGroup> groups,
                                          std::span<const NamedRole> roles,
-                                         NamedCondition& condition) {
+                                         NamedCondition& condition, std::string_view option) {
+  const std::string name(option);
   const std::string_view text = trimmed(value);
   const std::size_t length = characterCount(text);
   if (length > kMaxConditionLength) {
     return faultOf(
-        {"a condition of " + decimal(length) + " characters in --when: at most " +
+        {"a condition of " + decimal(length) + " characters in " + name + ": at most " +
              decimal(kMaxConditionLength),
-         "--when の条件が" + decimal(length) + "文字あります：" + decimal(kMaxConditionLength) +
+         name + " の条件が" + decimal(length) + "文字あります：" + decimal(kMaxConditionLength) +
              "文字までです"},
         {"at most " + decimal(kMaxConditionLength) + " characters, not " + decimal(length),
          "条件は" + decimal(kMaxConditionLength) + "文字までです（今は" + decimal(length) +
@@ -862,8 +863,8 @@ std::optional<ValueFault> parseCondition(std::string_view value, std::span<const
     const std::size_t english = fault.english.rfind(" at column ");
     const std::size_t japanese = fault.japanese.find("：");
     return faultOf(
-        {"in --when " + quoted + ": " + fault.english,
-         "--when " + quotedJa + "：" + fault.japanese},
+        {"in " + name + " " + quoted + ": " + fault.english,
+         name + " " + quotedJa + "：" + fault.japanese},
         {fault.english.substr(0, english),
          japanese == std::string::npos ? fault.japanese : fault.japanese.substr(japanese + 3)},
         parser.faultColumn());

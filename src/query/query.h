@@ -113,11 +113,13 @@ std::optional<ValueFault> parseRole(std::string_view value, std::span<const Name
 // hand holds any card; a comparison weighs cards on one side at least. An apart holds when the
 // hand's cards can be shared out so that every need, at most kMaxNeeds of them, is met by cards
 // of its own: each set of its needs is a comparison. At most kMaxConditionLength characters and
-// kMaxComparisons comparisons. Returns the fault, which quotes the condition and gives the
-// column (in characters) of its first fault, leaving condition as it was, or nothing.
+// kMaxComparisons comparisons. Returns the fault, which names the option (--when unless given),
+// quotes the condition and gives the column (in characters) of its first fault, leaving
+// condition as it was, or nothing.
 std::optional<ValueFault> parseCondition(std::string_view value, std::span<const NamedGroup> groups,
                                          std::span<const NamedRole> roles,
-                                         NamedCondition& condition);
+                                         NamedCondition& condition,
+                                         std::string_view option = "--when");
 std::optional<ValueFault> parseCondition(std::string_view value, std::span<const NamedGroup> groups,
                                          NamedCondition& condition);
 

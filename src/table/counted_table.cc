@@ -13,8 +13,9 @@ namespace zanberg::tables {
 
 namespace {
 
-std::string percentOf(std::uint64_t hands, std::uint64_t allHands) {
-  return formatQuotient(hands * 100, allHands, 4);
+// A figure of hands of the whole, empty when the whole is none (a given that no hand meets).
+std::string percentOf(std::uint64_t hands, std::uint64_t whole) {
+  return whole == 0 ? std::string() : formatQuotient(hands * 100, whole, 4);
 }
 
 std::string onceInOf(std::uint64_t hands, std::uint64_t allHands) {
@@ -26,35 +27,59 @@ std::string splitId(HandForm split) {
          std::to_string(split.traps);
 }
 
-Row makeRow(std::string id, const ExactResult* result, std::uint64_t hands,
-            std::uint64_t allHands) {
-  return {std::move(id), result, hands, formatQuotient(hands * 100, allHands, 4),
-          hands == 0 ? std::string() : formatQuotient(allHands, hands, 1)};
+Row makeRow(std::string id, const ExactResult* result, std::uint64_t hands, std::uint64_t whole) {
+  return {std::move(id), result, hands, percentOf(hands, whole), onceInOf(hands, whole)};
 }
 
 }  // namespace
 
 Table countTable(const TableRequest& request, const Combination& combination, int handSize) {
   const WholeDeck& deck = combination.deck;
-  Table table{deck, combination.groups, handSize, exactChoose(deck.size(), handSize), {}, {},
-              {},   std::nullopt};
+  Table table{deck, combination.groups, handSize,    exactChoose(deck.size(), handSize), {}, {},
+              {},   std::nullopt,       std::nullopt};
   if (!request.byConditions()) {
     table.standard = exactResults(deck, handSize);
     return table;
   }
   const std::vector<int> parts = deckParts(deck, cardGroups(combination.groups));
-  for (const NamedCondition& condition : request.conditions) {
-    CountBudget budget;
-    budget.work = request.maxWork;
-    const HandCount counted = countHands(parts, condition.condition, handSize, budget);
-    if (counted.tooCostly) {
-      table.tooCostly = table.conditions.size();
+  CountBudget budget;
+  budget.work = request.maxWork;
+  // The hands of a condition, among those of the given when there is one; nothing when too
+  // costly, which the table then names.
+  const auto count = [&](const Condition& condition, std::string_view option,
+                         std::size_t index) -> std::optional<std::uint64_t> {
+    const Condition counted =
+        request.given ? Condition::conjunction(request.given->condition, condition) : condition;
+    const HandCount hands = countHands(parts, counted, handSize, budget);
+    if (!hands.tooCostly) return hands.hands;
+    table.tooCostly = Table::Costly{option, index};
+    return std::nullopt;
+  };
+  if (request.given) {
+    const HandCount given = countHands(parts, request.given->condition, handSize, budget);
+    if (given.tooCostly) {
+      table.tooCostly = Table::Costly{"--given", 0};
       return table;
     }
-    table.conditions.push_back(counted.hands);
+    table.givenHands = given.hands;
   }
-  for (const NamedTally& tally : request.tallies) {
-    table.tallies.push_back(tallyHands(parts, tally.sum, handSize));
+  for (std::size_t i = 0; i < request.conditions.size(); ++i) {
+    const std::optional<std::uint64_t> hands = count(request.conditions[i].condition, "--when", i);
+    if (!hands) return table;
+    table.conditions.push_back(*hands);
+  }
+  for (std::size_t i = 0; i < request.tallies.size(); ++i) {
+    std::vector<std::uint64_t> values = tallyHands(parts, request.tallies[i].sum, handSize);
+    // Among the hands of the given: the hands of each value that meet it.
+    for (std::size_t value = 0; request.given && value < values.size(); ++value) {
+      if (values[value] == 0) continue;
+      const std::optional<std::uint64_t> hands = count(
+          Condition::compare(request.tallies[i].sum, Relation::equal, static_cast<int>(value)),
+          "--tally", i);
+      if (!hands) return table;
+      values[value] = *hands;
+    }
+    table.tallies.push_back(std::move(values));
   }
   return table;
 }
@@ -78,6 +103,7 @@ std::vector<TallyRow> tallyRows(const std::vector<std::uint64_t>& tally, std::ui
 // A tally's mean as an exact fraction in lowest terms ("5/4", or "2" for a whole number), and
 // as a decimal of 4 places.
 std::string meanFraction(const std::vector<std::uint64_t>& tally, std::uint64_t allHands) {
+  if (allHands == 0) return {};
   const std::uint64_t total = tallyTotal(tally);
   const std::uint64_t divisor = std::gcd(total, allHands);
   const std::uint64_t below = allHands / divisor;
@@ -85,6 +111,7 @@ std::string meanFraction(const std::vector<std::uint64_t>& tally, std::uint64_t 
 }
 
 std::string meanDecimal(const std::vector<std::uint64_t>& tally, std::uint64_t allHands) {
+  if (allHands == 0) return {};
   return formatQuotient(tallyTotal(tally), allHands, 4);
 }
 
@@ -93,12 +120,12 @@ std::vector<Row> rowsOf(const TableRequest& request, const Table& table) {
   std::vector<Row> rows;
   for (std::size_t i = 0; i < table.conditions.size(); ++i) {
     rows.push_back(
-        makeRow(request.conditions[i].text, nullptr, table.conditions[i], table.allHands));
+        makeRow(request.conditions[i].text, nullptr, table.conditions[i], table.whole()));
   }
   for (const ExactResult& result : table.standard) {
     std::string id =
         result.summary ? std::string(summaryName(*result.summary).id) : splitId(result.split);
-    rows.push_back(makeRow(std::move(id), &result, result.hands, table.allHands));
+    rows.push_back(makeRow(std::move(id), &result, result.hands, table.whole()));
   }
   return rows;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "odds/deck.h"
@@ -30,8 +31,18 @@ struct Table {
   std::vector<ExactResult> standard;                // without conditions
   std::vector<std::uint64_t> conditions;            // with them
   std::vector<std::vector<std::uint64_t>> tallies;  // the hands of each value of each tally
-  // The first condition that was too costly to count, when one was: the table stops there.
-  std::optional<std::size_t> tooCostly;
+  // The first count that was too costly, when one was: the option of its condition (--given,
+  // --when or --tally) and the place among that option's values; the table stops there.
+  struct Costly {
+    std::string_view option;
+    std::size_t index = 0;
+  };
+  std::optional<Costly> tooCostly;
+  // With a given (--given): the hands that meet it, of which each row's figures are.
+  std::optional<std::uint64_t> givenHands;
+
+  // The hands that each row's figures are of: those that meet the given, or all.
+  std::uint64_t whole() const { return givenHands.value_or(allHands); }
 };
 
 // The table of a combination at a hand size, counted; it stops at the first condition too
@@ -64,9 +75,9 @@ struct TallyRow {
   std::string onceInAtLeast;
 };
 
-// The rows of a tally (the hands of each of its values), and its mean over all hands as an
-// exact fraction in lowest terms ("5/4", or "2" for a whole number) and as a decimal of 4
-// places.
+// The rows of a tally (the hands of each of its values), and its mean over the hands of the
+// whole (all hands, or those of the given) as an exact fraction in lowest terms ("5/4", or "2"
+// for a whole number) and as a decimal of 4 places; each figure empty for a whole of none.
 std::vector<TallyRow> tallyRows(const std::vector<std::uint64_t>& tally, std::uint64_t allHands);
 std::string meanFraction(const std::vector<std::uint64_t>& tally, std::uint64_t allHands);
 // The sum of a tally's values over every hand: the mean times the hands.

@@ -56,12 +56,14 @@ std::string csvHeader(const TableRequest& request) {
   }
   if (!request.byConditions()) return header + "hand,result,hands,all_hands,percent,once_in\n";
   header += request.roles.empty() ? "groups," : "groups,roles,";
-  if (request.tallies.empty()) return header + "hand,condition,hands,all_hands,percent,once_in\n";
+  // With a given, its condition and hands after all the hands, of which the figures are.
+  const std::string whole = request.given ? "all_hands,given,given_hands," : "all_hands,";
+  if (request.tallies.empty())
+    return header + "hand,condition,hands," + whole + "percent,once_in\n";
   // With tallies, the rows of both: a condition's leaves the tally's fields empty, and a value's
   // of a tally the condition's.
-  return header +
-         "hand,condition,tally,value,hands,at_least,all_hands,percent,once_in,percent_at_least,"
-         "once_in_at_least,mean\n";
+  return header + "hand,condition,tally,value,hands,at_least," + whole +
+         "percent,once_in,percent_at_least,once_in_at_least,mean\n";
 }
 
 void appendCsv(const TableRequest& request, const Table& table, text::Encoding encoding,
@@ -73,7 +75,11 @@ void appendCsv(const TableRequest& request, const Table& table, text::Encoding e
       start += text::inEncoding(rolesField(request.roles), encoding) + ",";
   }
   start += std::to_string(table.handSize) + ",";
-  const std::string allHands = "," + number(table.allHands) + ",";
+  std::string allHands = "," + number(table.allHands) + ",";
+  if (request.given) {
+    allHands += text::inEncoding(csvField(request.given->text), encoding) + "," +
+                number(*table.givenHands) + ",";
+  }
   const bool tallies = !request.tallies.empty();
   for (const Row& row : rowsOf(request, table)) {
     out += start;
@@ -89,8 +95,8 @@ void appendCsv(const TableRequest& request, const Table& table, text::Encoding e
   for (std::size_t t = 0; t < request.tallies.size(); ++t) {
     std::string tally = ",";
     tally += text::inEncoding(csvField(request.tallies[t].text), encoding);
-    const std::string mean = meanFraction(table.tallies[t], table.allHands);
-    for (const TallyRow& row : tallyRows(table.tallies[t], table.allHands)) {
+    const std::string mean = meanFraction(table.tallies[t], table.whole());
+    for (const TallyRow& row : tallyRows(table.tallies[t], table.whole())) {
       for (const std::string& field :
            {start + tally, std::to_string(row.value), number(row.hands), number(row.atLeast)}) {
         out += field;

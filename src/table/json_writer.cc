@@ -11,6 +11,12 @@ namespace zanberg::tables {
 
 namespace {
 
+// A figure, or null where there is none (a result that cannot occur, a given that no hand
+// meets).
+std::string orNull(const std::string& figure) {
+  return figure.empty() ? std::string("null") : figure;
+}
+
 std::string jsonRoles(const std::vector<NamedRole>& roles) {
   if (roles.empty()) return {};
   std::string out = "\"roles\": [";
@@ -59,7 +65,11 @@ void appendJsonObject(const TableRequest& request, const Table& table, bool oneL
   out += "{\"deck\": " + jsonDeck(table.deck) + ", " +
          (byConditions ? jsonGroups(table.groups) + jsonRoles(request.roles) : "") +
          "\"hand\": " + std::to_string(table.handSize) +
-         ", \"all_hands\": " + number(table.allHands) + ", \"results\": [";
+         ", \"all_hands\": " + number(table.allHands) +
+         (request.given ? ", \"given\": {\"condition\": " + text::jsonString(request.given->text) +
+                              ", \"hands\": " + number(*table.givenHands) + "}"
+                        : "") +
+         ", \"results\": [";
   const std::string key = byConditions ? "condition" : "result";
   bool first = true;
   for (const Row& row : rowsOf(request, table)) {
@@ -71,8 +81,8 @@ void appendJsonObject(const TableRequest& request, const Table& table, bool oneL
     first = false;
     out += "{\"" + key + "\": " + text::jsonString(row.id) +
            (byConditions ? "" : ", \"name\": " + text::jsonString(rowName(row).utf8)) +
-           ", \"hands\": " + number(row.hands) + ", \"percent\": " + row.percent +
-           ", \"once_in\": " + (row.onceIn.empty() ? std::string("null") : row.onceIn) + "}";
+           ", \"hands\": " + number(row.hands) + ", \"percent\": " + orNull(row.percent) +
+           ", \"once_in\": " + orNull(row.onceIn) + "}";
   }
   out += oneLine ? "]" : "\n]";
   if (!request.tallies.empty()) {
@@ -82,19 +92,17 @@ void appendJsonObject(const TableRequest& request, const Table& table, bool oneL
       out += t > 0 ? ", " : "";
       out += oneLine ? "" : "\n  ";
       out += "{\"sum\": " + text::jsonString(request.tallies[t].text) + ", \"values\": [";
-      for (const TallyRow& row : tallyRows(tally, table.allHands)) {
-        const auto orNull = [](const std::string& figure) {
-          return figure.empty() ? std::string("null") : figure;
-        };
+      for (const TallyRow& row : tallyRows(tally, table.whole())) {
         out += row.value > 0 ? ", " : "";
         out += "{\"value\": " + std::to_string(row.value) + ", \"hands\": " + number(row.hands) +
-               ", \"percent\": " + row.percent + ", \"once_in\": " + orNull(row.onceIn) +
+               ", \"percent\": " + orNull(row.percent) + ", \"once_in\": " + orNull(row.onceIn) +
                ", \"at_least\": " + number(row.atLeast) +
-               ", \"percent_at_least\": " + row.percentAtLeast +
+               ", \"percent_at_least\": " + orNull(row.percentAtLeast) +
                ", \"once_in_at_least\": " + orNull(row.onceInAtLeast) + "}";
       }
-      out += "], \"mean\": " + text::jsonString(meanFraction(tally, table.allHands)) +
-             ", \"mean_decimal\": " + meanDecimal(tally, table.allHands) + "}";
+      const std::string mean = meanFraction(tally, table.whole());
+      out += "], \"mean\": " + (mean.empty() ? std::string("null") : text::jsonString(mean)) +
+             ", \"mean_decimal\": " + orNull(meanDecimal(tally, table.whole())) + "}";
     }
     out += oneLine ? "]" : "\n]";
   }

@@ -104,7 +104,8 @@ TablesWritten writeOddsTables(const TableRequest& request, text::Encoding encodi
     for (const int handSize : request.handSizes) {
       const Table table = countTable(request, combination, handSize);
       if (table.tooCostly) {
-        written = {TablesWritten::Outcome::tooCostly, *table.tooCostly, table.deck, handSize};
+        written = {TablesWritten::Outcome::tooCostly, table.tooCostly->option,
+                   table.tooCostly->index, table.deck, handSize};
         out += writer.end;
         if (!out.empty() && !write(out)) written.outcome = TablesWritten::Outcome::writeFailed;
         return false;

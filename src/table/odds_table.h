@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,8 @@ struct TableRequest {
   std::vector<NamedRole> roles;
   std::vector<NamedCondition> conditions;
   std::vector<NamedTally> tallies;
+  // The condition that every row is counted among (--given): its hands are each row's whole.
+  std::optional<NamedCondition> given;
   // The most work of one count (--max-work, at most kMaxCountWork).
   std::uint64_t maxWork = kMaxCountWork;
 
@@ -85,10 +88,12 @@ struct TableRequest {
 std::string jsonLeftOut(const Combination& combination, LeftOut why);
 
 // What writing the tables came to: all written, a write that failed, or a count too costly to
-// make (its condition, the place among the request's, and its deck and hand size).
+// make: the option of its condition (--when, --given or --tally), the place among that option's
+// values (from 0), and its deck and hand size.
 struct TablesWritten {
   enum class Outcome { written, writeFailed, tooCostly };
   Outcome outcome = Outcome::written;
+  std::string_view option;
   std::size_t condition = 0;
   WholeDeck deck;
   int handSize = 0;

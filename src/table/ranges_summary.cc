@@ -27,7 +27,7 @@ void ChoiceSummary::addCombination(const Combination& combination) {
 }
 
 void ChoiceSummary::addTable(const Table& table) {
-  allHands_.push_back(table.allHands);
+  allHands_.push_back(table.whole());
   for (const std::uint64_t hands : table.conditions) hands_.push_back(hands);
   for (const std::vector<std::uint64_t>& tally : table.tallies) {
     totals_.push_back(tallyTotal(tally));
@@ -79,8 +79,13 @@ void ChoiceSummary::append(text::Encoding encoding, std::string& out) const {
       }
       for (std::size_t hand = 0; hand < hands; ++hand) {
         const std::size_t table = combination * hands + hand;
-        cells.emplace_back().append(
-            row >= rows ? formatQuotient(totals_[table * tallies + row - rows], allHands_[table], 4)
+        Cell& cell = cells.emplace_back();
+        if (allHands_[table] == 0) {  // a given that no hand meets: no figure
+          cell.append(text::kTableNever);
+          continue;
+        }
+        cell.append(row >= rows
+                        ? formatQuotient(totals_[table * tallies + row - rows], allHands_[table], 4)
                         : formatQuotient(hands_[table * rows + row] * 100, allHands_[table], 4));
       }
     }

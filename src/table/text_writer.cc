@@ -47,6 +47,16 @@ void appendGroups(const std::vector<NamedGroup>& groups, Cell& line) {
   }
 }
 
+// A figure, or kTableNever where there is none (a result that cannot occur, a given that no
+// hand meets).
+void figure(Cell& cell, const std::string& value) {
+  if (value.empty()) {
+    cell.append(text::kTableNever);
+  } else {
+    cell.append(value);
+  }
+}
+
 }  // namespace
 
 // The text table's name of a row: a summary result's or a split's Japanese name, or the
@@ -103,6 +113,13 @@ void appendText(const TableRequest& request, const Table& table, text::Encoding 
     appendGroups(table.groups, heading);
     heading.append(text::kLineBreak);
   }
+  if (request.given) {
+    heading.append(text::kTableGivenParts[0]);
+    heading.append(request.given->text);
+    heading.append(text::kTableGivenParts[1]);
+    heading.append(number(*table.givenHands));
+    heading.append(text::kTableGivenParts[2]);
+  }
   if (byConditions && !request.roles.empty()) {
     heading.append(text::kTableRolesHeading);
     for (std::size_t i = 0; i < request.roles.size(); ++i) {
@@ -124,12 +141,8 @@ void appendText(const TableRequest& request, const Table& table, text::Encoding 
     std::vector<Cell>& cells = lines.emplace_back(4);
     cells[0] = rowName(row);
     cells[1].append(number(row.hands));
-    cells[2].append(row.percent);
-    if (row.onceIn.empty()) {
-      cells[3].append(text::kTableNever);
-    } else {
-      cells[3].append(row.onceIn);
-    }
+    figure(cells[2], row.percent);
+    figure(cells[3], row.onceIn);
   }
   out += heading.in(encoding);
   if (lines.size() > 1) appendColumns(lines, 1, encoding, out);
@@ -143,29 +156,22 @@ void appendText(const TableRequest& request, const Table& table, text::Encoding 
     out += title.in(encoding);
     std::vector<std::vector<Cell>> values(1);
     for (const text::Text& column : text::kTallyColumns) values[0].emplace_back().append(column);
-    const auto figure = [](Cell& cell, const std::string& onceIn) {
-      if (onceIn.empty()) {
-        cell.append(text::kTableNever);
-      } else {
-        cell.append(onceIn);
-      }
-    };
-    for (const TallyRow& row : tallyRows(table.tallies[t], table.allHands)) {
+    for (const TallyRow& row : tallyRows(table.tallies[t], table.whole())) {
       std::vector<Cell>& cells = values.emplace_back(std::size(text::kTallyColumns));
       cells[0].append(std::to_string(row.value));
       cells[1].append(number(row.hands));
-      cells[2].append(row.percent);
+      figure(cells[2], row.percent);
       figure(cells[3], row.onceIn);
       cells[4].append(number(row.atLeast));
-      cells[5].append(row.percentAtLeast);
+      figure(cells[5], row.percentAtLeast);
       figure(cells[6], row.onceInAtLeast);
     }
     appendColumns(values, 0, encoding, out);
     Cell mean;
     mean.append(text::kTallyMean[0]);
-    mean.append(meanFraction(table.tallies[t], table.allHands));
+    figure(mean, meanFraction(table.tallies[t], table.whole()));
     mean.append(text::kTallyMean[1]);
-    mean.append(meanDecimal(table.tallies[t], table.allHands));
+    figure(mean, meanDecimal(table.tallies[t], table.whole()));
     mean.append(text::kTallyMean[2]);
     out += mean.in(encoding);
   }

@@ -200,6 +200,11 @@ inline constexpr Text kTableGroupParts[] = {fixedText<u8"（">, fixedText<u8"枚
 // The line of the player's roles, when there are any: the heading, then each role as --role
 // takes it, separated by kTableSeparator.
 inline constexpr Text kTableRolesHeading = fixedText<u8"役割：">;
+// The line of the given (--given): the condition that every row is counted among, then the
+// number of hands that meet it.
+inline constexpr Text kTableGivenParts[] = {
+    fixedText<u8"条件：">, fixedText<u8" のとき（">, fixedText<u8"通り）\n">,
+};
 // A tally (--tally): its heading, then the sum as the player wrote it; the columns of its
 // values, each value's hands and those of the value or more; its mean, the exact fraction, then
 // the decimal in brackets.
