@@ -201,6 +201,11 @@ TEST(Options, FindsEveryFaultInTheOrderOfTheCommandLine) {
   for (int i = 0; i < 65; ++i)
     tooManyConditions.insert(tooManyConditions.end(), {"--when", "traps>=1"});
   std::vector<std::string> tooManyTallies = {"--deck", "4,12,14,10"};
+  // A given of 8 comparisons and a condition of 9: 17 in all.
+  std::string eightTraps = "traps>=1";
+  for (int i = 1; i < 8; ++i) eightTraps += "|traps>=1";
+  std::string nineSpells = "spells>=1";
+  for (int i = 1; i < 9; ++i) nineSpells += "|spells>=1";
   for (int i = 0; i < 20; ++i) tooManyTallies.insert(tooManyTallies.end(), {"--tally", "traps"});
   const Case cases[] = {
       {{"--hand", "0", "--deck", "4,12,14,x", "--bogus"},
@@ -226,12 +231,8 @@ TEST(Options, FindsEveryFaultInTheOrderOfTheCommandLine) {
        {"option '--given' given twice"}},
       {{"--deck", "4,12,14,10", "--given", "traps>=1 |", "--when", "spells>=1"},
        {"in --given 'traps>=1 |': a comparison expected"}},
-      {{"--deck", "4,12,14,10", "--given",
-        "traps>=1|traps>=1|traps>=1|traps>=1|traps>=1|traps>=1|traps>=1|traps>=1", "--when",
-        "spells>=1|spells>=1|spells>=1|spells>=1|spells>=1|spells>=1|spells>=1|spells>=1|"
-        "spells>=1"},
-       {"in --when 'spells>=1|spells>=1|spells>=1|spells>=1|spells>=1|spells>=1|spells>=1|"
-        "spells>=1|spells>=1': with --given, at most 16 comparisons in all"}},
+      {{"--deck", "4,12,14,10", "--given", eightTraps, "--when", nineSpells},
+       {"in --when '" + nineSpells + "': with --given, at most 16 comparisons in all"}},
       {tooManyConditions, {"more than 64 conditions"}},
       {tooManyTallies, {"more than 16 tallies"}},
   };
