@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "program/option_table.h"
 #include "table/odds_table.h"
 #include "text/message.h"
 #include "text/text.h"
@@ -44,20 +45,6 @@ struct FileBytes {
 };
 // Reads the file of a path, "-" being standard input.
 using FileReader = std::function<FileBytes(const std::string& path)>;
-
-// One option of the command line, as the parser, the usage, the description for programs
-// and the shell's completion all read it.
-struct OptionInfo {
-  std::string_view name;   // "--deck"
-  char letter = 0;         // its short name ('u' for "-u"), or none
-  std::string_view value;  // its value as the usage names it ("H,L,S,T"); empty: it takes none
-  // What a completion offers for the value: "formats", "hands", "kinds" (after a group's "@"),
-  // "files", or nothing.
-  std::string_view offer;
-  std::string help;  // what it does, in words that the usage wraps
-};
-// Every option, in the order of the usage.
-std::span<const OptionInfo> commandLineOptions();
 
 struct Options {
   enum class Action {
@@ -111,15 +98,6 @@ Options parseOptions(std::span<const std::string> arguments, const FileReader& r
 // The same, with no file to read: --list is refused as a file that cannot be read.
 Options parseOptions(std::span<const std::string> arguments);
 Options parseOptions(std::span<const char* const> arguments);
-
-// Whether an option takes a value ("--deck", "--when", ...).
-bool takesValue(std::string_view option);
-
-// The usage that --help writes, the synopsis that -h writes, and the line that --version
-// writes.
-std::string usage();
-std::string synopsis();
-std::string versionLine();
 
 }  // namespace zanberg
 
