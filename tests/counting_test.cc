@@ -303,6 +303,25 @@ namespace {
 
 // A random condition over weighed sums, built for the counting and beside it as a function of
 // the cards that the hand takes of each part.
+// Whether value stands in relation to count, written out apart from the counting.
+bool meets(int value, Relation relation, int count) {
+  switch (relation) {
+    case Relation::atLeast:
+      return value >= count;
+    case Relation::atMost:
+      return value <= count;
+    case Relation::equal:
+      return value == count;
+    case Relation::notEqual:
+      return value != count;
+    case Relation::greater:
+      return value > count;
+    case Relation::less:
+      return value < count;
+  }
+  return false;
+}
+
 struct WeighedCondition {
   Condition condition;
   std::function<bool(const std::vector<int>&)> holds;
@@ -346,21 +365,7 @@ WeighedCondition randomWeighedCondition(std::mt19937& random, std::size_t parts,
             for (std::size_t part = 0; part < cards.size(); ++part) {
               value += sum.perCard[part] * cards[part] + (cards[part] > 0 ? sum.whenHeld[part] : 0);
             }
-            switch (relation) {
-              case Relation::atLeast:
-                return value >= count;
-              case Relation::atMost:
-                return value <= count;
-              case Relation::equal:
-                return value == count;
-              case Relation::notEqual:
-                return value != count;
-              case Relation::greater:
-                return value > count;
-              case Relation::less:
-                return value < count;
-            }
-            return false;
+            return meets(value, relation, count);
           }};
 }
 
@@ -482,22 +487,7 @@ SumCondition randomSumCondition(std::mt19937& random, std::size_t parts, int lea
   return {Condition::compare(sum, relation, count),
           {sum},
           [relation, count](const std::vector<int>& values) {
-            const int value = values[0];
-            switch (relation) {
-              case Relation::atLeast:
-                return value >= count;
-              case Relation::atMost:
-                return value <= count;
-              case Relation::equal:
-                return value == count;
-              case Relation::notEqual:
-                return value != count;
-              case Relation::greater:
-                return value > count;
-              case Relation::less:
-                return value < count;
-            }
-            return false;
+            return meets(values[0], relation, count);
           }};
 }
 

@@ -106,16 +106,6 @@ std::string namedCharset() {
   return {};
 }
 
-// Whether a character set's name is UTF-8's, in any case, with or without "-".
-bool isUtf8Charset(std::string_view charset) {
-  std::string name;
-  for (const char c : charset) {
-    if (c == '-' || c == '_') continue;
-    name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-  }
-  return name == "UTF8";
-}
-
 }  // namespace
 
 StandardStreams openStandardStreams(std::optional<text::Encoding> encoding) {
@@ -138,7 +128,8 @@ text::Encoding standardErrorEncoding(std::optional<text::Encoding> chosen) {
   std::string charset = localeCharset();
   if (charset.empty() || charset == "ANSI_X3.4-1968") charset = namedCharset();
 #endif
-  return isUtf8Charset(charset) ? text::Encoding::utf8 : text::Encoding::cp932;
+  return namedEncoding(charset) == text::Encoding::utf8 ? text::Encoding::utf8
+                                                        : text::Encoding::cp932;
 }
 
 std::FILE* openForReading(const std::string& path) {

@@ -7,7 +7,7 @@
 
 namespace zanberg {
 
-text::Encoding encodingForCharset(std::string_view charset) {
+std::optional<text::Encoding> namedEncoding(std::string_view charset) {
   std::string name;
   for (const char c : charset) {
     if (c == '-' || c == '_') continue;
@@ -16,7 +16,12 @@ text::Encoding encodingForCharset(std::string_view charset) {
   for (const std::string_view shiftJis : {"SHIFTJIS", "SJIS", "CP932", "WINDOWS31J", "MSKANJI"}) {
     if (name == shiftJis) return text::Encoding::cp932;
   }
-  return text::Encoding::utf8;
+  if (name == "UTF8") return text::Encoding::utf8;
+  return std::nullopt;
+}
+
+text::Encoding encodingForCharset(std::string_view charset) {
+  return namedEncoding(charset).value_or(text::Encoding::utf8);
 }
 
 CommandLineWords wordsInEncoding(std::span<const char* const> arguments, text::Encoding encoding) {

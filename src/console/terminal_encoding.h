@@ -2,6 +2,7 @@
 #ifndef ZANBERG_CONSOLE_TERMINAL_ENCODING_H_
 #define ZANBERG_CONSOLE_TERMINAL_ENCODING_H_
 
+#include <optional>
 #include <string_view>
 
 #include "text/text.h"
@@ -13,6 +14,10 @@ namespace zanberg {
 // every other one, an unknown or empty one included: UTF-8 is what terminals show today, and
 // the ASCII of a "C" locale cannot show Japanese at all.
 text::Encoding encodingForCharset(std::string_view charset);
+
+// The encoding that a character set's name names: CP932 for Shift_JIS's names (as above), UTF-8
+// for UTF-8's ("UTF-8", "utf8", ...), nothing for any other.
+std::optional<text::Encoding> namedEncoding(std::string_view charset);
 
 }  // namespace zanberg
 

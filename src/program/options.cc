@@ -213,9 +213,14 @@ struct Reading {
   std::size_t firstFormat = kAtTheEnd;
   std::size_t firstGroup = kAtTheEnd;
   std::size_t groups = 0;
-  std::vector<std::size_t> groupOf;  // for each group read, the --group it is (from 1)
-  std::vector<std::string> groupValues;
-  std::vector<std::size_t> groupArguments;
+  // For each group of the table, the --group that gave it (which one, from 1, its value and
+  // its argument); nothing for a group that stands for a faulty one.
+  struct GivenGroup {
+    std::size_t index;
+    std::string value;
+    std::size_t argument;
+  };
+  std::vector<std::optional<GivenGroup>> groupsGiven;
   std::size_t rolesGiven = 0;  // the values given of each, the kept ones and any beyond
   std::size_t conditionsGiven = 0;
   std::size_t talliesGiven = 0;
@@ -327,12 +332,9 @@ void readOption(const GivenOption& option, Reading& reading) {
       return;
     }
     table.groups.push_back(group);
-    reading.groupOf.resize(table.groups.size(), 0);
-    reading.groupOf.back() = reading.groups;
-    reading.groupValues.resize(table.groups.size());
-    reading.groupValues.back() = std::string(value);
-    reading.groupArguments.resize(table.groups.size(), 0);
-    reading.groupArguments.back() = option.argument;
+    reading.groupsGiven.resize(table.groups.size());
+    reading.groupsGiven.back() =
+        Reading::GivenGroup{reading.groups, std::string(value), option.argument};
   } else if (name == "--role") {
     keep(reading.roles, reading.rolesGiven, kMaxRoles, "roles", "役割");
   } else if (name == "--when") {
@@ -460,14 +462,15 @@ CommandLineFault groupOverKind(const std::string& value, const NamedGroup& group
 bool checkEachGroupFits(const WholeDeck& deck, Reading& reading) {
   const TableRequest& table = reading.options.table;
   bool found = false;
-  for (std::size_t i = 0; i < table.groups.size() && i < reading.groupOf.size(); ++i) {
+  for (std::size_t i = 0; i < table.groups.size() && i < reading.groupsGiven.size(); ++i) {
     const NamedGroup& group = table.groups[i];
     const int has = deck.count(group.group.kind);
-    if (reading.groupOf[i] == 0 || group.group.count <= has) continue;
+    const std::optional<Reading::GivenGroup>& given = reading.groupsGiven[i];
+    if (!given || group.group.count <= has) continue;
     found = true;
-    CommandLineFault out = groupOverKind(reading.groupValues[i], group, deck);
-    out.index = reading.groupOf[i];
-    out.argument = reading.groupArguments[i];
+    CommandLineFault out = groupOverKind(given->value, group, deck);
+    out.index = given->index;
+    out.argument = given->argument;
     reading.faults.push_back(std::move(out));
   }
   return found;

@@ -32,6 +32,7 @@ export class ProgramWorker {
     this.url = url;
     this.queue = Promise.resolve();
     this.generation = 0;  // requests of an earlier generation were cancelled
+    this.requests = 0;  // the requests made, for the page's tests
     this.begin();
   }
 
@@ -63,7 +64,7 @@ export class ProgramWorker {
   // Worker's time alone: a timer that fires late, the page's thread having been busy, first
   // lets an answer that came meanwhile through.
   request(message) {
-    this.requests = (this.requests ?? 0) + 1;  // for the page's tests
+    this.requests += 1;
     const generation = this.generation;
     const sent = this.queue.then(() => new Promise((resolve, reject) => {
       if (generation !== this.generation) {
