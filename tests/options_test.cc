@@ -32,6 +32,13 @@ const CommandLineFault& firstFault(const Options& options) {
 }
 
 // A count is digits only: a letter or a sign whose code less '0' lands in range is no digit.
+// The hands of a request as --hand writes them.
+std::vector<std::string> handsOf(const TableRequest& request) {
+  std::vector<std::string> hands;
+  for (const Deal& deal : request.hands) hands.push_back(deal.text());
+  return hands;
+}
+
 TEST(WholeNumbers, AreRunsOfDigitsInRange) {
   struct Case {
     const char* word;
@@ -262,13 +269,34 @@ TEST(Options, RoleMembersWithoutTheirBlanks) {
   EXPECT_EQ(options.table.roles[0].members, (std::vector<std::string>{"A", "traps", "spells"}));
 }
 
+// Hands dealt in stages, among sizes and ranges, full-width forms too: at most four stages of at
+// least a card each, twenty cards in all.
+TEST(Options, HandsDealtInStages) {
+  const Options options = parse({"--deck", "4,12,14,10", "--hand", "5+2,６＋２、5,5+1+1+1,5+2"});
+  ASSERT_EQ(options.action, Options::Action::table) << firstFault(options).line.english;
+  EXPECT_EQ(handsOf(options.table), (std::vector<std::string>{"5+2", "6+2", "5", "5+1+1+1"}));
+  EXPECT_EQ(handsOf(parse({"--deck", "4,12,14,10", "--hand", "18+2"}).table),
+            (std::vector<std::string>{"18+2"}));
+  for (const char* hands : {"5+16", "1+1+1+1+1", "5+", "+2", "0+2", "5++2", "5+2-3", "5-6+2"}) {
+    const Options refused = parse({"--deck", "4,12,14,10", "--hand", hands});
+    EXPECT_EQ(refused.action, Options::Action::refuse) << hands;
+    EXPECT_EQ(firstFault(refused).problem.english,
+              "a hand dealt in stages is written 5+2: at most 4 stages of at least a card each, "
+              "20 cards in all")
+        << hands;
+    EXPECT_EQ(firstFault(refused).problem.japanese,
+              "段に分けて配る手札は 5+2 のように書きます：4段まで、各段1枚以上、全部で20枚までです")
+        << hands;
+  }
+}
+
 // Lists of counts and hands as a Japanese keyboard types them, "、" separating them as ","
 // does; a hand size given twice is counted once.
 TEST(Options, ListCommasAndRepeatedHands) {
   const Options options = parse({"--deck", "4、12、14、10", "--hand", "6、5,５－６,1"});
   ASSERT_EQ(options.action, Options::Action::table) << firstFault(options).line.english;
   EXPECT_EQ(options.table.decks[0].lowest().size(), 40);
-  EXPECT_EQ(options.table.handSizes, (std::vector<int>{6, 5, 1}));
+  EXPECT_EQ(handsOf(options.table), (std::vector<std::string>{"6", "5", "1"}));
   EXPECT_EQ(parse({"--deck", "4,12,14,10", "--hand", "5、"}).action, Options::Action::refuse);
   EXPECT_EQ(parse({"--deck", "4、、12,14,10"}).action, Options::Action::refuse);
 }
@@ -598,7 +626,7 @@ TEST(PlayersWords, FullWidthFormsReadAsTheirAsciiTwins) {
   const Options wide = parse({"--deck", "４，１２，１４，１０", "--hand", "５，６－７"});
   ASSERT_EQ(wide.action, Options::Action::table) << firstFault(wide).line.english;
   EXPECT_EQ(wide.table.decks[0].lowest().count(CardKind::spells), 14);
-  EXPECT_EQ(wide.table.handSizes, (std::vector<int>{5, 6, 7}));
+  EXPECT_EQ(handsOf(wide.table), (std::vector<std::string>{"5", "6", "7"}));
   // A range's dash as Japanese write it, the full-width tilde or the wave dash, in a deck, the
   // hands and a group's count.
   for (const char* dash : {"\uFF5E", "\u301C"}) {
@@ -608,7 +636,7 @@ TEST(PlayersWords, FullWidthFormsReadAsTheirAsciiTwins) {
                "初動=1" + d + "3@下級モンスター", "--when", "初動>=1"});
     ASSERT_EQ(ranged.action, Options::Action::table) << firstFault(ranged).line.english;
     EXPECT_EQ(ranged.table.decks[0].counts[3].high, 11);
-    EXPECT_EQ(ranged.table.handSizes, (std::vector<int>{5, 6}));
+    EXPECT_EQ(handsOf(ranged.table), (std::vector<std::string>{"5", "6"}));
     EXPECT_EQ(ranged.table.groups[0].counts.low, 1);
     EXPECT_EQ(ranged.table.groups[0].counts.high, 3);
   }

@@ -28,7 +28,8 @@ TableRequest requestOf(std::vector<DeckRanges> decks, std::vector<int> handSizes
                        TableFormat format) {
   TableRequest request;
   request.decks = std::move(decks);
-  request.handSizes = std::move(handSizes);
+  request.hands.clear();
+  for (const int size : handSizes) request.hands.emplace_back(size);
   request.format = format;
   return request;
 }
@@ -300,7 +301,7 @@ TEST(TableText, FitsInEightyColumns) {
 TEST(TableWriting, StreamsWholeTablesAndStopsAtAFailedWrite) {
   TableRequest request = requestOf({}, {}, TableFormat::json);
   for (int i = 0; i < 40; ++i) request.decks.push_back(DeckRanges::of({4, 12, 14, 10}));
-  for (int hand = 1; hand <= 20; ++hand) request.handSizes.push_back(hand);
+  for (int hand = 1; hand <= 20; ++hand) request.hands.emplace_back(hand);
   std::vector<std::string> pieces;
   ASSERT_EQ(writeOddsTables(request, text::Encoding::cp932,
                             [&](std::string_view piece) {

@@ -5,17 +5,17 @@
 namespace zanberg {
 
 // Long division, one decimal digit at a time: each remainder is below the denominator, so ten
-// of it (and twice it, for the rounding) stay far inside 64 bits. What is left after the last
+// of it (and twice it, for the rounding) stay inside 128 bits. What is left after the last
 // digit decides the rounding exactly: above half rounds up, half rounds to an even last digit.
-std::string formatQuotient(std::uint64_t numerator, std::uint64_t denominator, int decimals) {
-  assert(denominator > 0 && denominator < (std::uint64_t{1} << 59));
+std::string formatQuotient(Whole128 numerator, Whole128 denominator, int decimals) {
+  assert(denominator > 0 && denominator < (Whole128{1} << 123));
   assert(decimals >= 0 && decimals <= 18);
-  std::uint64_t whole = numerator / denominator;
-  std::uint64_t remainder = numerator % denominator;
+  Whole128 whole = numerator / denominator;
+  Whole128 remainder = numerator % denominator;
   std::string fraction;
   for (int i = 0; i < decimals; ++i) {
     remainder *= 10;
-    fraction.push_back(static_cast<char>('0' + remainder / denominator));
+    fraction.push_back(static_cast<char>('0' + static_cast<int>(remainder / denominator)));
     remainder %= denominator;
   }
   const int last = fraction.empty() ? static_cast<int>(whole % 10) : fraction.back() - '0';
@@ -30,9 +30,18 @@ std::string formatQuotient(std::uint64_t numerator, std::uint64_t denominator, i
       ++whole;
     }
   }
-  std::string out = std::to_string(whole);
+  std::string out = decimalDigits(whole);
   if (!fraction.empty()) out += "." + fraction;
   return out;
+}
+
+std::string decimalDigits(Whole128 value) {
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+    value /= 10;
+  } while (value != 0);
+  return digits;
 }
 
 }  // namespace zanberg

@@ -20,14 +20,6 @@
 namespace zanberg {
 
 using counting::Op;
-struct Condition::Node {
-  Op op = Op::compare;
-  CardSum sum;  // compare
-  Relation relation = Relation::atLeast;
-  int count = 0;
-  int first = -1;   // the operand of a negation, the first of two operands
-  int second = -1;  // the second of two operands
-};
 
 CardSum CardSum::cardsOf(PartSet parts) {
   CardSum sum;
@@ -45,6 +37,49 @@ PartSet CardSum::parts() const {
   return parts;
 }
 
+StagedSum StagedSum::ofWholeHand(const CardSum& sum) {
+  StagedSum staged;
+  staged.perCard.fill(sum.perCard);
+  staged.whenHeld.back() = sum.whenHeld;
+  return staged;
+}
+
+PartSet StagedSum::parts() const {
+  PartSet parts = 0;
+  for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
+    for (std::size_t part = 0; part < kMaxParts; ++part) {
+      if (perCard[stage][part] != 0 || whenHeld[stage][part] != 0) parts |= PartSet{1} << part;
+    }
+  }
+  return parts;
+}
+
+bool StagedSum::rising() const {
+  const auto positive = [](const Weights& weights) {
+    return std::all_of(weights.begin(), weights.end(), [](std::int8_t w) { return w >= 0; });
+  };
+  return std::all_of(perCard.begin(), perCard.end(), positive) &&
+         std::all_of(whenHeld.begin(), whenHeld.end(), positive);
+}
+
+std::optional<CardSum> StagedSum::overWholeHand(int stages) const {
+  assert(stages >= 1 && stages <= kMaxStages);
+  const auto last = static_cast<std::size_t>(stages - 1);
+  CardSum sum;
+  sum.perCard = perCard[0];
+  for (std::size_t part = 0; part < kMaxParts; ++part) {
+    int held = 0;
+    for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
+      if (stage <= last && perCard[stage][part] != perCard[0][part]) return std::nullopt;
+      if (stage < last && whenHeld[stage][part] != 0) return std::nullopt;
+      if (stage >= last) held += whenHeld[stage][part];
+    }
+    if (std::abs(held) > kMaxWeight) return std::nullopt;
+    sum.whenHeld[part] = static_cast<std::int8_t>(held);
+  }
+  return sum;
+}
+
 Condition::Condition() = default;
 Condition::Condition(const Condition& other) = default;
 Condition::Condition(Condition&& other) noexcept = default;
@@ -55,13 +90,35 @@ Condition::~Condition() = default;
 Condition Condition::compare(const CardSum& sum, Relation relation, int count) {
   assert(sum.parts() != 0 && count >= -kMaxSumValue && count <= kMaxSumValue);
   Condition condition;
-  condition.nodes_.push_back({Op::compare, sum, relation, count, -1, -1});
+  condition.nodes_.push_back(
+      {Op::compare, sum, relation, count, -1, -1, StagedSum::ofWholeHand(sum), false});
   return condition;
 }
 
 Condition Condition::compare(PartSet parts, Relation relation, int count) {
   assert(parts != 0 && count >= 0 && count <= kMaxDeckCards);
   return compare(CardSum::cardsOf(parts), relation, count);
+}
+
+Condition Condition::compare(const StagedSum& sum, Relation relation, int count) {
+  assert(sum.parts() != 0 && count >= -kMaxSumValue && count <= kMaxSumValue);
+  Condition condition;
+  const std::optional<CardSum> whole = sum.overWholeHand(kMaxStages);
+  condition.nodes_.push_back(
+      {Op::compare, whole.value_or(CardSum{}), relation, count, -1, -1, sum, !whole});
+  return condition;
+}
+
+std::optional<Condition> Condition::overWholeHand(int stages) const {
+  Condition whole = *this;
+  for (Node& node : whole.nodes_) {
+    if (node.op != Op::compare || !node.byStages) continue;
+    const std::optional<CardSum> sum = node.staged.overWholeHand(stages);
+    if (!sum || sum->parts() == 0) return std::nullopt;
+    node.sum = *sum;
+    node.byStages = false;
+  }
+  return whole;
 }
 
 int Condition::comparisons() const {
@@ -131,9 +188,7 @@ Relation opposite(Relation relation) {
   return relation;
 }
 
-// The condition without negations: each pushed down to the comparisons (De Morgan's laws),
-// where it turns the relation into its opposite. Each node comes after its operands.
-void withoutNegations(const std::vector<Condition::Node>& nodes, int at, bool negated,
+void pushNegationsDown(const std::vector<Condition::Node>& nodes, int at, bool negated,
                       std::vector<Condition::Node>& out) {
   Condition::Node node = nodes[static_cast<std::size_t>(at)];
   switch (node.op) {
@@ -142,13 +197,13 @@ void withoutNegations(const std::vector<Condition::Node>& nodes, int at, bool ne
       out.push_back(node);
       return;
     case Op::negation:
-      withoutNegations(nodes, node.first, !negated, out);
+      pushNegationsDown(nodes, node.first, !negated, out);
       return;
     case Op::conjunction:
     case Op::disjunction:
-      withoutNegations(nodes, node.first, negated, out);
+      pushNegationsDown(nodes, node.first, negated, out);
       node.first = static_cast<int>(out.size()) - 1;
-      withoutNegations(nodes, node.second, negated, out);
+      pushNegationsDown(nodes, node.second, negated, out);
       node.second = static_cast<int>(out.size()) - 1;
       if (negated) {
         node.op = node.op == Op::conjunction ? Op::disjunction : Op::conjunction;
@@ -291,9 +346,7 @@ HandCounter::HandCounter(std::span<const int> partSizes,
     : handSize_(handSize), budget_(budget) {
   assert(partSizes.size() <= kMaxParts && handSize >= 0 && handSize <= kMaxHandCards);
   assert(!condition.empty());
-  std::vector<Condition::Node> nodes;
-  nodes.reserve(kMaxNodes);
-  withoutNegations(condition, static_cast<int>(condition.size()) - 1, false, nodes);
+  const std::vector<Condition::Node> nodes = withoutNegations(condition);
   formula_.size = nodes.size();
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const Condition::Node& node = nodes[i];
@@ -708,10 +761,25 @@ HandCount HandCounter::count() {
 
 }  // namespace
 
+namespace counting {
+
+std::vector<Condition::Node> withoutNegations(const std::vector<Condition::Node>& nodes) {
+  std::vector<Condition::Node> out;
+  out.reserve(kMaxNodes);
+  pushNegationsDown(nodes, static_cast<int>(nodes.size()) - 1, false, out);
+  return out;
+}
+
+}  // namespace counting
+
 HandCount countHands(std::span<const int> partSizes, const Condition& condition, int handSize,
                      const CountBudget& budget) {
   if (condition.comparisons() > kMaxComparisons) {
     brokenPrecondition("countHands: a condition of more comparisons than kMaxComparisons");
+  }
+  if (std::any_of(condition.nodes_.begin(), condition.nodes_.end(),
+                  [](const Condition::Node& node) { return node.byStages; })) {
+    brokenPrecondition("countHands: a condition that tells the stages of a deal apart");
   }
   return HandCounter(partSizes, condition.nodes_, handSize, budget).count();
 }

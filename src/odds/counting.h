@@ -23,10 +23,12 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "odds/choose.h"
+#include "odds/deal.h"
 #include "odds/limits.h"
 #include "odds/part_set.h"
 
@@ -44,6 +46,14 @@ struct HandCount {
   bool tooCostly = false;
 };
 
+// The deals that meet a condition and the work that counting them took; or, as HandCount's,
+// no count (tooCostly).
+struct DealtCount {
+  DealCount hands = 0;
+  std::uint64_t work = 0;
+  bool tooCostly = false;
+};
+
 // What a comparison adds up over a hand: each card of part p weighs perCard[p] (negative on
 // the right side of a comparison), and a part of which the hand holds any card adds
 // whenHeld[p] more.
@@ -56,6 +66,27 @@ struct CardSum {
   // The parts that it weighs.
   PartSet parts() const;
   bool operator==(const CardSum&) const = default;
+};
+
+// What a comparison adds up over a hand dealt in stages (deal.h): each card of part p dealt in
+// stage s weighs perCard[s][p], and a part of which the first n + 1 stages hold any card adds
+// whenHeld[n][p] more. The stages past a deal's last are none of its cards, and a part held in
+// its first n + 1 stages for n past its last stage is one held in the whole hand.
+struct StagedSum {
+  using Weights = std::array<std::int8_t, kMaxParts>;
+  std::array<Weights, kMaxStages> perCard{};
+  std::array<Weights, kMaxStages> whenHeld{};
+
+  // A sum of the whole hand: each stage's cards alike.
+  static StagedSum ofWholeHand(const CardSum& sum);
+  // The parts that it weighs.
+  PartSet parts() const;
+  // Whether it weighs no card and no part below 0.
+  bool rising() const;
+  // The sum over the whole hand of a deal of `stages` stages, when it weighs a card alike in
+  // each of them, a part held only in the whole hand, and each within kMaxWeight; or nothing.
+  std::optional<CardSum> overWholeHand(int stages) const;
+  bool operator==(const StagedSum&) const = default;
 };
 
 // How a count spends its time and memory; the count is the same for any budget.
@@ -82,12 +113,17 @@ class Condition {
   // The hand holds, of the cards of parts (not empty), a number that stands in relation to
   // count (0 to kMaxDeckCards).
   static Condition compare(PartSet parts, Relation relation, int count);
+  // The sum over a hand dealt in stages; within kMaxSumValue as the sum of a hand.
+  static Condition compare(const StagedSum& sum, Relation relation, int count);
   static Condition negation(const Condition& condition);
   static Condition conjunction(const Condition& first, const Condition& second);
   static Condition disjunction(const Condition& first, const Condition& second);
 
   // The number of comparisons.
   int comparisons() const;
+  // The condition over the whole hand of a deal of `stages` stages, when each of its sums is
+  // one (StagedSum::overWholeHand); or nothing, when it tells the stages apart.
+  std::optional<Condition> overWholeHand(int stages) const;
 
   // A comparison, negation, conjunction or disjunction, as the counting reads it.
   struct Node;
@@ -102,6 +138,8 @@ class Condition {
  private:
   friend HandCount countHands(std::span<const int> partSizes, const Condition& condition,
                               int handSize, const CountBudget& budget);
+  friend DealtCount countDeals(std::span<const int> partSizes, const Condition& condition,
+                               const Deal& deal, const CountBudget& budget);
 
   // The nodes, each after its operands: the last node is the whole condition.
   std::vector<Node> nodes_;
@@ -113,6 +151,14 @@ class Condition {
 // of more is a fault of the caller, which ends the program with a line that names it.
 HandCount countHands(std::span<const int> partSizes, const Condition& condition, int handSize,
                      const CountBudget& budget = {});
+
+// The deals of deal out of a deck of parts of partSizes cards that meet condition, exactly; as
+// countHands, which counts them when the condition does not tell the stages apart, each hand
+// being orderingsOfAHand(deal) deals. Otherwise a count over the parts, whose state is the
+// cards taken in each stage and the value of every sum that the condition still compares; it
+// stops where its work would pass the budget's, or its states a count's memory.
+DealtCount countDeals(std::span<const int> partSizes, const Condition& condition,
+                      const Deal& deal, const CountBudget& budget = {});
 
 }  // namespace zanberg
 

@@ -17,6 +17,10 @@ inline constexpr int kMaxDeckCards = 60;
 inline constexpr int kMinHandCards = 1;
 inline constexpr int kMaxHandCards = 20;
 
+// The most stages of a hand dealt in stages ("5+2": 5 cards, then 2 more of the rest); its
+// cards in all are a hand's.
+inline constexpr int kMaxStages = 4;
+
 // The kinds of cards, and the most groups of the player's own that a deck may have.
 inline constexpr int kCardKinds = 4;
 inline constexpr int kMaxGroups = 16;

@@ -6,8 +6,33 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "odds/counting.h"
+
+namespace zanberg::counting {
+
+// What a node of a condition is.
+enum class Op : unsigned char { compare, negation, conjunction, disjunction };
+
+}  // namespace zanberg::counting
+
+namespace zanberg {
+
+// A node of a condition: a comparison of a sum (of the whole hand, or of a hand dealt in stages
+// when staged) with a count, or a negation, conjunction or disjunction of the nodes before it.
+struct Condition::Node {
+  counting::Op op = counting::Op::compare;
+  CardSum sum;  // compare
+  Relation relation = Relation::atLeast;
+  int count = 0;
+  int first = -1;   // the operand of a negation, the first of two operands
+  int second = -1;  // the second of two operands
+  StagedSum staged = {};
+  bool byStages = false;  // staged tells the stages apart: sum is not its sum
+};
+
+}  // namespace zanberg
 
 namespace zanberg::counting {
 
@@ -52,8 +77,9 @@ struct Piece {
 
 // A condition without negations, as the count reads it: comparisons joined by and and or, each
 // node after its operands, the last the whole condition. Without negations the condition only
-// turns true as more of its comparisons hold.
-enum class Op : unsigned char { compare, negation, conjunction, disjunction };
+// turns true as more of its comparisons hold. Each negation is pushed down to the comparisons
+// (De Morgan's laws), where it turns the relation into its opposite.
+std::vector<Condition::Node> withoutNegations(const std::vector<Condition::Node>& nodes);
 
 // A comparison as the values of its sum that meet it: those in low to high, or with outside
 // those that are not.

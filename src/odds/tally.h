@@ -17,6 +17,11 @@ namespace zanberg {
 std::vector<std::uint64_t> tallyHands(std::span<const int> partSizes, const CardSum& sum,
                                       int handSize);
 
+// The same over the deals of deal (deal.h): the deals whose staged sum is each value, exactly;
+// each hand being orderingsOfAHand(deal) deals when the sum does not tell the stages apart.
+std::vector<DealCount> tallyDeals(std::span<const int> partSizes, const StagedSum& sum,
+                                  const Deal& deal);
+
 }  // namespace zanberg
 
 #endif  // ZANBERG_ODDS_TALLY_H_

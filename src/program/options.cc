@@ -100,27 +100,42 @@ std::optional<ValueFault> parseDeck(std::string_view value, DeckRanges& deck) {
   return std::nullopt;
 }
 
-// The hand sizes of a list such as "5,7-9" (full-width forms read as ASCII, "、" as ","), each
-// once, in the order first given; or nothing.
-std::optional<std::vector<int>> parseHandSizes(std::string_view given) {
+// The hands of a list such as "5,7-9,5+2" (full-width forms read as ASCII, "、" as ","): hand
+// sizes, rising ranges of them, and deals in stages ("5+2", kMaxStages stages at most, of at most
+// kMaxHandCards cards in all), each once, in the order first given; or nothing.
+std::optional<std::vector<Deal>> parseHands(std::string_view given) {
   const Folded folded = foldWidth(given);
   const std::string_view value = folded.text;
-  std::vector<int> sizes;
-  const auto add = [&sizes](int size) {
-    if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+  std::vector<Deal> hands;
+  const auto add = [&hands](const Deal& deal) {
+    if (std::find(hands.begin(), hands.end(), deal) == hands.end()) hands.push_back(deal);
   };
   for (std::size_t at = 0;;) {
     std::size_t end = at;
     while (end < value.size() && separatorAt(value.substr(end)) == 0) ++end;
     const std::string_view item = value.substr(at, end - at);
-    const std::size_t dash = item.find('-');
-    const std::optional<int> first = parseWhole(item.substr(0, dash), kMinHandCards, kMaxHandCards);
-    std::optional<int> last = first;
-    if (dash != std::string_view::npos)
-      last = parseWhole(item.substr(dash + 1), kMinHandCards, kMaxHandCards);
-    if (!first || !last || *last < *first) return std::nullopt;
-    for (int size = *first; size <= *last; ++size) add(size);
-    if (end == value.size()) return sizes;
+    if (item.find('+') != std::string_view::npos) {
+      Deal deal;
+      for (std::size_t from = 0;;) {
+        const std::size_t plus = std::min(item.find('+', from), item.size());
+        const std::optional<int> cards =
+            parseWhole(item.substr(from, plus - from), kMinHandCards, kMaxHandCards);
+        if (!cards || !deal.addStage(*cards) || deal.cards() > kMaxHandCards) return std::nullopt;
+        if (plus == item.size()) break;
+        from = plus + 1;
+      }
+      add(deal);
+    } else {
+      const std::size_t dash = item.find('-');
+      const std::optional<int> first =
+          parseWhole(item.substr(0, dash), kMinHandCards, kMaxHandCards);
+      std::optional<int> last = first;
+      if (dash != std::string_view::npos)
+        last = parseWhole(item.substr(dash + 1), kMinHandCards, kMaxHandCards);
+      if (!first || !last || *last < *first) return std::nullopt;
+      for (int size = *first; size <= *last; ++size) add(Deal(size));
+    }
+    if (end == value.size()) return hands;
     at = end + separatorAt(value.substr(end));
   }
 }
@@ -351,19 +366,28 @@ void readOption(const GivenOption& option, Reading& reading) {
   } else if (name == "--hand") {
     reading.firstHand = std::min(reading.firstHand, option.argument);
     if (++reading.hands > 1) return givenTwice(reading.hands);
-    const std::optional<std::vector<int>> sizes = parseHandSizes(value);
-    if (!sizes) {
-      const std::string list = "a whole number from " + decimal(kMinHandCards) + " to " +
-                               decimal(kMaxHandCards) +
-                               ", or a list of them and rising ranges, such as 5,7-9";
-      const std::string japaneseList = decimal(kMinHandCards) + "から" + decimal(kMaxHandCards) +
-                                       "までの整数か、5,7-9 のようにその並びと上りの範囲を書きます";
+    const std::optional<std::vector<Deal>> hands = parseHands(value);
+    if (!hands) {
+      // A hand in stages is told how stages are written; any other, how sizes are.
+      const bool staged = foldWidth(value).text.find('+') != std::string::npos;
+      const std::string list =
+          staged ? "a hand dealt in stages is written 5+2: at most " + decimal(kMaxStages) +
+                       " stages of at least a card each, " + decimal(kMaxHandCards) +
+                       " cards in all"
+                 : "a whole number from " + decimal(kMinHandCards) + " to " +
+                       decimal(kMaxHandCards) +
+                       ", or a list of them and rising ranges, such as 5,7-9";
+      const std::string japaneseList =
+          staged ? "段に分けて配る手札は 5+2 のように書きます：" + decimal(kMaxStages) +
+                       "段まで、各段1枚以上、全部で" + decimal(kMaxHandCards) + "枚までです"
+                 : decimal(kMinHandCards) + "から" + decimal(kMaxHandCards) +
+                       "までの整数か、5,7-9 のようにその並びと上りの範囲を書きます";
       return valueFault(1, {{"invalid hand size " + quote(value) + ": " + list,
                              "手札の枚数" + quoteJa(value) + "は使えません：" + japaneseList},
                             {list, japaneseList},
                             std::nullopt});
     }
-    table.handSizes = *sizes;
+    table.hands = *hands;
   } else if (name == "--format") {
     reading.firstFormat = std::min(reading.firstFormat, option.argument);
     if (++reading.formats > 1) return givenTwice(reading.formats);

@@ -144,7 +144,7 @@ CommandLineFault tooCostly(const TableRequest& request, const TablesWritten& wri
     if (!deck.empty()) deck += ',';
     deck += text::decimal(count);
   }
-  const std::string hand = text::decimal(written.handSize);
+  const std::string hand = written.deal.text();
   const std::string most = std::to_string(request.maxWork);
   CommandLineFault fault;
   const text::Message easier = {"fewer names, comparisons or cards in the hand cost less",
@@ -183,7 +183,7 @@ std::size_t tablesOf(const TableRequest& request) {
       return true;
     });
   }
-  return decks * request.handSizes.size();
+  return decks * request.hands.size();
 }
 
 // Writes the odds tables that the command line asked for to standard output.

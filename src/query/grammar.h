@@ -24,6 +24,10 @@ inline constexpr OperatorWords kNot = {"!", "not", ""};
 // ...): the hand's cards can be shared out so that each need is met by cards of its own.
 inline constexpr OperatorWords kDistinct = {"", "distinct", "種類"};
 inline constexpr OperatorWords kApart = {"", "apart", "別々"};
+// opening(SUM): the sum over the first stage of a hand dealt in stages ("5+2"), the opening
+// hand; by(N, SUM): over its first N stages.
+inline constexpr OperatorWords kOpening = {"", "opening", "初手"};
+inline constexpr OperatorWords kBy = {"", "by", "まで"};
 // The brackets of a name of any characters but the closing one, as a deck list writes names:
 // 「古き 竜」.
 inline constexpr std::string_view kNameOpen = "「";

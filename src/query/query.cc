@@ -40,7 +40,7 @@ bool isReservedWord(std::string_view name) {
   for (const KindName& kind : kKindNames) {
     if (equalsIgnoringCase(name, kind.id) || name == kind.japanese.utf8) return true;
   }
-  for (const OperatorWords& words : {kAnd, kOr, kNot, kDistinct, kApart}) {
+  for (const OperatorWords& words : {kAnd, kOr, kNot, kDistinct, kApart, kOpening, kBy}) {
     if (equalsIgnoringCase(name, words.english) ||
         (!words.japanese.empty() && name == words.japanese)) {
       return true;
@@ -132,7 +132,7 @@ class Parser {
   }
 
   // A sum alone, to tally, or the first fault.
-  std::optional<CardSum> parseTally() {
+  std::optional<StagedSum> parseTally() {
     const std::size_t start = token_.start;
     const std::optional<Side> side = parseSum();
     if (!side) return std::nullopt;
@@ -384,7 +384,7 @@ class Parser {
   // One side of a comparison: what it weighs, its counts added up, and whether it weighs any
   // card.
   struct Side {
-    CardSum sum;
+    StagedSum sum;
     int count = 0;
     bool weighs = false;
   };
@@ -425,14 +425,17 @@ class Parser {
         return failAtToken(weight == 1 && !isSign("*") ? Message{"a name or a count", "名前か枚数"}
                                                        : Message{"a name", "名前"});
       }
-      const auto weigh = [&](std::array<std::int8_t, kMaxParts>& weights, PartSet parts) {
+      const auto weigh = [&](StagedSum::Weights& weights, PartSet parts) {
         for (std::size_t part = 0; part < weights.size(); ++part) {
           if (parts >> part & 1) {
             weights[part] = static_cast<std::int8_t>(std::max<int>(weights[part], weight));
           }
         }
       };
-      if (isWord(kDistinct)) {
+      const auto last = static_cast<std::size_t>(lastStage_);
+      if ((isWord(kOpening) || isWord(kBy)) && weight == 1 && !isSign("*")) {
+        if (!parseStages(side)) return std::nullopt;
+      } else if (isWord(kDistinct)) {
         advance();
         if (!isSign("(")) return failAtToken({"'('", "'('"});
         advance();
@@ -440,7 +443,7 @@ class Parser {
           if (token_.type != Token::Type::word) return failAtToken({"a name", "名前"});
           const std::optional<PartSet> groups = groupsOf(token_.text);
           if (!groups) return std::nullopt;
-          weigh(side.sum.whenHeld, *groups);
+          weigh(side.sum.whenHeld[last], *groups);
           advance();
           if (!isSign(",")) break;
           advance();
@@ -449,13 +452,57 @@ class Parser {
       } else {
         const std::optional<PartSet> parts = partsOf(token_.text);
         if (!parts) return failUnknownName();
-        weigh(side.sum.perCard, *parts);
+        for (std::size_t stage = 0; stage <= last; ++stage) weigh(side.sum.perCard[stage], *parts);
       }
       side.weighs = true;
       advance();
       if (!isSign("+")) return side;
       advance();
     }
+  }
+
+  // opening(SUM) or by(N, SUM), its sum added to side's, each card of both at the highest of
+  // its weights in each stage; the token left at the closing bracket.
+  bool parseStages(Side& side) {
+    if (lastStage_ != kMaxStages - 1) {
+      return fail({"opening(...) and by(...) do not go inside each other",
+                   "初手(...)とまで(...)は重ねて書けません"}),
+             false;
+    }
+    const bool opening = isWord(kOpening);
+    advance();
+    if (!isSign("(")) return failAtToken({"'('", "'('"}), false;
+    advance();
+    int stages = 1;
+    if (!opening) {
+      const std::optional<int> given = token_.type == Token::Type::number
+                                           ? parseWhole(token_.text, 1, kMaxStages)
+                                           : std::nullopt;
+      if (!given) {
+        return failAtToken({"a number of stages from 1 to " + decimal(kMaxStages),
+                            "1から" + decimal(kMaxStages) + "までの段の数"}),
+               false;
+      }
+      stages = *given;
+      advance();
+      if (!isSign(",")) return failAtToken({"','", "','"}), false;
+      advance();
+    }
+    lastStage_ = stages - 1;
+    const std::optional<Side> inner = parseSum();
+    lastStage_ = kMaxStages - 1;
+    if (!inner) return false;
+    if (!isSign(")")) return failAtToken({"')'", "')'"}), false;
+    for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
+      for (std::size_t part = 0; part < kMaxParts; ++part) {
+        auto& card = side.sum.perCard[stage][part];
+        auto& held = side.sum.whenHeld[stage][part];
+        card = std::max(card, inner->sum.perCard[stage][part]);
+        held = std::max(held, inner->sum.whenHeld[stage][part]);
+      }
+    }
+    side.count += inner->count;
+    return true;
   }
 
   // Counts a comparison against the limit; the fault when it is one too many.
@@ -493,12 +540,14 @@ class Parser {
                    "比較には少なくとも片側に名前が要ります"});
     }
     // The left side less the right, compared with the right's counts less the left's.
-    CardSum sum;
-    for (std::size_t part = 0; part < sum.perCard.size(); ++part) {
-      sum.perCard[part] =
-          static_cast<std::int8_t>(left->sum.perCard[part] - right->sum.perCard[part]);
-      sum.whenHeld[part] =
-          static_cast<std::int8_t>(left->sum.whenHeld[part] - right->sum.whenHeld[part]);
+    StagedSum sum;
+    for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
+      for (std::size_t part = 0; part < kMaxParts; ++part) {
+        sum.perCard[stage][part] = static_cast<std::int8_t>(left->sum.perCard[stage][part] -
+                                                            right->sum.perCard[stage][part]);
+        sum.whenHeld[stage][part] = static_cast<std::int8_t>(left->sum.whenHeld[stage][part] -
+                                                             right->sum.whenHeld[stage][part]);
+      }
     }
     const int count = right->count - left->count;
     if (sum.parts() == 0) {
@@ -528,6 +577,33 @@ class Parser {
     return false;
   }
 
+  // A name of a need, or opening(...) or by(N, ...) of names: the cards it weighs, the token
+  // left at its end.
+  std::optional<Side> parseNeedNames() {
+    Side side;
+    if (isWord(kOpening) || isWord(kBy)) {
+      const std::size_t start = token_.start;
+      if (!parseStages(side)) return std::nullopt;
+      const bool names = side.count == 0 && std::all_of(side.sum.whenHeld.begin(),
+                                                      side.sum.whenHeld.end(), [](const auto& w) {
+        return std::all_of(w.begin(), w.end(), [](std::int8_t x) { return x == 0; });
+      });
+      if (!names) {
+        token_.start = start;
+        return fail({"a need of apart counts names", "別々の条件は名前で書きます"});
+      }
+      return side;
+    }
+    const std::optional<PartSet> named = partsOf(token_.text);
+    if (!named) return failUnknownName();
+    for (StagedSum::Weights& stage : side.sum.perCard) {
+      for (std::size_t part = 0; part < kMaxParts; ++part) {
+        if (*named >> part & 1) stage[part] = 1;
+      }
+    }
+    return side;
+  }
+
   // apart(NEED, ...): by Hall's theorem, the cards can be shared out so that each need has
   // cards of its own exactly when every set of needs is met by the cards of their names
   // together: a comparison for each set.
@@ -535,18 +611,27 @@ class Parser {
     advance();
     if (!isSign("(")) return failAtToken({"'('", "'('"});
     advance();
-    std::vector<std::pair<PartSet, int>> needs;
+    // Each need: the last stage of each part whose cards meet it (-1: none), and its count.
+    using LastStages = std::array<int, kMaxParts>;
+    std::vector<std::pair<LastStages, int>> needs;
     while (true) {
       if (static_cast<int>(needs.size()) == kMaxNeeds) {
         return fail({"more than " + decimal(kMaxNeeds) + " needs in apart",
                      "別々の条件が" + decimal(kMaxNeeds) + "個を超えています"});
       }
-      PartSet parts = 0;
+      LastStages lastStages;
+      lastStages.fill(-1);
       while (true) {
         if (token_.type != Token::Type::word) return failAtToken({"a name", "名前"});
-        const std::optional<PartSet> named = partsOf(token_.text);
-        if (!named) return failUnknownName();
-        parts |= *named;
+        const std::optional<Side> need = parseNeedNames();
+        if (!need) return std::nullopt;
+        for (std::size_t part = 0; part < kMaxParts; ++part) {
+          for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
+            if (need->sum.perCard[stage][part] != 0) {
+              lastStages[part] = std::max(lastStages[part], static_cast<int>(stage));
+            }
+          }
+        }
         advance();
         if (!isSign("+")) break;
         advance();
@@ -558,7 +643,7 @@ class Parser {
       advance();
       const std::optional<int> count = parseCount();
       if (!count) return std::nullopt;
-      needs.emplace_back(parts, *count + (greater ? 1 : 0));
+      needs.emplace_back(lastStages, *count + (greater ? 1 : 0));
       if (!isSign(",")) break;
       advance();
     }
@@ -567,14 +652,20 @@ class Parser {
     std::optional<Condition> all;
     for (std::uint32_t set = 1; set < (std::uint32_t{1} << needs.size()); ++set) {
       if (!countComparison()) return std::nullopt;
-      PartSet parts = 0;
+      // The cards that some need of the set may take: of each part, those of its stages up to
+      // the last that a need of the set takes it in.
+      StagedSum sum;
       int wanted = 0;
       for (std::size_t i = 0; i < needs.size(); ++i) {
         if ((set >> i & 1) == 0) continue;
-        parts |= needs[i].first;
+        for (std::size_t part = 0; part < kMaxParts; ++part) {
+          for (int stage = 0; stage <= needs[i].first[part]; ++stage) {
+            sum.perCard[static_cast<std::size_t>(stage)][part] = 1;
+          }
+        }
         wanted += needs[i].second;
       }
-      const Condition met = Condition::compare(CardSum::cardsOf(parts), Relation::atLeast, wanted);
+      const Condition met = Condition::compare(sum, Relation::atLeast, wanted);
       all = all ? Condition::conjunction(*all, met) : met;
     }
     return all;
@@ -588,6 +679,7 @@ class Parser {
   std::size_t at_ = 0;
   Token token_;
   int comparisons_ = 0;
+  int lastStage_ = kMaxStages - 1;  // the last stage that a sum's names weigh
   Message fault_;
   std::size_t faultColumn_ = 0;
 };
@@ -888,7 +980,7 @@ std::optional<ValueFault> parseTally(std::string_view value, std::span<const Nam
                     decimal(kMaxConditionLength) + "文字までです"});
   }
   Parser parser(text, groups, roles);
-  const std::optional<CardSum> sum = parser.parseTally();
+  const std::optional<StagedSum> sum = parser.parseTally();
   if (!sum) {
     const Message& fault = parser.fault();
     const std::size_t english = fault.english.rfind(" at column ");

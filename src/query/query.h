@@ -52,7 +52,7 @@ struct NamedCondition {
 // A sum whose every value is counted (--tally), as the player wrote it, and what it weighs.
 struct NamedTally {
   std::string text;
-  CardSum sum;
+  StagedSum sum;
 };
 
 // A fault of one value: the line that names it whole, the fault alone without the option and

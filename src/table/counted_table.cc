@@ -13,12 +13,17 @@ namespace zanberg::tables {
 
 namespace {
 
+DealCount greatestDivisor(DealCount a, DealCount b) {
+  while (b != 0) a = std::exchange(b, a % b);
+  return a;
+}
+
 // A figure of hands of the whole, empty when the whole is none (a given that no hand meets).
-std::string percentOf(std::uint64_t hands, std::uint64_t whole) {
+std::string percentOf(DealCount hands, DealCount whole) {
   return whole == 0 ? std::string() : formatQuotient(hands * 100, whole, 4);
 }
 
-std::string onceInOf(std::uint64_t hands, std::uint64_t allHands) {
+std::string onceInOf(DealCount hands, DealCount allHands) {
   return hands == 0 ? std::string() : formatQuotient(allHands, hands, 1);
 }
 
@@ -27,18 +32,18 @@ std::string splitId(HandForm split) {
          std::to_string(split.traps);
 }
 
-Row makeRow(std::string id, const ExactResult* result, std::uint64_t hands, std::uint64_t whole) {
+Row makeRow(std::string id, const ExactResult* result, DealCount hands, DealCount whole) {
   return {std::move(id), result, hands, percentOf(hands, whole), onceInOf(hands, whole)};
 }
 
 }  // namespace
 
-Table countTable(const TableRequest& request, const Combination& combination, int handSize) {
+Table countTable(const TableRequest& request, const Combination& combination, const Deal& deal) {
   const WholeDeck& deck = combination.deck;
-  Table table{deck, combination.groups, handSize,    exactChoose(deck.size(), handSize), {}, {},
+  Table table{deck, combination.groups, deal,         dealWays(deck.size(), deal), {}, {},
               {},   std::nullopt,       std::nullopt};
   if (!request.byConditions()) {
-    table.standard = exactResults(deck, handSize);
+    table.standard = exactResults(deck, deal.cards());
     return table;
   }
   const std::vector<int> parts = deckParts(deck, cardGroups(combination.groups));
@@ -47,16 +52,16 @@ Table countTable(const TableRequest& request, const Combination& combination, in
   // The hands of a condition, among those of the given when there is one; nothing when too
   // costly, which the table then names.
   const auto count = [&](const Condition& condition, std::string_view option,
-                         std::size_t index) -> std::optional<std::uint64_t> {
+                         std::size_t index) -> std::optional<DealCount> {
     const Condition counted =
         request.given ? Condition::conjunction(request.given->condition, condition) : condition;
-    const HandCount hands = countHands(parts, counted, handSize, budget);
+    const DealtCount hands = countDeals(parts, counted, deal, budget);
     if (!hands.tooCostly) return hands.hands;
     table.tooCostly = Table::Costly{option, index};
     return std::nullopt;
   };
   if (request.given) {
-    const HandCount given = countHands(parts, request.given->condition, handSize, budget);
+    const DealtCount given = countDeals(parts, request.given->condition, deal, budget);
     if (given.tooCostly) {
       table.tooCostly = Table::Costly{"--given", 0};
       return table;
@@ -64,16 +69,16 @@ Table countTable(const TableRequest& request, const Combination& combination, in
     table.givenHands = given.hands;
   }
   for (std::size_t i = 0; i < request.conditions.size(); ++i) {
-    const std::optional<std::uint64_t> hands = count(request.conditions[i].condition, "--when", i);
+    const std::optional<DealCount> hands = count(request.conditions[i].condition, "--when", i);
     if (!hands) return table;
     table.conditions.push_back(*hands);
   }
   for (std::size_t i = 0; i < request.tallies.size(); ++i) {
-    std::vector<std::uint64_t> values = tallyHands(parts, request.tallies[i].sum, handSize);
+    std::vector<DealCount> values = tallyDeals(parts, request.tallies[i].sum, deal);
     // Among the hands of the given: the hands of each value that meet it.
     for (std::size_t value = 0; request.given && value < values.size(); ++value) {
       if (values[value] == 0) continue;
-      const std::optional<std::uint64_t> hands = count(
+      const std::optional<DealCount> hands = count(
           Condition::compare(request.tallies[i].sum, Relation::equal, static_cast<int>(value)),
           "--tally", i);
       if (!hands) return table;
@@ -84,9 +89,9 @@ Table countTable(const TableRequest& request, const Combination& combination, in
   return table;
 }
 
-std::vector<TallyRow> tallyRows(const std::vector<std::uint64_t>& tally, std::uint64_t allHands) {
+std::vector<TallyRow> tallyRows(const std::vector<DealCount>& tally, DealCount allHands) {
   std::vector<TallyRow> rows(tally.size());
-  std::uint64_t atLeast = 0;
+  DealCount atLeast = 0;
   for (std::size_t value = tally.size(); value-- > 0;) {
     atLeast += tally[value];
     rows[value] = {static_cast<int>(value),
@@ -102,15 +107,15 @@ std::vector<TallyRow> tallyRows(const std::vector<std::uint64_t>& tally, std::ui
 
 // A tally's mean as an exact fraction in lowest terms ("5/4", or "2" for a whole number), and
 // as a decimal of 4 places.
-std::string meanFraction(const std::vector<std::uint64_t>& tally, std::uint64_t allHands) {
+std::string meanFraction(const std::vector<DealCount>& tally, DealCount allHands) {
   if (allHands == 0) return {};
-  const std::uint64_t total = tallyTotal(tally);
-  const std::uint64_t divisor = std::gcd(total, allHands);
-  const std::uint64_t below = allHands / divisor;
+  const DealCount total = tallyTotal(tally);
+  const DealCount divisor = greatestDivisor(total, allHands);
+  const DealCount below = allHands / divisor;
   return number(total / divisor) + (below == 1 ? "" : "/" + number(below));
 }
 
-std::string meanDecimal(const std::vector<std::uint64_t>& tally, std::uint64_t allHands) {
+std::string meanDecimal(const std::vector<DealCount>& tally, DealCount allHands) {
   if (allHands == 0) return {};
   return formatQuotient(tallyTotal(tally), allHands, 4);
 }
@@ -125,14 +130,15 @@ std::vector<Row> rowsOf(const TableRequest& request, const Table& table) {
   for (const ExactResult& result : table.standard) {
     std::string id =
         result.summary ? std::string(summaryName(*result.summary).id) : splitId(result.split);
-    rows.push_back(makeRow(std::move(id), &result, result.hands, table.whole()));
+    rows.push_back(makeRow(std::move(id), &result,
+                           DealCount{result.hands} * orderingsOfAHand(table.deal), table.whole()));
   }
   return rows;
 }
 
 // The sum of a tally's values over every hand: the mean times the hands.
-std::uint64_t tallyTotal(const std::vector<std::uint64_t>& tally) {
-  std::uint64_t total = 0;
+DealCount tallyTotal(const std::vector<DealCount>& tally) {
+  DealCount total = 0;
   for (std::size_t value = 0; value < tally.size(); ++value) total += value * tally[value];
   return total;
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "format/quotient.h"
+#include "odds/deal.h"
 #include "odds/deck.h"
 #include "odds/results.h"
 #include "query/query.h"
@@ -19,18 +21,18 @@
 namespace zanberg::tables {
 
 // A count in decimal digits.
-inline std::string number(std::uint64_t value) { return std::to_string(value); }
+inline std::string number(DealCount value) { return decimalDigits(value); }
 
-// One table, counted: a deck, a hand size and the hands of each row, the standard results' or
+// One table, counted: a deck, a hand (dealt in stages or not) and the hands of each row, the standard results' or
 // the request's conditions', in their order.
 struct Table {
   WholeDeck deck;
   const std::vector<NamedGroup>& groups;
-  int handSize = 0;
-  std::uint64_t allHands = 0;
+  Deal deal;
+  DealCount allHands = 0;
   std::vector<ExactResult> standard;                // without conditions
-  std::vector<std::uint64_t> conditions;            // with them
-  std::vector<std::vector<std::uint64_t>> tallies;  // the hands of each value of each tally
+  std::vector<DealCount> conditions;            // with them
+  std::vector<std::vector<DealCount>> tallies;  // the hands of each value of each tally
   // The first count that was too costly, when one was: the option of its condition (--given,
   // --when or --tally) and the place among that option's values; the table stops there.
   struct Costly {
@@ -39,23 +41,24 @@ struct Table {
   };
   std::optional<Costly> tooCostly;
   // With a given (--given): the hands that meet it, of which each row's figures are.
-  std::optional<std::uint64_t> givenHands;
+  std::optional<DealCount> givenHands;
 
   // The hands that each row's figures are of: those that meet the given, or all.
-  std::uint64_t whole() const { return givenHands.value_or(allHands); }
+  DealCount whole() const { return givenHands.value_or(allHands); }
 };
 
 // The table of a combination at a hand size, counted; it stops at the first condition too
 // costly to count.
-Table countTable(const TableRequest& request, const Combination& combination, int handSize);
+Table countTable(const TableRequest& request, const Combination& combination, const Deal& deal);
 
 // A row of a table as every format writes it: the result's id or the condition as the player
 // wrote it, its hands, its percentage with 4 decimals, and its "once in" with 1, empty when it
-// cannot occur. Every count is at most kMostHands, far below formatQuotient's 2^59.
+// cannot occur. Every count is at most the deals of the largest hand, far below formatQuotient's
+// 2^123.
 struct Row {
   std::string id;
   const ExactResult* result = nullptr;  // a standard result's, for its name
-  std::uint64_t hands = 0;
+  DealCount hands = 0;
   std::string percent;
   std::string onceIn;
 };
@@ -67,8 +70,8 @@ std::vector<Row> rowsOf(const TableRequest& request, const Table& table);
 // hands' percentage and once-in figure as a row's.
 struct TallyRow {
   int value = 0;
-  std::uint64_t hands = 0;
-  std::uint64_t atLeast = 0;
+  DealCount hands = 0;
+  DealCount atLeast = 0;
   std::string percent;
   std::string onceIn;
   std::string percentAtLeast;
@@ -78,11 +81,11 @@ struct TallyRow {
 // The rows of a tally (the hands of each of its values), and its mean over the hands of the
 // whole (all hands, or those of the given) as an exact fraction in lowest terms ("5/4", or "2"
 // for a whole number) and as a decimal of 4 places; each figure empty for a whole of none.
-std::vector<TallyRow> tallyRows(const std::vector<std::uint64_t>& tally, std::uint64_t allHands);
-std::string meanFraction(const std::vector<std::uint64_t>& tally, std::uint64_t allHands);
+std::vector<TallyRow> tallyRows(const std::vector<DealCount>& tally, DealCount allHands);
+std::string meanFraction(const std::vector<DealCount>& tally, DealCount allHands);
 // The sum of a tally's values over every hand: the mean times the hands.
-std::uint64_t tallyTotal(const std::vector<std::uint64_t>& tally);
-std::string meanDecimal(const std::vector<std::uint64_t>& tally, std::uint64_t allHands);
+DealCount tallyTotal(const std::vector<DealCount>& tally);
+std::string meanDecimal(const std::vector<DealCount>& tally, DealCount allHands);
 
 }  // namespace zanberg::tables
 

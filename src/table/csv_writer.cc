@@ -54,15 +54,17 @@ std::string csvHeader(const TableRequest& request) {
   for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
     header += std::string(kKindNames[kind].id) + ",";
   }
-  if (!request.byConditions()) return header + "hand,result,hands,all_hands,percent,once_in\n";
+  // With a hand dealt in stages, its cards in all beside it.
+  const std::string hand = request.dealsInStages() ? "hand,cards," : "hand,";
+  if (!request.byConditions()) return header + hand + "result,hands,all_hands,percent,once_in\n";
   header += request.roles.empty() ? "groups," : "groups,roles,";
   // With a given, its condition and hands after all the hands, of which the figures are.
   const std::string whole = request.given ? "all_hands,given,given_hands," : "all_hands,";
   if (request.tallies.empty())
-    return header + "hand,condition,hands," + whole + "percent,once_in\n";
+    return header + hand + "condition,hands," + whole + "percent,once_in\n";
   // With tallies, the rows of both: a condition's leaves the tally's fields empty, and a value's
   // of a tally the condition's.
-  return header + "hand,condition,tally,value,hands,at_least," + whole +
+  return header + hand + "condition,tally,value,hands,at_least," + whole +
          "percent,once_in,percent_at_least,once_in_at_least,mean\n";
 }
 
@@ -74,7 +76,8 @@ void appendCsv(const TableRequest& request, const Table& table, text::Encoding e
     if (!request.roles.empty())
       start += text::inEncoding(rolesField(request.roles), encoding) + ",";
   }
-  start += std::to_string(table.handSize) + ",";
+  start += table.deal.text() + ",";
+  if (request.dealsInStages()) start += std::to_string(table.deal.cards()) + ",";
   std::string allHands = "," + number(table.allHands) + ",";
   if (request.given) {
     allHands += text::inEncoding(csvField(request.given->text), encoding) + "," +

@@ -64,7 +64,10 @@ void appendJsonObject(const TableRequest& request, const Table& table, bool oneL
   const bool byConditions = request.byConditions();
   out += "{\"deck\": " + jsonDeck(table.deck) + ", " +
          (byConditions ? jsonGroups(table.groups) + jsonRoles(request.roles) : "") +
-         "\"hand\": " + std::to_string(table.handSize) +
+         "\"hand\": " +
+         (table.deal.stageCount() > 1 ? text::jsonString(table.deal.text()) +
+                                            ", \"cards\": " + std::to_string(table.deal.cards())
+                                      : table.deal.text()) +
          ", \"all_hands\": " + number(table.allHands) +
          (request.given ? ", \"given\": {\"condition\": " + text::jsonString(request.given->text) +
                               ", \"hands\": " + number(*table.givenHands) + "}"
@@ -88,7 +91,7 @@ void appendJsonObject(const TableRequest& request, const Table& table, bool oneL
   if (!request.tallies.empty()) {
     out += ", \"tallies\": [";
     for (std::size_t t = 0; t < request.tallies.size(); ++t) {
-      const std::vector<std::uint64_t>& tally = table.tallies[t];
+      const std::vector<DealCount>& tally = table.tallies[t];
       out += t > 0 ? ", " : "";
       out += oneLine ? "" : "\n  ";
       out += "{\"sum\": " + text::jsonString(request.tallies[t].text) + ", \"values\": [";

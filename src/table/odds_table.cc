@@ -69,6 +69,11 @@ std::string jsonLeftOut(const Combination& combination, LeftOut why) {
          "\"text\": " + text::jsonString(line) + "}";
 }
 
+bool TableRequest::dealsInStages() const {
+  return std::any_of(hands.begin(), hands.end(),
+                     [](const Deal& deal) { return deal.stageCount() > 1; });
+}
+
 bool TableRequest::hasRanges() const {
   return std::any_of(decks.begin(), decks.end(),
                      [](const DeckRanges& d) { return d.hasRange(); }) ||
@@ -101,11 +106,11 @@ TablesWritten writeOddsTables(const TableRequest& request, text::Encoding encodi
       return true;
     }
     if (summary) summary->addCombination(combination);
-    for (const int handSize : request.handSizes) {
-      const Table table = countTable(request, combination, handSize);
+    for (const Deal& deal : request.hands) {
+      const Table table = countTable(request, combination, deal);
       if (table.tooCostly) {
         written = {TablesWritten::Outcome::tooCostly, table.tooCostly->option,
-                   table.tooCostly->index, table.deck, handSize};
+                   table.tooCostly->index, table.deck, deal};
         out += writer.end;
         if (!out.empty() && !write(out)) written.outcome = TablesWritten::Outcome::writeFailed;
         return false;

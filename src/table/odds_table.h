@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "odds/deal.h"
 #include "odds/deck.h"
 #include "odds/limits.h"
 #include "odds/results.h"
@@ -64,7 +65,7 @@ constexpr const TableFormatName* findTableFormat(std::string_view name) {
 // the standard results. Without ranges, the groups fit in every deck (checkGroupsFit).
 struct TableRequest {
   std::vector<DeckRanges> decks;
-  std::vector<int> handSizes{kHandSize};
+  std::vector<Deal> hands{Deal(kHandSize)};
   TableFormat format = TableFormat::text;
   std::vector<NamedGroup> groups;
   std::vector<NamedRole> roles;
@@ -81,6 +82,8 @@ struct TableRequest {
 
   // Whether a deck or a group has a range.
   bool hasRanges() const;
+  // Whether a hand is dealt in more than one stage.
+  bool dealsInStages() const;
 };
 
 // A combination that is no deck (why), as JSON: its deck and groups as the tables give them,
@@ -96,7 +99,7 @@ struct TablesWritten {
   std::string_view option;
   std::size_t condition = 0;
   WholeDeck deck;
-  int handSize = 0;
+  Deal deal;
 };
 
 // Writes the tables of request through write, "\n" ending each line, in pieces of whole tables

@@ -28,12 +28,12 @@ void ChoiceSummary::addCombination(const Combination& combination) {
 
 void ChoiceSummary::addTable(const Table& table) {
   allHands_.push_back(table.whole());
-  for (const std::uint64_t hands : table.conditions) hands_.push_back(hands);
-  for (const std::vector<std::uint64_t>& tally : table.tallies) {
+  for (const DealCount hands : table.conditions) hands_.push_back(hands);
+  for (const std::vector<DealCount>& tally : table.tallies) {
     totals_.push_back(tallyTotal(tally));
   }
   for (const ExactResult& result : table.standard) {
-    if (result.summary) hands_.push_back(result.hands);
+    if (result.summary) hands_.push_back(DealCount{result.hands} * orderingsOfAHand(table.deal));
   }
 }
 
@@ -41,7 +41,7 @@ void ChoiceSummary::append(text::Encoding encoding, std::string& out) const {
   const std::size_t rows =
       request_.byConditions() ? request_.conditions.size() : std::size(kSummaryNames);
   const std::size_t tallies = request_.tallies.size();
-  const std::size_t hands = request_.handSizes.size();
+  const std::size_t hands = request_.hands.size();
   for (std::size_t row = 0; row < rows + tallies; ++row) {
     Cell title;
     if (row >= rows) {
@@ -64,10 +64,10 @@ void ChoiceSummary::append(text::Encoding encoding, std::string& out) const {
     for (const std::size_t group : rangedGroups_) {
       lines[0].emplace_back().append(request_.groups[group].name);
     }
-    for (const int size : request_.handSizes) {
+    for (const Deal& deal : request_.hands) {
       Cell& cell = lines[0].emplace_back();
       cell.append(text::kChoiceHandColumn[0]);
-      cell.append(std::to_string(size));
+      appendStages(deal, cell);
       cell.append(text::kChoiceHandColumn[1]);
     }
     for (std::size_t combination = 0; combination < decks_.size(); ++combination) {

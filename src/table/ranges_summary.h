@@ -37,9 +37,9 @@ class ChoiceSummary {
   bool deckColumn_ = true;                 // whether the deck has a column
   std::vector<WholeDeck> decks_;
   std::vector<int> groupCounts_;         // for each combination, the ranged groups' counts
-  std::vector<std::uint64_t> allHands_;  // the whole, for each combination and hand size
-  std::vector<std::uint64_t> hands_;     // for each combination, hand size and row
-  std::vector<std::uint64_t> totals_;    // for each combination, hand size and tally
+  std::vector<DealCount> allHands_;  // the whole, for each combination and hand
+  std::vector<DealCount> hands_;     // for each combination, hand and row
+  std::vector<DealCount> totals_;    // for each combination, hand and tally
 };
 
 }  // namespace zanberg::tables

@@ -78,6 +78,13 @@ Cell rowName(const Row& row) {
   return name;
 }
 
+void appendStages(const Deal& deal, Cell& cell) {
+  for (std::size_t stage = 0; stage < deal.stages().size(); ++stage) {
+    if (stage > 0) cell.append(text::kTableStageJoin);
+    cell.append(std::to_string(deal.stages()[stage]));
+  }
+}
+
 // Lines of cells as columns, two blanks between, each as wide as its widest cell: the first
 // left columns aligned left, the others right.
 void appendColumns(const std::vector<std::vector<Cell>>& lines, std::size_t left,
@@ -105,7 +112,7 @@ void appendText(const TableRequest& request, const Table& table, text::Encoding 
   Cell heading = deckHeading(table.deck);
   heading.append(text::kLineBreak);
   heading.append(text::kTableHandParts[0]);
-  heading.append(std::to_string(table.handSize));
+  appendStages(table.deal, heading);
   heading.append(text::kTableHandParts[1]);
   heading.append(number(table.allHands));
   heading.append(text::kTableHandParts[2]);

@@ -40,6 +40,9 @@ struct Cell {
 // condition.
 Cell rowName(const Row& row);
 
+// A hand's cards, stage after stage: 5 or 5枚＋2 (a unit following).
+void appendStages(const Deal& deal, Cell& cell);
+
 // Lines of cells as columns, two blanks between, each as wide as its widest cell: the first
 // left columns aligned left, the others right.
 void appendColumns(const std::vector<std::vector<Cell>>& lines, std::size_t left,

@@ -192,6 +192,8 @@ inline constexpr Text kTableDeckSize[] = {fixedText<u8"（計">, fixedText<u8"�
 inline constexpr Text kTableHandParts[] = {
     fixedText<u8"手札：">, fixedText<u8"枚（組み合わせは全部で">, fixedText<u8"通り）\n">,
 };
+// Between the stages of a hand dealt in stages, 手札：5枚＋2枚.
+inline constexpr Text kTableStageJoin = fixedText<u8"枚＋">;
 // The line of the player's groups in a table of conditions: the heading, then each group as
 // its name, its kind and its count in brackets, separated by kTableSeparator; kTableNever when
 // there are none.

@@ -1,0 +1,482 @@
+// The count of a condition that tells the stages of a deal apart, and a sum's tally over the
+// deals: a dynamic program over the parts, each part's cards shared out among the stages.
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "odds/choose.h"
+#include "odds/counting.h"
+#include "odds/pieces.h"
+#include "odds/tally.h"
+#include "odds/work.h"
+
+namespace zanberg {
+
+namespace {
+
+using counting::FormulaNode;
+using counting::Interval;
+using counting::kMaxNodes;
+using counting::kMaxSums;
+using counting::kWork;
+using counting::Op;
+
+// The most states after a part: past them a count takes more memory than one may (64 bytes or
+// so each, in a table twice as large), and is refused as too costly.
+constexpr std::size_t kMaxDealStates = std::size_t{1} << 20;
+
+using StageValues = std::array<int, kMaxStages>;
+
+// Parts that every sum weighs alike in every stage, taken as one; a part weighed when held is
+// one alone.
+struct StagedPiece {
+  int size = 0;
+  std::uint32_t sums = 0;                          // bit s: the sum s weighs it
+  std::array<StageValues, kMaxSums> perCard{};     // a card's weight in each stage
+  std::array<StageValues, kMaxSums> whenHeld{};    // held in the first n + 1 stages
+};
+
+// The cards that a piece gives each stage.
+using Share = std::array<int, kMaxStages>;
+
+// A state: the cards taken in each stage, the truth of the nodes settled that still matter (two
+// bits a node: settled, true) and the value of each sum still compared.
+struct DealKey {
+  std::array<std::int8_t, kMaxStages> taken{};
+  std::uint64_t settled = 0;
+  std::array<std::int16_t, kMaxSums> values{};
+  bool operator==(const DealKey&) const = default;
+};
+
+struct DealKeyHash {
+  std::size_t operator()(const DealKey& key) const {
+    std::uint64_t hash = key.settled * 0x9E3779B97F4A7C15ull;
+    for (const std::int8_t taken : key.taken) {
+      hash = (hash ^ static_cast<std::uint8_t>(taken)) * 0x100000001B3ull;
+    }
+    for (const std::int16_t value : key.values) {
+      hash = (hash ^ static_cast<std::uint16_t>(value)) * 0x100000001B3ull;
+    }
+    return static_cast<std::size_t>(hash ^ hash >> 29);
+  }
+};
+
+using DealStates = std::unordered_map<DealKey, DealCount, DealKeyHash>;
+
+// The ways to deal `left` more cards in each stage out of `cards` cards.
+DealCount waysToDeal(int cards, const Share& left, int stages) {
+  DealCount ways = 1;
+  for (int s = 0; s < stages; ++s) {
+    const int wanted = left[static_cast<std::size_t>(s)];
+    if (wanted > cards) return 0;
+    ways *= exactChoose(cards, wanted);
+    cards -= wanted;
+  }
+  return ways;
+}
+
+// The sums of a deal, its pieces in the order they are taken, and for each step the most that
+// each sum can still grow and fall with so many cards left of each stage.
+class DealCounter {
+ public:
+  DealCounter(std::span<const int> partSizes, std::span<const StagedSum> sums, const Deal& deal);
+
+  // Calls each(share, ways) for every share of piece's cards among the stages that a state of
+  // taken can still take.
+  template <typename Each>
+  void forEachShare(const StagedPiece& piece, const Share& left, Each each) const;
+  // What a share of piece adds to the sum s.
+  int gain(const StagedPiece& piece, std::size_t s, const Share& share) const;
+
+  // The bounds of the sum s, from step on, with left cards of each stage to take.
+  int rise(std::size_t step, std::size_t s, const Share& left) const;
+  int fall(std::size_t step, std::size_t s, const Share& left) const;
+
+  const std::vector<StagedPiece>& pieces() const { return pieces_; }
+  int stages() const { return stages_; }
+  const Deal& deal() const { return deal_; }
+  // The cards of the pieces from step on, with the rest.
+  int cardsFrom(std::size_t step) const { return cardsFrom_[step]; }
+  Share leftOf(const DealKey& key) const {
+    Share left{};
+    for (int s = 0; s < stages_; ++s) {
+      const auto i = static_cast<std::size_t>(s);
+      left[i] = deal_.stages()[i] - key.taken[i];
+    }
+    return left;
+  }
+
+ private:
+  // For each step, sum and stage, the most (and least) that n cards add, for n to the hand.
+  using Bounds = std::array<std::array<std::array<int, kMaxHandCards + 1>, kMaxStages>, kMaxSums>;
+  void addBounds(std::size_t step);
+
+  Deal deal_;
+  int stages_;
+  std::size_t sumCount_;
+  std::vector<StagedPiece> pieces_;
+  std::vector<int> cardsFrom_;
+  std::vector<Bounds> rise_;
+  std::vector<Bounds> fall_;
+  std::vector<std::array<int, kMaxSums>> heldRise_;
+  std::vector<std::array<int, kMaxSums>> heldFall_;
+};
+
+DealCounter::DealCounter(std::span<const int> partSizes, std::span<const StagedSum> sums,
+                         const Deal& deal)
+    : deal_(deal), stages_(deal.stageCount()), sumCount_(sums.size()) {
+  assert(sums.size() <= kMaxSums && partSizes.size() <= kMaxParts);
+  const auto last = static_cast<std::size_t>(stages_ - 1);
+  int rest = 0;
+  for (std::size_t part = 0; part < partSizes.size(); ++part) {
+    if (partSizes[part] == 0) continue;
+    StagedPiece piece;
+    bool held = false;
+    for (std::size_t s = 0; s < sums.size(); ++s) {
+      for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
+        if (stage <= last) piece.perCard[s][stage] = sums[s].perCard[stage][part];
+        piece.whenHeld[s][std::min(stage, last)] += sums[s].whenHeld[stage][part];
+      }
+      for (std::size_t stage = 0; stage <= last; ++stage) {
+        if (piece.perCard[s][stage] != 0 || piece.whenHeld[s][stage] != 0) {
+          piece.sums |= std::uint32_t{1} << s;
+        }
+        held = held || piece.whenHeld[s][stage] != 0;
+      }
+    }
+    if (piece.sums == 0) {
+      rest += partSizes[part];
+      continue;
+    }
+    const auto alike = [&](const StagedPiece& other) {
+      return !held && other.sums == piece.sums && other.perCard == piece.perCard &&
+             other.whenHeld == piece.whenHeld;
+    };
+    const auto same = std::find_if(pieces_.begin(), pieces_.end(), alike);
+    if (same == pieces_.end()) {
+      piece.size = partSizes[part];
+      pieces_.push_back(piece);
+    } else {
+      same->size += partSizes[part];
+    }
+  }
+  cardsFrom_.assign(pieces_.size() + 1, rest);
+  for (std::size_t step = pieces_.size(); step-- > 0;) {
+    cardsFrom_[step] = cardsFrom_[step + 1] + pieces_[step].size;
+  }
+  for (std::size_t step = 0; step <= pieces_.size(); ++step) addBounds(step);
+}
+
+void DealCounter::addBounds(std::size_t step) {
+  Bounds rise{};
+  Bounds fall{};
+  std::array<int, kMaxSums> heldRise{};
+  std::array<int, kMaxSums> heldFall{};
+  for (std::size_t s = 0; s < sumCount_; ++s) {
+    for (std::size_t stage = 0; stage < static_cast<std::size_t>(stages_); ++stage) {
+      // The pieces' weights in the stage, the greatest first: n cards add at most the n
+      // greatest weights of cards, each piece giving at most its size.
+      std::vector<std::pair<int, int>> weights;
+      for (std::size_t p = step; p < pieces_.size(); ++p) {
+        weights.emplace_back(pieces_[p].perCard[s][stage], pieces_[p].size);
+      }
+      std::sort(weights.begin(), weights.end(), std::greater<>());
+      const auto most = [&](auto first, auto end, int sign, auto& out) {
+        std::size_t n = 1;
+        for (auto it = first; it != end && n <= kMaxHandCards; ++it) {
+          if (it->first * sign <= 0) break;
+          for (int i = 0; i < it->second && n <= kMaxHandCards; ++i, ++n) {
+            out[n] = out[n - 1] + it->first;
+          }
+        }
+        for (; n <= kMaxHandCards; ++n) out[n] = out[n - 1];
+      };
+      most(weights.begin(), weights.end(), 1, rise[s][stage]);
+      most(weights.rbegin(), weights.rend(), -1, fall[s][stage]);
+    }
+    for (std::size_t p = step; p < pieces_.size(); ++p) {
+      for (const int held : pieces_[p].whenHeld[s]) {
+        (held > 0 ? heldRise[s] : heldFall[s]) += held;
+      }
+    }
+  }
+  rise_.push_back(rise);
+  fall_.push_back(fall);
+  heldRise_.push_back(heldRise);
+  heldFall_.push_back(heldFall);
+}
+
+int DealCounter::rise(std::size_t step, std::size_t s, const Share& left) const {
+  int most = heldRise_[step][s];
+  for (std::size_t stage = 0; stage < static_cast<std::size_t>(stages_); ++stage) {
+    most += rise_[step][s][stage][static_cast<std::size_t>(left[stage])];
+  }
+  return most;
+}
+
+int DealCounter::fall(std::size_t step, std::size_t s, const Share& left) const {
+  int least = heldFall_[step][s];
+  for (std::size_t stage = 0; stage < static_cast<std::size_t>(stages_); ++stage) {
+    least += fall_[step][s][stage][static_cast<std::size_t>(left[stage])];
+  }
+  return least;
+}
+
+template <typename Each>
+void DealCounter::forEachShare(const StagedPiece& piece, const Share& left, Each each) const {
+  Share share{};
+  const auto go = [&](auto& self, int stage, int cards, DealCount ways) -> void {
+    if (stage == stages_) {
+      each(share, ways);
+      return;
+    }
+    const auto i = static_cast<std::size_t>(stage);
+    const int most = std::min(left[i], cards);
+    for (int k = 0; k <= most; ++k) {
+      share[i] = k;
+      self(self, stage + 1, cards - k, ways * exactChoose(cards, k));
+    }
+    share[i] = 0;
+  };
+  go(go, 0, piece.size, 1);
+}
+
+int DealCounter::gain(const StagedPiece& piece, std::size_t s, const Share& share) const {
+  int added = 0;
+  int held = 0;
+  for (std::size_t stage = 0; stage < static_cast<std::size_t>(stages_); ++stage) {
+    added += piece.perCard[s][stage] * share[stage];
+    held += share[stage];
+    if (held > 0) added += piece.whenHeld[s][stage];
+  }
+  return added;
+}
+
+// The truth of a node: false, true, or not settled yet.
+enum class Truth : unsigned char { no, yes, open };
+
+// The count of one condition over a deal.
+class DealConditionCounter {
+ public:
+  DealConditionCounter(std::span<const int> partSizes, const std::vector<Condition::Node>& nodes,
+                       const Deal& deal, const CountBudget& budget);
+  DealtCount count();
+
+ private:
+  // Settles the state after step pieces (its ways given): counted when the condition holds
+  // whatever comes, dropped when it cannot, else kept in into with what still matters.
+  void settle(DealKey key, DealCount ways, std::size_t step, DealStates& into);
+
+  std::vector<FormulaNode> formula_;
+  std::vector<StagedSum> sums_;
+  std::optional<DealCounter> counter_;
+  CountBudget budget_;
+  DealCount hands_ = 0;
+  std::uint64_t work_ = 0;
+  bool tooCostly_ = false;
+};
+
+Interval metBy(Relation relation, int count) {
+  constexpr int kNone = 4 * kMaxSumValue;
+  switch (relation) {
+    case Relation::atLeast:
+      return {count, kNone, false};
+    case Relation::greater:
+      return {count + 1, kNone, false};
+    case Relation::atMost:
+      return {-kNone, count, false};
+    case Relation::less:
+      return {-kNone, count - 1, false};
+    case Relation::equal:
+      return {count, count, false};
+    case Relation::notEqual:
+      return {count, count, true};
+  }
+  return {};
+}
+
+DealConditionCounter::DealConditionCounter(std::span<const int> partSizes,
+                                           const std::vector<Condition::Node>& condition,
+                                           const Deal& deal, const CountBudget& budget)
+    : budget_(budget) {
+  const std::vector<Condition::Node> nodes = counting::withoutNegations(condition);
+  assert(nodes.size() <= kMaxNodes);
+  for (const Condition::Node& node : nodes) {
+    FormulaNode out;
+    out.op = node.op;
+    out.first = node.first;
+    out.second = node.second;
+    if (node.op == Op::compare) {
+      const StagedSum sum = node.byStages ? node.staged : StagedSum::ofWholeHand(node.sum);
+      const auto same = std::find(sums_.begin(), sums_.end(), sum);
+      out.sum = static_cast<std::size_t>(same - sums_.begin());
+      if (same == sums_.end()) sums_.push_back(sum);
+      out.met = metBy(node.relation, node.count);
+    }
+    formula_.push_back(out);
+  }
+  counter_.emplace(partSizes, sums_, deal);
+}
+
+void DealConditionCounter::settle(DealKey key, DealCount ways, std::size_t step,
+                                  DealStates& into) {
+  const DealCounter& counter = *counter_;
+  const Share left = counter.leftOf(key);
+  std::array<Truth, kMaxNodes> truth{};
+  for (std::size_t i = 0; i < formula_.size(); ++i) {
+    const FormulaNode& node = formula_[i];
+    if (key.settled >> (2 * i) & 1) {
+      truth[i] = key.settled >> (2 * i + 1) & 1 ? Truth::yes : Truth::no;
+      continue;
+    }
+    if (node.op == Op::compare) {
+      const int value = key.values[node.sum];
+      const int low = value + counter.fall(step, node.sum, left);
+      const int high = value + counter.rise(step, node.sum, left);
+      const Interval met = node.met;
+      const bool inside = low >= met.low && high <= met.high;
+      const bool apart = high < met.low || low > met.high;
+      truth[i] = inside ? (met.outside ? Truth::no : Truth::yes)
+                 : apart ? (met.outside ? Truth::yes : Truth::no)
+                         : Truth::open;
+      continue;
+    }
+    const Truth a = truth[static_cast<std::size_t>(node.first)];
+    const Truth b = truth[static_cast<std::size_t>(node.second)];
+    const Truth settles = node.op == Op::conjunction ? Truth::no : Truth::yes;
+    const Truth holds = node.op == Op::conjunction ? Truth::yes : Truth::no;
+    truth[i] = a == settles || b == settles ? settles
+               : a == holds && b == holds   ? holds
+                                            : Truth::open;
+  }
+  const std::size_t root = formula_.size() - 1;
+  work_ += kWork.node * formula_.size();
+  if (truth[root] == Truth::yes) {
+    hands_ += ways * waysToDeal(counter.cardsFrom(step), left, counter.stages());
+    return;
+  }
+  if (truth[root] == Truth::no) return;
+  // From the root down, what matters while its parent is open.
+  std::array<bool, kMaxNodes> matters{};
+  matters[root] = true;
+  DealKey kept;
+  kept.taken = key.taken;
+  for (std::size_t i = root + 1; i-- > 0;) {
+    if (!matters[i]) continue;
+    const FormulaNode& node = formula_[i];
+    if (truth[i] != Truth::open) {
+      kept.settled |= (truth[i] == Truth::yes ? 3ull : 1ull) << (2 * i);
+    } else if (node.op == Op::compare) {
+      kept.values[node.sum] = key.values[node.sum];
+    } else {
+      matters[static_cast<std::size_t>(node.first)] = true;
+      matters[static_cast<std::size_t>(node.second)] = true;
+    }
+  }
+  work_ += kWork.mergedState;
+  into[kept] += ways;
+}
+
+DealtCount DealConditionCounter::count() {
+  const DealCounter& counter = *counter_;
+  DealStates open;
+  settle(DealKey{}, 1, 0, open);
+  DealStates next;
+  for (std::size_t step = 0; step < counter.pieces().size() && !open.empty(); ++step) {
+    const StagedPiece& piece = counter.pieces()[step];
+    for (const auto& [key, ways] : open) {
+      if (work_ > budget_.work || next.size() > kMaxDealStates) {
+        tooCostly_ = true;
+        return {hands_, work_, true};
+      }
+      work_ += kWork.expansion;
+      counter.forEachShare(piece, counter.leftOf(key), [&](const Share& share, DealCount each) {
+        DealKey moved = key;
+        for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
+          moved.taken[stage] = static_cast<std::int8_t>(moved.taken[stage] + share[stage]);
+        }
+        for (std::uint32_t grown = piece.sums; grown != 0; grown &= grown - 1) {
+          const auto s = static_cast<std::size_t>(std::countr_zero(grown));
+          moved.values[s] = static_cast<std::int16_t>(moved.values[s] + counter.gain(piece, s, share));
+        }
+        settle(moved, ways * each, step + 1, next);
+      });
+    }
+    open.swap(next);
+    next.clear();
+  }
+  // Every sum is whole after the last piece, so every condition is settled.
+  assert(open.empty());
+  return {hands_, work_, work_ > budget_.work};
+}
+
+}  // namespace
+
+DealtCount countDeals(std::span<const int> partSizes, const Condition& condition,
+                      const Deal& deal, const CountBudget& budget) {
+  if (condition.comparisons() > kMaxComparisons) {
+    std::fputs("zanberg: internal fault: countDeals: a condition of more comparisons than "
+               "kMaxComparisons\n",
+               stderr);
+    std::abort();
+  }
+  if (const std::optional<Condition> whole = condition.overWholeHand(deal.stageCount())) {
+    const HandCount hands = countHands(partSizes, *whole, deal.cards(), budget);
+    return {DealCount{hands.hands} * orderingsOfAHand(deal), hands.work, hands.tooCostly};
+  }
+  return DealConditionCounter(partSizes, condition.nodes_, deal, budget).count();
+}
+
+std::vector<DealCount> tallyDeals(std::span<const int> partSizes, const StagedSum& sum,
+                                  const Deal& deal) {
+  assert(sum.rising());
+  if (const std::optional<CardSum> whole = sum.overWholeHand(deal.stageCount())) {
+    const std::vector<std::uint64_t> hands = tallyHands(partSizes, *whole, deal.cards());
+    std::vector<DealCount> deals;
+    for (const std::uint64_t each : hands) deals.push_back(DealCount{each} * orderingsOfAHand(deal));
+    return deals;
+  }
+  const StagedSum sums[] = {sum};
+  const DealCounter counter(partSizes, sums, deal);
+  DealStates open;
+  open[DealKey{}] = 1;
+  DealStates next;
+  for (const StagedPiece& piece : counter.pieces()) {
+    for (const auto& [key, ways] : open) {
+      counter.forEachShare(piece, counter.leftOf(key), [&](const Share& share, DealCount each) {
+        DealKey moved = key;
+        for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
+          moved.taken[stage] = static_cast<std::int8_t>(moved.taken[stage] + share[stage]);
+        }
+        moved.values[0] = static_cast<std::int16_t>(moved.values[0] + counter.gain(piece, 0, share));
+        next[moved] += ways * each;
+      });
+    }
+    open.swap(next);
+    next.clear();
+  }
+  std::vector<DealCount> tally;
+  for (const auto& [key, ways] : open) {
+    const DealCount deals =
+        ways * waysToDeal(counter.cardsFrom(counter.pieces().size()), counter.leftOf(key),
+                          counter.stages());
+    const auto value = static_cast<std::size_t>(key.values[0]);
+    if (tally.size() <= value) tally.resize(value + 1, 0);
+    tally[value] += deals;
+  }
+  if (tally.empty()) tally.push_back(0);
+  while (tally.size() > 1 && tally.back() == 0) tally.pop_back();
+  return tally;
+}
+
+}  // namespace zanberg
