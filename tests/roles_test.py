@@ -12,7 +12,7 @@ import io
 import json
 import random
 from fractions import Fraction
-from math import comb
+from math import comb, isqrt
 
 import program_run
 from exact_figures import count_here, hands_by_part, round_half_even
@@ -60,11 +60,14 @@ def check_example_tallies():
         run(EXAMPLE + ["--tally", "traps", "--hand", "5", "--format", "csv"]).stdout.decode("cp932"))))
     header = rows[0]
     assert header[6:] == ["hand", "condition", "tally", "value", "hands", "at_least", "all_hands",
-                          "percent", "once_in", "percent_at_least", "once_in_at_least", "mean"], header
+                          "percent", "once_in", "percent_at_least", "once_in_at_least", "mean",
+                          "variance", "standard_deviation"], header
     values = [dict(zip(header, row)) for row in rows[1:]]
     assert [int(v["hands"]) for v in values] == [142506, 274050, 182700, 52200, 6300, 252], values
     assert [v["value"] for v in values] == ["0", "1", "2", "3", "4", "5"], values
     assert {v["mean"] for v in values} == {"5/4"}, values
+    # Give or take: the variance exactly, the standard deviation to 4 places.
+    assert {(v["variance"], v["standard_deviation"]) for v in values} == {("175/208", "0.9172")}, values
     assert [int(v["at_least"]) for v in values] == [658008, 515502, 241452, 58752, 6552, 252], values
     # Each value's figures as a row's: the percentage with 4 decimals, "once in" with 1.
     for v in values:
@@ -77,6 +80,7 @@ def check_example_tallies():
     (tally,) = table["tallies"]
     assert tally["sum"] == "distinct(妨害)" and tally["mean"] == "5283/4940", tally
     assert tally["mean_decimal"] == 1.0694 and table["results"] == [], tally
+    assert tally["variance"] == "3765459489/6320532400" and tally["standard_deviation"] == 0.7718, tally
     # Two tallies beside a condition: one JSON object, the same a line of JSON Lines, and in the
     # text a blank line before each tally's heading.
     both = EXAMPLE + ["--when", "traps>=1", "--tally", "traps", "--tally", "distinct(妨害)",
@@ -86,7 +90,7 @@ def check_example_tallies():
     assert [r["hands"] for r in table["results"]] == [515502], table
     assert json.loads(run(both + ["--format", "jsonl"]).stdout) == table
     text = run(["-u", *both]).stdout.decode("utf-8")
-    assert "1.3\n\n集計：traps\n" in text and "（1.2500）\n\n集計：distinct(妨害)\n" in text, text
+    assert "1.3\n\n集計：traps\n" in text and "（標準偏差 0.9172）\n\n集計：distinct(妨害)\n" in text, text
 
 
 def check_random_tallies(trials):
@@ -120,6 +124,24 @@ def check_random_tallies(trials):
         mean = Fraction(sum(v * n for v, n in counts.items()), all_hands)
         assert tally["mean"] == (f"{mean.numerator}/{mean.denominator}" if mean.denominator > 1
                                  else str(mean.numerator)), (tally["mean"], mean)
+        variance = Fraction(sum(v * v * n for v, n in counts.items()), all_hands) - mean * mean
+        assert tally["variance"] == fraction_text(variance), (tally, variance)
+        assert tally["standard_deviation"] == float(deviation_text(variance)), (tally, variance)
+
+
+def fraction_text(value):
+    """A fraction in lowest terms as the tables write it: "175/208", or "2"."""
+    return f"{value.numerator}/{value.denominator}" if value.denominator > 1 else str(value.numerator)
+
+
+def deviation_text(variance):
+    """The square root of a fraction to 4 places, correctly rounded, a tie to the even digit."""
+    scaled = variance * 10 ** 8
+    d = isqrt(scaled.numerator // scaled.denominator)
+    twice = (2 * d + 1) ** 2
+    if twice < 4 * scaled or (twice == 4 * scaled and d % 2 == 1):
+        d += 1
+    return f"{d // 10000}.{d % 10000:04d}"
 
 
 def met_apart(needs, taken):

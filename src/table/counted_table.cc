@@ -120,6 +120,11 @@ std::string meanDecimal(const std::vector<DealCount>& tally, DealCount allHands)
   return formatQuotient(tallyTotal(tally), allHands, 4);
 }
 
+Spread spreadOf(const std::vector<DealCount>& tally, DealCount allHands) {
+  if (allHands == 0) return {};
+  return zanberg::spreadOf(tally);
+}
+
 // The rows of a table, in its order.
 std::vector<Row> rowsOf(const TableRequest& request, const Table& table) {
   std::vector<Row> rows;

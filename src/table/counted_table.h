@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "format/quotient.h"
+#include "format/spread.h"
 #include "odds/deal.h"
 #include "odds/deck.h"
 #include "odds/results.h"
@@ -86,6 +87,9 @@ std::string meanFraction(const std::vector<DealCount>& tally, DealCount allHands
 // The sum of a tally's values over every hand: the mean times the hands.
 DealCount tallyTotal(const std::vector<DealCount>& tally);
 std::string meanDecimal(const std::vector<DealCount>& tally, DealCount allHands);
+// Its variance as an exact fraction in lowest terms, and its standard deviation as a decimal of
+// 4 places; each empty for a whole of none.
+Spread spreadOf(const std::vector<DealCount>& tally, DealCount allHands);
 
 }  // namespace zanberg::tables
 

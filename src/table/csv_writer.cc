@@ -65,7 +65,7 @@ std::string csvHeader(const TableRequest& request) {
   // With tallies, the rows of both: a condition's leaves the tally's fields empty, and a value's
   // of a tally the condition's.
   return header + hand + "condition,tally,value,hands,at_least," + whole +
-         "percent,once_in,percent_at_least,once_in_at_least,mean\n";
+         "percent,once_in,percent_at_least,once_in_at_least,mean,variance,standard_deviation\n";
 }
 
 void appendCsv(const TableRequest& request, const Table& table, text::Encoding encoding,
@@ -93,12 +93,14 @@ void appendCsv(const TableRequest& request, const Table& table, text::Encoding e
     out += row.percent;
     out += ",";
     out += row.onceIn;
-    out += tallies ? ",,,\n" : "\n";
+    out += tallies ? ",,,,,\n" : "\n";
   }
   for (std::size_t t = 0; t < request.tallies.size(); ++t) {
     std::string tally = ",";
     tally += text::inEncoding(csvField(request.tallies[t].text), encoding);
-    const std::string mean = meanFraction(table.tallies[t], table.whole());
+    const Spread spread = spreadOf(table.tallies[t], table.whole());
+    const std::string mean = meanFraction(table.tallies[t], table.whole()) + "," +
+                             spread.variance + "," + spread.deviation;
     for (const TallyRow& row : tallyRows(table.tallies[t], table.whole())) {
       for (const std::string& field :
            {start + tally, std::to_string(row.value), number(row.hands), number(row.atLeast)}) {

@@ -105,7 +105,11 @@ void appendJsonObject(const TableRequest& request, const Table& table, bool oneL
       }
       const std::string mean = meanFraction(tally, table.whole());
       out += "], \"mean\": " + (mean.empty() ? std::string("null") : text::jsonString(mean)) +
-             ", \"mean_decimal\": " + orNull(meanDecimal(tally, table.whole())) + "}";
+             ", \"mean_decimal\": " + orNull(meanDecimal(tally, table.whole()));
+      const Spread spread = spreadOf(tally, table.whole());
+      out += ", \"variance\": " +
+             (spread.variance.empty() ? std::string("null") : text::jsonString(spread.variance)) +
+             ", \"standard_deviation\": " + orNull(spread.deviation) + "}";
     }
     out += oneLine ? "]" : "\n]";
   }

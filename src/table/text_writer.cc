@@ -180,6 +180,12 @@ void appendText(const TableRequest& request, const Table& table, text::Encoding 
     mean.append(text::kTallyMean[1]);
     figure(mean, meanDecimal(table.tallies[t], table.whole()));
     mean.append(text::kTallyMean[2]);
+    const Spread spread = spreadOf(table.tallies[t], table.whole());
+    mean.append(text::kTallySpread[0]);
+    figure(mean, spread.variance);
+    mean.append(text::kTallySpread[1]);
+    figure(mean, spread.deviation);
+    mean.append(text::kTallySpread[2]);
     out += mean.in(encoding);
   }
 }

@@ -216,6 +216,10 @@ inline constexpr Text kTallyColumns[] = {
     fixedText<u8"以上の手札の数">, fixedText<u8"以上の確率％">, fixedText<u8"以上の何回に一回">,
 };
 inline constexpr Text kTallyMean[] = {fixedText<u8"平均：">, fixedText<u8"（">, fixedText<u8"）\n">};
+// Its spread, the variance as an exact fraction and the standard deviation.
+inline constexpr Text kTallySpread[] = {
+    fixedText<u8"分散：">, fixedText<u8"（標準偏差 ">, fixedText<u8"）\n">,
+};
 // The names of the kinds, and of both kinds of monster together.
 inline constexpr Text kHighLevelName = fixedText<u8"上級モンスター">;
 inline constexpr Text kLowLevelName = fixedText<u8"下級モンスター">;
