@@ -433,8 +433,8 @@ class Parser {
         }
       };
       const auto last = static_cast<std::size_t>(lastStage_);
-      if ((isWord(kOpening) || isWord(kBy)) && weight == 1 && !isSign("*")) {
-        if (!parseStages(side)) return std::nullopt;
+      if (isWord(kOpening) || isWord(kBy)) {
+        if (!parseStages(side, weight)) return std::nullopt;
       } else if (isWord(kDistinct)) {
         advance();
         if (!isSign("(")) return failAtToken({"'('", "'('"});
@@ -461,17 +461,39 @@ class Parser {
     }
   }
 
-  // opening(SUM) or by(N, SUM), its sum added to side's, each card of both at the highest of
-  // its weights in each stage; the token left at the closing bracket.
-  bool parseStages(Side& side) {
+  // opening(SUM) or by(N, SUM) at a weight, its sum added to side's, each card of both at the
+  // highest of its weights in each stage; the token left at the closing bracket.
+  bool parseStages(Side& side, int weight = 1) {
+    const std::optional<Side> inner = parseStagedSum();
+    if (!inner) return false;
+    for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
+      for (std::size_t part = 0; part < kMaxParts; ++part) {
+        using Weighed = std::array<StagedSum::Weights, kMaxStages> StagedSum::*;
+        for (const Weighed weights : {&StagedSum::perCard, &StagedSum::whenHeld}) {
+          const int weighed = weight * ((inner->sum).*weights)[stage][part];
+          if (weighed > kMaxWeight) {
+            fail({"a weight of at most " + decimal(kMaxWeight) + " for each card",
+                  "1枚の重みは" + decimal(kMaxWeight) + "までです"});
+            return false;
+          }
+          auto& into = (side.sum.*weights)[stage][part];
+          into = static_cast<std::int8_t>(std::max<int>(into, weighed));
+        }
+      }
+    }
+    side.count += inner->count;
+    return true;
+  }
+
+  // The sum of opening(SUM) or by(N, SUM), or nothing with the fault.
+  std::optional<Side> parseStagedSum() {
     if (lastStage_ != kMaxStages - 1) {
       return fail({"opening(...) and by(...) do not go inside each other",
-                   "初手(...)とまで(...)は重ねて書けません"}),
-             false;
+                   "初手(...)とまで(...)は重ねて書けません"});
     }
     const bool opening = isWord(kOpening);
     advance();
-    if (!isSign("(")) return failAtToken({"'('", "'('"}), false;
+    if (!isSign("(")) return failAtToken({"'('", "'('"});
     advance();
     int stages = 1;
     if (!opening) {
@@ -480,29 +502,18 @@ class Parser {
                                            : std::nullopt;
       if (!given) {
         return failAtToken({"a number of stages from 1 to " + decimal(kMaxStages),
-                            "1から" + decimal(kMaxStages) + "までの段の数"}),
-               false;
+                            "1から" + decimal(kMaxStages) + "までの段の数"});
       }
       stages = *given;
       advance();
-      if (!isSign(",")) return failAtToken({"','", "','"}), false;
+      if (!isSign(",")) return failAtToken({"','", "','"});
       advance();
     }
     lastStage_ = stages - 1;
-    const std::optional<Side> inner = parseSum();
+    std::optional<Side> inner = parseSum();
     lastStage_ = kMaxStages - 1;
-    if (!inner) return false;
-    if (!isSign(")")) return failAtToken({"')'", "')'"}), false;
-    for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
-      for (std::size_t part = 0; part < kMaxParts; ++part) {
-        auto& card = side.sum.perCard[stage][part];
-        auto& held = side.sum.whenHeld[stage][part];
-        card = std::max(card, inner->sum.perCard[stage][part]);
-        held = std::max(held, inner->sum.whenHeld[stage][part]);
-      }
-    }
-    side.count += inner->count;
-    return true;
+    if (inner && !isSign(")")) return failAtToken({"')'", "')'"});
+    return inner;
   }
 
   // Counts a comparison against the limit; the fault when it is one too many.

@@ -1,0 +1,288 @@
+#!/usr/bin/env python3
+"""Hands dealt in stages ("5+2": the opening hand, then the cards drawn after it), as a deck
+builder asks about them.
+
+Usage: stages_test.py [EMULATOR...] ZANBERG. First the worked example of the manual in every
+format; then random deals and conditions over opening(), by(), their Japanese words, roles,
+weights and apart, each count against one made here over every way to share each part's cards
+out among the stages; a tally's spread at the largest hand; the faults of the new words.
+"""
+import csv
+import io
+import itertools
+import json
+import random
+from fractions import Fraction
+from math import comb, isqrt
+
+import program_run
+
+run = program_run.run
+
+DECK = ["--deck", "4,12,14,10", "--group", "A=3@low_level", "--group", "D=2@spells"]
+# The parts of DECK: the kinds' other cards, then the groups.
+PARTS = {"high": 4, "low": 9, "spells": 12, "traps": 10, "A": 3, "D": 2}
+NAMES = {"A": {"A"}, "D": {"D"}, "traps": {"traps"}, "spells": {"spells", "D"},
+         "monsters": {"high", "low", "A"}, "初動": {"A", "D"}}
+
+
+def check_example():
+    """The worked example: A the starter, D a card that draws two, going first and second."""
+    conditions = ["初手(A)>=1 | 初手(D)>=1 & A>=1", "A >= 初手(A) + 1", "初手(A)>=1 & traps>=2"]
+    asked = DECK + ["--hand", "5+2,6+2"] + [w for c in conditions for w in ("--when", c)]
+    rows = list(csv.DictReader(io.StringIO(run(asked + ["--format", "csv"]).stdout.decode("cp932"))))
+    assert [(r["hand"], r["cards"], r["hands"], r["all_hands"], r["percent"]) for r in rows] == [
+        ("5+2", "7", "143171280", "391514760", "36.5686"),
+        ("5+2", "7", "57221388", "391514760", "14.6154"),
+        ("5+2", "7", "66150495", "391514760", "16.8960"),
+        ("6+2", "8", "916483260", "2153331180", "42.5612"),
+        ("6+2", "8", "314717634", "2153331180", "14.6154"),
+        ("6+2", "8", "510152616", "2153331180", "23.6913")], rows
+    # C(40,5) C(35,2) deals of 5+2.
+    assert comb(40, 5) * comb(35, 2) == 391514760
+    tables = json.loads(run(asked + ["--format", "json"]).stdout)
+    assert [(t["hand"], t["cards"], t["all_hands"]) for t in tables] == [
+        ("5+2", 7, 391514760), ("6+2", 8, 2153331180)], tables
+    text = run(["-u", *asked]).stdout.decode("utf-8")
+    assert "\n手札：5枚＋2枚（組み合わせは全部で391514760通り）\n" in text, text
+    # The English words are the Japanese ones, and a plain hand keeps its tables: its hand a
+    # number, no column of cards.
+    english = ["opening(A)>=1 | opening(D)>=1 & A>=1", "A >= by(1, A) + 1", "opening(A)>=1 & traps>=2"]
+    again = DECK + ["--hand", "5+2,6+2", "--format", "json"] + [w for c in english for w in ("--when", c)]
+    assert [[r["hands"] for r in t["results"]] for t in json.loads(run(again).stdout)] == [
+        [r["hands"] for r in t["results"]] for t in tables]
+    plain = run(DECK + ["--when", "A>=1", "--format", "csv"]).stdout.decode("ascii")
+    assert plain.splitlines()[0].split(",")[5:7] == ["hand", "condition"], plain
+    # In a plain hand, the opening hand is the hand.
+    one = DECK + ["--hand", "5", "--format", "json"]
+    assert (json.loads(run(one + ["--when", "初手(A)>=1"]).stdout)[0]["results"][0]["hands"] ==
+            json.loads(run(one + ["--when", "A>=1"]).stdout)[0]["results"][0]["hands"])
+
+
+def shares_of(deal):
+    """Every way to deal the stages out of PARTS, with its number of deals: for each part, the
+    cards it gives each stage, C(n, x1) C(n - x1, x2) ... ways."""
+    names = list(PARTS)
+
+    def stage_ways(left, stage_cards, part):
+        if part == len(names):
+            if stage_cards == 0:
+                yield ()
+            return
+        for k in range(min(left[part], stage_cards) + 1):
+            for rest in stage_ways(left, stage_cards - k, part + 1):
+                yield (k,) + rest
+
+    def deal_from(left, stages):
+        if not stages:
+            yield ()
+            return
+        for first in stage_ways(left, stages[0], 0):
+            after = [n - k for n, k in zip(left, first)]
+            for rest in deal_from(after, stages[1:]):
+                yield (first,) + rest
+
+    out = []
+    for stages in deal_from([PARTS[n] for n in names], deal):
+        ways = 1
+        for p, name in enumerate(names):
+            left = PARTS[name]
+            for stage in stages:
+                ways *= comb(left, stage[p])
+                left -= stage[p]
+        # cards[name][s]: the cards of the part in stage s.
+        out.append(({name: [stage[p] for stage in stages] for p, name in enumerate(names)}, ways))
+    return out
+
+
+class Maker:
+    """Random conditions as text, each with its meaning on the cards of each part in each stage."""
+
+    def __init__(self, rng, stages):
+        self.rng = rng
+        self.stages = stages
+
+    def names(self):
+        return self.rng.sample(sorted(NAMES), self.rng.randint(1, 2))
+
+    def wrapped(self):
+        """Names over the first stages: the words, and the last stage they weigh (0-based)."""
+        kind = self.rng.randrange(5)
+        names = self.names()
+        inner = "+".join(names)
+        if kind == 0:
+            return names, inner, 3
+        if kind in (1, 2):
+            return names, f"{'初手' if kind == 1 else 'opening'}({inner})", 0
+        n = self.rng.randint(1, 4)
+        return names, f"{'まで' if kind == 3 else 'by'}({n}, {inner})", n - 1
+
+    def side(self):
+        """A sum: its text and its weight of a card of each part in each stage, the highest of
+        its terms that hold the card."""
+        words, weights = [], {}
+        for _ in range(self.rng.randint(1, 2)):
+            names, text, last = self.wrapped()
+            weight = self.rng.choice([1, 1, 2, 3])
+            if weight > 1:
+                # A weight stands before one name, or before opening(...) or by(...).
+                text = (" + ".join(f"{weight}*{name}" for name in names) if last == 3
+                        else f"{weight}*{text}")
+            words.append(text)
+            for name in names:
+                for part in NAMES[name]:
+                    for stage in range(last + 1):
+                        weights[part, stage] = max(weights.get((part, stage), 0), weight)
+        return " + ".join(words), weights
+
+    def comparison(self):
+        if self.rng.randrange(5) == 0:
+            return self.apart()
+        left, lw = self.side()
+        right, rw = ("", {}) if self.rng.randrange(2) else self.side()
+        relation = self.rng.choice([">=", "<=", "=", "!=", ">", "<"])
+        count = self.rng.randint(0, 3)
+        text = f"{left} {relation} {right + ' + ' if right else ''}{count}"
+
+        def value(cards):
+            total = 0
+            for (part, stage), w in lw.items():
+                total += w * cards[part][stage] if stage < len(cards[part]) else 0
+            for (part, stage), w in rw.items():
+                total -= w * cards[part][stage] if stage < len(cards[part]) else 0
+            return total
+
+        ops = {">=": lambda a, b: a >= b, "<=": lambda a, b: a <= b, "=": lambda a, b: a == b,
+               "!=": lambda a, b: a != b, ">": lambda a, b: a > b, "<": lambda a, b: a < b}
+        return text, lambda cards: ops[relation](value(cards), count)
+
+    def apart(self):
+        """apart(NEED, ...): each need names and the stages its cards may come from."""
+        needs, words = [], []
+        for _ in range(self.rng.randint(1, 3)):
+            names, text, last = self.wrapped()
+            count = self.rng.randint(1, 2)
+            words.append(f"{text}>={count}")
+            needs.append(({(part, stage) for name in names for part in NAMES[name]
+                           for stage in range(last + 1)}, count))
+        return f"別々({', '.join(words)})", lambda cards: met_apart(needs, cards)
+
+    def condition(self, depth=0):
+        choice = self.rng.randrange(3 if depth >= 2 else 6)
+        if choice < 3:
+            return self.comparison()
+        if choice == 3:
+            text, f = self.condition(depth + 1)
+            return f"!({text})", lambda c: not f(c)
+        (a, f), (b, g) = self.condition(depth + 1), self.condition(depth + 1)
+        if choice == 4:
+            return f"({a}) かつ ({b})", lambda c: f(c) and g(c)
+        return f"({a}) | ({b})", lambda c: f(c) or g(c)
+
+
+def met_apart(needs, cards):
+    """Whether each need can have cards of its own: every card is tried for every need it may
+    serve, one need after another (the needs want few cards)."""
+    units = [(part, stage) for part, each in cards.items() for stage, n in enumerate(each)
+             for _ in range(n)]
+
+    def serve(i, used):
+        if i == len(needs):
+            return True
+        allowed, count = needs[i]
+        free = [u for u in range(len(units)) if u not in used and units[u] in allowed]
+        return any(serve(i + 1, used | set(chosen))
+                   for chosen in itertools.combinations(free, count))
+
+    return serve(0, frozenset())
+
+
+SHARES = {}  # the shares of each deal, by its text
+
+
+def check_random(trials):
+    rng = random.Random(71)
+    for trial in range(trials):
+        # Small deals, every share of them enumerated here: up to 7 cards in 2 stages, 5 in more.
+        stages = rng.randint(2, 4)
+        later = [rng.randint(1, 1 if stages == 4 else 2) for _ in range(stages - 1)]
+        deal = [rng.randint(1, (7 if stages == 2 else 5) - sum(later))] + later
+        hand = "+".join(map(str, deal))
+        maker = Maker(rng, stages)
+        conditions = [maker.condition() for _ in range(3)]
+        asked = DECK + ["--role", "初動=A,D", "--hand", hand, "--format", "jsonl"]
+        for text, _ in conditions:
+            asked += ["--when", text]
+        table = json.loads(run(asked).stdout)
+        if hand not in SHARES:
+            SHARES[hand] = shares_of(deal)
+        shares = SHARES[hand]
+        assert table["all_hands"] == sum(w for _, w in shares), (hand, table)
+        for (text, holds), row in zip(conditions, table["results"]):
+            expected = sum(w for cards, w in shares if holds(cards))
+            assert row["hands"] == expected, (trial, hand, text, row, expected)
+
+
+def check_spread_at_the_limit():
+    """A staged tally of the largest hand out of the largest deck, past 64 bits: its values, mean
+    and variance exactly, as counted here."""
+    deal = [5, 5, 5, 5]
+    asked = ["--deck", "10,10,20,20", "--hand", "5+5+5+5", "--tally", "初手(traps)+2*まで(2, spells)",
+             "--format", "json"]
+    (tally,) = json.loads(run(asked).stdout)[0]["tallies"]
+    # Parts: the traps, the spells and the monsters; a stage's share of each.
+    counts = {}
+    splits = [(t, s) for t in range(6) for s in range(6 - t)]
+    for stages in itertools.product(splits, repeat=4):
+        left, ways = {"t": 20, "s": 20, "m": 20}, 1
+        for t, s in stages:
+            m = 5 - t - s
+            ways *= comb(left["t"], t) * comb(left["s"], s) * comb(left["m"], m)
+            left = {"t": left["t"] - t, "s": left["s"] - s, "m": left["m"] - m}
+        value = stages[0][0] + 2 * (stages[0][1] + stages[1][1])
+        counts[value] = counts.get(value, 0) + ways
+    whole = sum(counts.values())
+    assert whole > 2 ** 64 and whole == comb(60, 5) * comb(55, 5) * comb(50, 5) * comb(45, 5)
+    assert {v["value"]: v["hands"] for v in tally["values"] if v["hands"]} == counts, tally
+    mean = Fraction(sum(v * n for v, n in counts.items()), whole)
+    variance = Fraction(sum(v * v * n for v, n in counts.items()), whole) - mean * mean
+    assert tally["mean"] == f"{mean.numerator}/{mean.denominator}", (tally["mean"], mean)
+    assert tally["variance"] == f"{variance.numerator}/{variance.denominator}", (tally, variance)
+    scaled = variance * 10 ** 8
+    d = isqrt(scaled.numerator // scaled.denominator)
+    d += (2 * d + 1) ** 2 < 4 * scaled
+    assert tally["standard_deviation"] == d / 10000, (tally, d)
+
+
+def check_faults():
+    """The new words' faults, each at its column, in English and in Japanese."""
+    for condition, column, english, japanese in [
+        ("by(5, A)>=1", 4, "a number of stages from 1 to 4 expected", "1から4までの段の数が来るはずです"),
+        ("初手(まで(2, A))>=1", 4, "opening(...) and by(...) do not go inside each other",
+         "初手(...)とまで(...)は重ねて書けません"),
+        ("by(2 A)>=1", 6, "',' expected", "','が来るはずです"),
+        ("初手 A>=1", 4, "'(' expected", "'('が来るはずです"),
+        ("apart(初手(distinct(A))>=1)", 7, "a need of apart counts names", "別々の条件は名前で書きます"),
+    ]:
+        done = run(DECK + ["--when", condition, "--format", "json"], status=2,
+                   env=program_run.ENGLISH)
+        fault = json.loads(done.stderr.decode("utf-8").splitlines()[0])["error"]
+        assert fault["column"] == column and english in fault["message"], (condition, fault)
+        done = run(DECK + ["--when", condition], status=2,
+                   env={**program_run.ENGLISH, "LANG": "ja_JP.UTF-8"})
+        assert japanese in done.stderr.decode("utf-8"), (condition, done.stderr.decode("utf-8"))
+    # A group may not take the new words' names.
+    for name in ("opening", "初手", "by", "まで"):
+        run(["--deck", "4,12,14,10", "--group", f"{name}=1@traps", "--when", "traps>=1"], status=2)
+
+
+def main():
+    check_example()
+    check_random(80)
+    check_spread_at_the_limit()
+    check_faults()
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
