@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <numeric>
 #include <random>
 #include <string>
@@ -15,6 +17,7 @@
 #include "format/quotient.h"
 #include "odds/counting.h"
 #include "odds/deal.h"
+#include "odds/samples.h"
 #include "odds/tally.h"
 
 namespace zanberg {
@@ -248,6 +251,93 @@ TEST(DealCounts, TalliesEqualTheEnumeration) {
     }
     EXPECT_EQ(decimalDigits(all), decimalDigits(dealWays(cards, deal))) << "trial " << trial;
   }
+}
+
+// Hands drawn at random: each that meets the condition comes up with its chance. On a deck of
+// three parts dealt 2+1, 12,000 draws by a fixed seed are tallied by their cards, and the
+// tally's chi-square against the exact chances stays below 50 (for the 20 or so kinds of deal
+// that meet it, a figure that a fair draw passes about once in 10^4 seeds); every draw meets
+// the condition, and the same seed draws the same deals.
+TEST(Samples, EachDealComesUpWithItsChance) {
+  const std::vector<int> parts = {3, 2, 4};
+  Deal deal(2);
+  deal.addStage(1);
+  StagedSum opening;
+  opening.perCard[0][0] = 1;  // part 0's cards of the opening hand
+  StagedSum all = StagedSum::ofWholeHand(CardSum::cardsOf(PartSet{1} << 1));
+  const Condition condition = Condition::disjunction(
+      Condition::compare(opening, Relation::atLeast, 1), Condition::compare(all, Relation::equal, 2));
+  const auto holds = [](const Shares& cards) {
+    return cards[0][0] >= 1 || cards[1][0] + cards[1][1] == 2;
+  };
+  // The deals of each share, and how often each was drawn.
+  std::map<Shares, DealCount> ways;
+  enumerate(parts, deal, [&](const Shares& cards) {
+    if (holds(cards)) ways[cards] = 0;
+    return false;
+  });
+  for (auto& [cards, count] : ways) {
+    count = enumerate(parts, deal, [&](const Shares& other) { return other == cards; });
+  }
+  const DealCount met = countDeals(parts, condition, deal).hands;
+  std::map<Shares, int> drawn;
+  SplitMix64 random(7);
+  for (int round = 0; round < 120; ++round) {
+    const std::optional<std::vector<DealtCards>> deals =
+        sampleDeals(parts, &condition, deal, kMaxSamples, random);
+    ASSERT_TRUE(deals.has_value());
+    ASSERT_EQ(deals->size(), static_cast<std::size_t>(kMaxSamples));
+    for (const DealtCards& each : *deals) {
+      Shares cards(parts.size(), std::vector<int>(2));
+      for (std::size_t part = 0; part < parts.size(); ++part) {
+        cards[part] = {each[part][0], each[part][1]};
+      }
+      ASSERT_TRUE(holds(cards));
+      ++drawn[cards];
+    }
+  }
+  double chiSquare = 0;
+  for (const auto& [cards, count] : ways) {
+    const double expected = 12000.0 * static_cast<double>(count) / static_cast<double>(met);
+    const double off = drawn[cards] - expected;
+    chiSquare += off * off / expected;
+  }
+  EXPECT_LT(chiSquare, 50.0) << ways.size() << " kinds of deal";
+  EXPECT_EQ(drawn.size(), ways.size());
+  // The same seed, the same deals; none when no deal meets the condition.
+  SplitMix64 first(3);
+  SplitMix64 second(3);
+  EXPECT_EQ(sampleDeals(parts, &condition, deal, 5, first),
+            sampleDeals(parts, &condition, deal, 5, second));
+  const Condition never = Condition::compare(PartSet{1}, Relation::greater, 3);
+  EXPECT_EQ(sampleDeals(parts, &never, deal, 5, first)->size(), 0u);
+}
+
+// SplitMix64's first words from seed 1, the same on every platform, and a draw below a bound.
+TEST(Samples, TheGeneratorIsTheSameEverywhere) {
+  SplitMix64 random(1);
+  EXPECT_EQ(random.next(), 0x910A2DEC89025CC1ull);
+  EXPECT_EQ(random.next(), 0xBEEB8DA1658EEC67ull);
+  SplitMix64 bounded(1);
+  for (int i = 0; i < 1000; ++i) EXPECT_LT(bounded.below(7), DealCount{7});
+  // The deck 4,12,14,10 with A=3@low_level and D=2@spells, five hands that hold an A by seed 1:
+  // the cards of each part (the kinds' others, then A and D), the same on every platform.
+  const std::vector<int> parts = {4, 9, 12, 10, 3, 2};
+  const Condition holdsA = Condition::compare(PartSet{1} << 4, Relation::atLeast, 1);
+  SplitMix64 seeded(1);
+  const std::optional<std::vector<DealtCards>> deals =
+      sampleDeals(parts, &holdsA, Deal(5), 5, seeded);
+  ASSERT_TRUE(deals.has_value());
+  std::vector<std::vector<int>> cards;
+  for (const DealtCards& deal : *deals) {
+    std::vector<int>& each = cards.emplace_back();
+    for (const auto& part : deal) each.push_back(part[0]);
+  }
+  EXPECT_EQ(cards, (std::vector<std::vector<int>>{{1, 0, 1, 2, 1, 0},
+                                                  {2, 1, 0, 0, 2, 0},
+                                                  {0, 0, 2, 1, 2, 0},
+                                                  {0, 1, 2, 0, 1, 1},
+                                                  {1, 0, 1, 2, 1, 0}}));
 }
 
 }  // namespace

@@ -276,8 +276,38 @@ def check_faults():
         run(["--deck", "4,12,14,10", "--group", f"{name}=1@traps", "--when", "traps>=1"], status=2)
 
 
+def check_samples():
+    """Hands drawn at random: five, each holding an A, the same for a seed on every platform (the
+    unit tests pin the generator and a draw on each); every format the same hands."""
+    asked = DECK + ["--sample", "5", "--when", "A>=1"]
+    table = json.loads(run(asked + ["--format", "jsonl"]).stdout)
+    assert table["samples"] == [
+        [["A", "上級モンスター", "魔法", "罠", "罠"]],
+        [["A", "A", "上級モンスター", "上級モンスター", "下級モンスター"]],
+        [["A", "A", "魔法", "魔法", "罠"]],
+        [["A", "D", "下級モンスター", "魔法", "魔法"]],
+        [["A", "上級モンスター", "魔法", "罠", "罠"]]], table["samples"]
+    text = run(["-u", *asked]).stdout.decode("utf-8")
+    assert "\n見本の手札（A>=1 を満たす手札から）：\n1：A、上級モンスター、魔法、罠、罠\n" in text, text
+    rows = list(csv.DictReader(io.StringIO(run(asked + ["--format", "csv", "-u"]).stdout.decode())))
+    assert [r["sample_cards"] for r in rows][:2] == ["A 上級モンスター 魔法 罠 罠",
+                                                     "A A 上級モンスター 上級モンスター 下級モンスター"], rows
+    # Another seed, other hands; stages apart; a condition that no hand meets, none.
+    other = json.loads(run(asked + ["--seed", "2", "--format", "jsonl"]).stdout)["samples"]
+    assert other != table["samples"] and all("A" in s[0] for s in other), other
+    staged = json.loads(run(DECK + ["--sample", "3", "--hand", "5+2", "--when", "A >= 初手(A) + 1",
+                                    "--format", "jsonl"]).stdout)["samples"]
+    assert all(len(s) == 2 and len(s[0]) == 5 and len(s[1]) == 2 and "A" in s[1] for s in staged), staged
+    none = json.loads(run(DECK + ["--sample", "3", "--when", "A>=4", "--format", "jsonl"]).stdout)
+    assert none["samples"] == [], none
+    for bad in ("0", "101", "x"):
+        run(DECK + ["--sample", bad], status=2)
+    run(DECK + ["--sample", "1", "--seed", "18446744073709551616"], status=2)
+
+
 def main():
     check_example()
+    check_samples()
     check_random(80)
     check_spread_at_the_limit()
     check_faults()

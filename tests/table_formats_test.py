@@ -112,7 +112,8 @@ def check_description():
     assert described["limits"] == {"deck": [40, 60], "hand": [1, 20], "groups": 16, "list_cards": 28, "roles": 8,
                                    "name": 32, "condition": 256, "comparisons": 16,
                                    "weight": [1, 3], "needs": 4, "combinations": 10000,
-                                   "work": 5000000000, "conditions": 64, "tallies": 16}, described
+                                   "work": 5000000000, "conditions": 64, "tallies": 16,
+                                   "stages": 4, "samples": 100}, described
     assert described["hands"] == {"first": 5, "second": 6}, described
     assert described["results"] == [{"id": id, "name": NAMES[id]} for id in SUMMARY], described
     assert described["splits"] == "モンスター・魔法・罠", described
@@ -124,6 +125,8 @@ def check_description():
     assert grammar["not"] == {"sign": "!", "words": ["not"]}, grammar
     assert grammar["distinct"] == {"words": ["distinct", "種類"]}, grammar
     assert grammar["apart"] == {"words": ["apart", "別々"]}, grammar
+    assert grammar["opening"] == {"words": ["opening", "初手"]}, grammar
+    assert grammar["by"] == {"words": ["by", "まで"]}, grammar
     assert grammar["name"] == ["「", "」"], grammar
     assert grammar["weight"] == ["*", "×"], grammar
     assert [r["sign"] for r in grammar["relations"]] == [">=", "<=", "=", "!=", ">", "<"], grammar

@@ -104,6 +104,10 @@ struct CountBudget {
 };
 inline constexpr std::size_t kMaxWaysOfAState = 4096;
 
+namespace counting {
+struct NodesOf;
+}
+
 // A condition as a tree of comparisons, negations, conjunctions and disjunctions.
 class Condition {
  public:
@@ -140,6 +144,7 @@ class Condition {
                               int handSize, const CountBudget& budget);
   friend DealtCount countDeals(std::span<const int> partSizes, const Condition& condition,
                                const Deal& deal, const CountBudget& budget);
+  friend struct counting::NodesOf;
 
   // The nodes, each after its operands: the last node is the whole condition.
   std::vector<Node> nodes_;

@@ -17,6 +17,7 @@
 #include "odds/choose.h"
 #include "odds/counting.h"
 #include "odds/pieces.h"
+#include "odds/samples.h"
 #include "odds/tally.h"
 #include "odds/work.h"
 
@@ -41,6 +42,7 @@ using StageValues = std::array<int, kMaxStages>;
 // one alone.
 struct StagedPiece {
   int size = 0;
+  std::size_t part = 0;                            // its first part
   std::uint32_t sums = 0;                          // bit s: the sum s weighs it
   std::array<StageValues, kMaxSums> perCard{};     // a card's weight in each stage
   std::array<StageValues, kMaxSums> whenHeld{};    // held in the first n + 1 stages
@@ -89,7 +91,10 @@ DealCount waysToDeal(int cards, const Share& left, int stages) {
 // each sum can still grow and fall with so many cards left of each stage.
 class DealCounter {
  public:
-  DealCounter(std::span<const int> partSizes, std::span<const StagedSum> sums, const Deal& deal);
+  // With eachPart, every part that has cards is a piece of its own, weighed or not (so that a
+  // deal's cards can be told by part).
+  DealCounter(std::span<const int> partSizes, std::span<const StagedSum> sums, const Deal& deal,
+              bool eachPart = false);
 
   // Calls each(share, ways) for every share of piece's cards among the stages that a state of
   // taken can still take.
@@ -133,7 +138,7 @@ class DealCounter {
 };
 
 DealCounter::DealCounter(std::span<const int> partSizes, std::span<const StagedSum> sums,
-                         const Deal& deal)
+                         const Deal& deal, bool eachPart)
     : deal_(deal), stages_(deal.stageCount()), sumCount_(sums.size()) {
   assert(sums.size() <= kMaxSums && partSizes.size() <= kMaxParts);
   const auto last = static_cast<std::size_t>(stages_ - 1);
@@ -154,12 +159,13 @@ DealCounter::DealCounter(std::span<const int> partSizes, std::span<const StagedS
         held = held || piece.whenHeld[s][stage] != 0;
       }
     }
-    if (piece.sums == 0) {
+    if (piece.sums == 0 && !eachPart) {
       rest += partSizes[part];
       continue;
     }
+    piece.part = part;
     const auto alike = [&](const StagedPiece& other) {
-      return !held && other.sums == piece.sums && other.perCard == piece.perCard &&
+      return !eachPart && !held && other.sums == piece.sums && other.perCard == piece.perCard &&
              other.whenHeld == piece.whenHeld;
     };
     const auto same = std::find_if(pieces_.begin(), pieces_.end(), alike);
@@ -265,25 +271,36 @@ int DealCounter::gain(const StagedPiece& piece, std::size_t s, const Share& shar
 // The truth of a node: false, true, or not settled yet.
 enum class Truth : unsigned char { no, yes, open };
 
-// The count of one condition over a deal.
+// The count of one condition over a deal; or, keeping each part apart and the states that meet
+// it, the states after each part, for drawing deals from them (sampleDeals).
 class DealConditionCounter {
  public:
   DealConditionCounter(std::span<const int> partSizes, const std::vector<Condition::Node>& nodes,
-                       const Deal& deal, const CountBudget& budget);
+                       const Deal& deal, const CountBudget& budget, bool keepMet = false);
   DealtCount count();
 
+  // Where a state after step pieces goes: counted at once (met), dropped (failed), or on, as
+  // kept with what still matters (a met state too, when they are kept).
+  struct Settled {
+    Truth truth;
+    DealKey kept;
+  };
+  Settled settle(const DealKey& key, std::size_t step);
+  const DealCounter& counter() const { return *counter_; }
+  // With keepMet: the states after each piece, in the order of their keys.
+  const std::vector<std::vector<std::pair<DealKey, DealCount>>>& layers() const { return layers_; }
+
  private:
-  // Settles the state after step pieces (its ways given): counted when the condition holds
-  // whatever comes, dropped when it cannot, else kept in into with what still matters.
-  void settle(DealKey key, DealCount ways, std::size_t step, DealStates& into);
+  void add(const DealKey& key, DealCount ways, std::size_t step, DealStates& into);
 
   std::vector<FormulaNode> formula_;
   std::vector<StagedSum> sums_;
   std::optional<DealCounter> counter_;
   CountBudget budget_;
+  bool keepMet_;
   DealCount hands_ = 0;
   std::uint64_t work_ = 0;
-  bool tooCostly_ = false;
+  std::vector<std::vector<std::pair<DealKey, DealCount>>> layers_;
 };
 
 Interval metBy(Relation relation, int count) {
@@ -307,8 +324,9 @@ Interval metBy(Relation relation, int count) {
 
 DealConditionCounter::DealConditionCounter(std::span<const int> partSizes,
                                            const std::vector<Condition::Node>& condition,
-                                           const Deal& deal, const CountBudget& budget)
-    : budget_(budget) {
+                                           const Deal& deal, const CountBudget& budget,
+                                           bool keepMet)
+    : budget_(budget), keepMet_(keepMet) {
   const std::vector<Condition::Node> nodes = counting::withoutNegations(condition);
   assert(nodes.size() <= kMaxNodes);
   for (const Condition::Node& node : nodes) {
@@ -325,11 +343,10 @@ DealConditionCounter::DealConditionCounter(std::span<const int> partSizes,
     }
     formula_.push_back(out);
   }
-  counter_.emplace(partSizes, sums_, deal);
+  counter_.emplace(partSizes, sums_, deal, keepMet);
 }
 
-void DealConditionCounter::settle(DealKey key, DealCount ways, std::size_t step,
-                                  DealStates& into) {
+DealConditionCounter::Settled DealConditionCounter::settle(const DealKey& key, std::size_t step) {
   const DealCounter& counter = *counter_;
   const Share left = counter.leftOf(key);
   std::array<Truth, kMaxNodes> truth{};
@@ -361,16 +378,15 @@ void DealConditionCounter::settle(DealKey key, DealCount ways, std::size_t step,
   }
   const std::size_t root = formula_.size() - 1;
   work_ += kWork.node * formula_.size();
-  if (truth[root] == Truth::yes) {
-    hands_ += ways * waysToDeal(counter.cardsFrom(step), left, counter.stages());
-    return;
+  DealKey kept;
+  kept.taken = key.taken;
+  if (truth[root] != Truth::open) {
+    kept.settled = (truth[root] == Truth::yes ? 3ull : 1ull) << (2 * root);
+    return {truth[root], kept};
   }
-  if (truth[root] == Truth::no) return;
   // From the root down, what matters while its parent is open.
   std::array<bool, kMaxNodes> matters{};
   matters[root] = true;
-  DealKey kept;
-  kept.taken = key.taken;
   for (std::size_t i = root + 1; i-- > 0;) {
     if (!matters[i]) continue;
     const FormulaNode& node = formula_[i];
@@ -383,37 +399,75 @@ void DealConditionCounter::settle(DealKey key, DealCount ways, std::size_t step,
       matters[static_cast<std::size_t>(node.second)] = true;
     }
   }
+  return {Truth::open, kept};
+}
+
+void DealConditionCounter::add(const DealKey& key, DealCount ways, std::size_t step,
+                               DealStates& into) {
+  const Settled settled = settle(key, step);
+  if (settled.truth == Truth::no) return;
+  if (settled.truth == Truth::yes && !keepMet_) {
+    const DealCounter& counter = *counter_;
+    hands_ += ways * waysToDeal(counter.cardsFrom(step), counter.leftOf(key), counter.stages());
+    return;
+  }
   work_ += kWork.mergedState;
-  into[kept] += ways;
+  into[settled.kept] += ways;
+}
+
+bool operator<(const DealKey& a, const DealKey& b) {
+  if (a.taken != b.taken) return a.taken < b.taken;
+  if (a.settled != b.settled) return a.settled < b.settled;
+  return a.values < b.values;
+}
+
+// The states of a table in the order of their keys, the same on every platform.
+std::vector<std::pair<DealKey, DealCount>> inOrder(const DealStates& states) {
+  std::vector<std::pair<DealKey, DealCount>> ordered(states.begin(), states.end());
+  std::sort(ordered.begin(), ordered.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  return ordered;
+}
+
+// The key that a state of key comes to when piece takes share.
+DealKey movedBy(const DealCounter& counter, const StagedPiece& piece, DealKey key,
+                const Share& share) {
+  for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
+    key.taken[stage] = static_cast<std::int8_t>(key.taken[stage] + share[stage]);
+  }
+  for (std::uint32_t grown = piece.sums; grown != 0; grown &= grown - 1) {
+    const auto s = static_cast<std::size_t>(std::countr_zero(grown));
+    key.values[s] = static_cast<std::int16_t>(key.values[s] + counter.gain(piece, s, share));
+  }
+  return key;
 }
 
 DealtCount DealConditionCounter::count() {
   const DealCounter& counter = *counter_;
   DealStates open;
-  settle(DealKey{}, 1, 0, open);
+  add(DealKey{}, 1, 0, open);
+  if (keepMet_) layers_.push_back(inOrder(open));
   DealStates next;
   for (std::size_t step = 0; step < counter.pieces().size() && !open.empty(); ++step) {
     const StagedPiece& piece = counter.pieces()[step];
     for (const auto& [key, ways] : open) {
-      if (work_ > budget_.work || next.size() > kMaxDealStates) {
-        tooCostly_ = true;
-        return {hands_, work_, true};
-      }
+      if (work_ > budget_.work || next.size() > kMaxDealStates) return {hands_, work_, true};
       work_ += kWork.expansion;
       counter.forEachShare(piece, counter.leftOf(key), [&](const Share& share, DealCount each) {
-        DealKey moved = key;
-        for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
-          moved.taken[stage] = static_cast<std::int8_t>(moved.taken[stage] + share[stage]);
-        }
-        for (std::uint32_t grown = piece.sums; grown != 0; grown &= grown - 1) {
-          const auto s = static_cast<std::size_t>(std::countr_zero(grown));
-          moved.values[s] = static_cast<std::int16_t>(moved.values[s] + counter.gain(piece, s, share));
-        }
-        settle(moved, ways * each, step + 1, next);
+        add(movedBy(counter, piece, key, share), ways * each, step + 1, next);
       });
     }
     open.swap(next);
     next.clear();
+    if (keepMet_) layers_.push_back(inOrder(open));
+  }
+  if (keepMet_) {
+    // The deals: the states that have dealt every stage whole.
+    for (const auto& [key, ways] : layers_.back()) {
+      const Share left = counter.leftOf(key);
+      if (std::all_of(left.begin(), left.end(), [](int n) { return n == 0; })) hands_ += ways;
+    }
+    return {hands_, work_, work_ > budget_.work};
   }
   // Every sum is whole after the last piece, so every condition is settled.
   assert(open.empty());
@@ -421,6 +475,91 @@ DealtCount DealConditionCounter::count() {
 }
 
 }  // namespace
+
+std::uint64_t SplitMix64::next() {
+  state_ += 0x9E3779B97F4A7C15ull;
+  std::uint64_t z = state_;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+DealCount SplitMix64::below(DealCount bound) {
+  assert(bound != 0);
+  // Of the 2^128 words, the largest multiple of bound: a word past it is drawn again.
+  const DealCount limit = ~DealCount{0} - (~DealCount{0} % bound + 1) % bound;
+  while (true) {
+    const DealCount word = DealCount{next()} << 64 | next();
+    if (word <= limit) return word % bound;
+  }
+}
+
+std::optional<std::vector<DealtCards>> sampleDeals(std::span<const int> partSizes,
+                                                   const Condition* condition, const Deal& deal,
+                                                   int samples, SplitMix64& random,
+                                                   const CountBudget& budget) {
+  assert(samples >= 0 && samples <= kMaxSamples);
+  // Without a condition, one that every deal meets.
+  const Condition always = Condition::compare(PartSet{1}, Relation::atLeast, 0);
+  DealConditionCounter counter(partSizes, counting::NodesOf::of(condition != nullptr ? *condition : always),
+                               deal, budget, true);
+  const DealtCount counted = counter.count();
+  if (counted.tooCostly) return std::nullopt;
+  std::vector<DealtCards> drawn;
+  if (counted.hands == 0) return drawn;
+  const auto& layers = counter.layers();
+  const DealCounter& parts = counter.counter();
+  const auto whole = [&](const DealKey& key) {
+    const Share left = parts.leftOf(key);
+    return std::all_of(left.begin(), left.end(), [](int n) { return n == 0; });
+  };
+  // Each deal in turn: a last state by its deals, then back piece by piece, a state before and
+  // a share of the piece by the deals that they make of the state after.
+  for (int sample = 0; sample < samples; ++sample) {
+    DealtCards cards(partSizes.size(), std::array<int, kMaxStages>{});
+    DealCount pick = random.below(counted.hands);
+    DealKey at;
+    for (const auto& [key, ways] : layers.back()) {
+      if (!whole(key)) continue;
+      if (pick < ways) {
+        at = key;
+        break;
+      }
+      pick -= ways;
+    }
+    for (std::size_t step = parts.pieces().size(); step-- > 0;) {
+      const StagedPiece& piece = parts.pieces()[step];
+      const auto& after = layers[step + 1];
+      const auto found = std::lower_bound(
+          after.begin(), after.end(), at,
+          [](const std::pair<DealKey, DealCount>& state, const DealKey& key) {
+            return state.first < key;
+          });
+      assert(found != after.end() && found->first == at);
+      pick = random.below(found->second);
+      bool chosen = false;
+      for (const auto& [key, ways] : layers[step]) {
+        if (chosen) break;
+        parts.forEachShare(piece, parts.leftOf(key), [&](const Share& share, DealCount each) {
+          if (chosen) return;
+          const DealConditionCounter::Settled next =
+              counter.settle(movedBy(parts, piece, key, share), step + 1);
+          if (next.truth == Truth::no || !(next.kept == at)) return;
+          if (pick < ways * each) {
+            chosen = true;
+            at = key;
+            std::copy(share.begin(), share.end(), cards[piece.part].begin());
+            return;
+          }
+          pick -= ways * each;
+        });
+      }
+      assert(chosen);
+    }
+    drawn.push_back(std::move(cards));
+  }
+  return drawn;
+}
 
 DealtCount countDeals(std::span<const int> partSizes, const Condition& condition,
                       const Deal& deal, const CountBudget& budget) {

@@ -81,6 +81,13 @@ struct Piece {
 // (De Morgan's laws), where it turns the relation into its opposite.
 std::vector<Condition::Node> withoutNegations(const std::vector<Condition::Node>& nodes);
 
+// The nodes of a condition, for the counts of this folder.
+struct NodesOf {
+  static const std::vector<Condition::Node>& of(const Condition& condition) {
+    return condition.nodes_;
+  }
+};
+
 // A comparison as the values of its sum that meet it: those in low to high, or with outside
 // those that are not.
 struct Interval {

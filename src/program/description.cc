@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "odds/limits.h"
+#include "odds/samples.h"
 #include "odds/results.h"
 #include "program/options.h"
 #include "query/grammar.h"
@@ -87,7 +88,7 @@ std::string describeTables(const TableRequest& request) {
          ", \"combinations\": " + std::to_string(kMaxCombinations) +
          ", \"work\": " + std::to_string(kMaxCountWork) +
          ", \"conditions\": " + decimal(kMaxConditions) + ", \"tallies\": " + decimal(kMaxTallies) +
-         "}";
+         ", \"stages\": " + decimal(kMaxStages) + ", \"samples\": " + decimal(kMaxSamples) + "}";
   out += ", \"hands\": {\"first\": " + decimal(kHandSize) +
          ", \"second\": " + decimal(kSecondHandSize) + "}";
   out += ", \"turns\": " + turns();
@@ -112,7 +113,8 @@ std::string describeTables(const TableRequest& request) {
   out += "\"condition\": " + jsonString(text::kTableConditionColumn.utf8) + "}";
   out += ", \"grammar\": {\"and\": " + operatorWords(kAnd) + ", \"or\": " + operatorWords(kOr) +
          ", \"not\": " + operatorWords(kNot) + ", \"distinct\": " + operatorWords(kDistinct) +
-         ", \"apart\": " + operatorWords(kApart) + ", \"name\": [" + jsonString(kNameOpen) + ", " +
+         ", \"apart\": " + operatorWords(kApart) + ", \"opening\": " + operatorWords(kOpening) +
+         ", \"by\": " + operatorWords(kBy) + ", \"name\": [" + jsonString(kNameOpen) + ", " +
          jsonString(kNameClose) + "], \"weight\": " +
          array(kWeightSigns, [](std::string_view sign) { return jsonString(sign); }) +
          ", \"relations\": " +

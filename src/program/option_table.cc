@@ -7,6 +7,7 @@
 
 #include "odds/deck.h"
 #include "odds/hands.h"
+#include "odds/samples.h"
 #include "odds/limits.h"
 #include "query/grammar.h"
 #include "query/kinds.h"
@@ -113,6 +114,13 @@ const std::vector<OptionInfo>& optionTable() {
        "line, COUNT NAME @KIND ROLE..., such as 3 Steel Scout @low_level starter; a line "
        "without a NAME counts cards only as their kind; in UTF-8 or Shift_JIS; a name that is "
        "not one word is written in Japanese corner brackets in a condition"},
+      {"--sample", 0, "N", "",
+       "N hands drawn at random (at most " + decimal(kMaxSamples) +
+           ") among those that meet the first --when, or among all hands; each hand has "
+           "the same chance"},
+      {"--seed", 0, "S", "",
+       "the seed of --sample, a whole number (1 by default): the same seed gives the same "
+       "hands on every platform"},
       {"--max-work", 0, "STEPS", "",
        "refuse a count that would take more than STEPS steps of about a nanosecond, at most " +
            std::to_string(kMaxCountWork) + ", the default"},
@@ -139,7 +147,7 @@ std::string usageLines() {
          "  or:  zanberg --deck H,L,S,T... [--group NAME=COUNT@KIND...]\n"
          "               [--role NAME=MEMBER,...] --when CONDITION... [--tally SUM...]\n"
          "               [--given CONDITION] [--hand LIST] [--format F]\n"
-         "               [--max-work STEPS] [-u | --cp932]\n"
+         "               [--sample N [--seed S]] [--max-work STEPS] [-u | --cp932]\n"
          "  or:  zanberg --list FILE [--role ...] --when CONDITION... [--tally SUM...]\n"
          "  or:  zanberg --check ... | --describe ... | --help | -h | --version\n" +
          paragraph("Tells how often the opening hand of a " + decimal(kMinDeckCards) + " to " +

@@ -9,6 +9,7 @@
 
 #include "odds/deck.h"
 #include "odds/hands.h"
+#include "odds/samples.h"
 #include "query/deck_list.h"
 #include "query/kinds.h"
 #include "query/query.h"
@@ -224,6 +225,8 @@ struct Reading {
   std::size_t hands = 0;            // the values given of each option of the table
   std::size_t formats = 0;
   std::size_t works = 0;
+  std::size_t samples = 0;
+  std::size_t seeds = 0;
   std::size_t firstHand = kAtTheEnd;  // the arguments of the first --hand, --format, --group
   std::size_t firstFormat = kAtTheEnd;
   std::size_t firstGroup = kAtTheEnd;
@@ -265,6 +268,20 @@ std::optional<NamedGroup> standIn(std::string_view value, std::span<const NamedG
 }
 
 // The most work of a count as --max-work gives it: a whole number from 1 to kMaxCountWork.
+// A seed: a whole number below 2^64.
+std::optional<std::uint64_t> parseSeed(std::string_view given) {
+  const std::string folded = foldWidth(given).text;
+  if (folded.empty() || folded.size() > 20) return std::nullopt;
+  std::uint64_t seed = 0;
+  for (const char c : folded) {
+    if (!isDigit(c)) return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (seed > (UINT64_MAX - digit) / 10) return std::nullopt;
+    seed = seed * 10 + digit;
+  }
+  return seed;
+}
+
 std::optional<std::uint64_t> parseWork(std::string_view value) {
   const Folded folded = foldWidth(value);
   if (folded.text.empty() || folded.text.size() > 19) return std::nullopt;
@@ -401,6 +418,31 @@ void readOption(const GivenOption& option, Reading& reading) {
                            "知らない形式" + quoteJa(value) + "：" + formats.japanese},
                           formats,
                           1});
+  } else if (name == "--sample") {
+    if (++reading.samples > 1) return givenTwice(reading.samples);
+    const std::optional<int> samples = parseWhole(foldWidth(value).text, 1, kMaxSamples);
+    if (!samples) {
+      const std::string most = decimal(kMaxSamples);
+      return valueFault(1,
+                        {{"invalid number of hands " + quote(value) + ": a whole number from 1 to " +
+                              most,
+                          "手札の数" + quoteJa(value) + "は使えません：1から" + most +
+                              "までの整数を書きます"},
+                         {"a whole number from 1 to " + most, "1から" + most + "までの整数を書きます"},
+                         std::nullopt});
+    }
+    table.samples = *samples;
+  } else if (name == "--seed") {
+    if (++reading.seeds > 1) return givenTwice(reading.seeds);
+    const std::optional<std::uint64_t> seed = parseSeed(value);
+    if (!seed) {
+      return valueFault(1,
+                        {{"invalid seed " + quote(value) + ": a whole number of at most 20 digits",
+                          "シード" + quoteJa(value) + "は使えません：20桁までの整数を書きます"},
+                         {"a whole number of at most 20 digits", "20桁までの整数を書きます"},
+                         std::nullopt});
+    }
+    table.seed = *seed;
   } else if (name == "--max-work") {
     if (++reading.works > 1) return givenTwice(reading.works);
     const std::optional<std::uint64_t> work = parseWork(value);

@@ -7,6 +7,7 @@
 #include "odds/counting.h"
 #include "odds/hands.h"
 #include "odds/tally.h"
+#include "query/kinds.h"
 #include "table/result_names.h"
 
 namespace zanberg::tables {
@@ -40,15 +41,27 @@ Row makeRow(std::string id, const ExactResult* result, DealCount hands, DealCoun
 
 Table countTable(const TableRequest& request, const Combination& combination, const Deal& deal) {
   const WholeDeck& deck = combination.deck;
-  Table table{deck, combination.groups, deal,         dealWays(deck.size(), deal), {}, {},
-              {},   std::nullopt,       std::nullopt};
+  Table table{deck,         combination.groups, deal, dealWays(deck.size(), deal), {}, {}, {},
+              std::nullopt, std::nullopt,       {}};
+  const std::vector<int> parts = deckParts(deck, cardGroups(combination.groups));
+  CountBudget budget;
+  budget.work = request.maxWork;
+  if (request.samples > 0) {
+    SplitMix64 random(request.seed);
+    const Condition* first =
+        request.conditions.empty() ? nullptr : &request.conditions[0].condition;
+    std::optional<std::vector<DealtCards>> drawn =
+        sampleDeals(parts, first, deal, request.samples, random, budget);
+    if (!drawn) {
+      table.tooCostly = Table::Costly{"--sample", 0};
+      return table;
+    }
+    table.samples = std::move(*drawn);
+  }
   if (!request.byConditions()) {
     table.standard = exactResults(deck, deal.cards());
     return table;
   }
-  const std::vector<int> parts = deckParts(deck, cardGroups(combination.groups));
-  CountBudget budget;
-  budget.work = request.maxWork;
   // The hands of a condition, among those of the given when there is one; nothing when too
   // costly, which the table then names.
   const auto count = [&](const Condition& condition, std::string_view option,
@@ -123,6 +136,22 @@ std::string meanDecimal(const std::vector<DealCount>& tally, DealCount allHands)
 Spread spreadOf(const std::vector<DealCount>& tally, DealCount allHands) {
   if (allHands == 0) return {};
   return zanberg::spreadOf(tally);
+}
+
+std::vector<std::vector<std::string>> sampleCards(const Table& table, const DealtCards& cards) {
+  std::vector<std::vector<std::string>> stages(static_cast<std::size_t>(table.deal.stageCount()));
+  // The groups first, then the kinds' other cards.
+  std::vector<std::size_t> order;
+  for (std::size_t part = kCardKinds; part < cards.size(); ++part) order.push_back(part);
+  for (std::size_t part = 0; part < kCardKinds; ++part) order.push_back(part);
+  for (std::size_t stage = 0; stage < stages.size(); ++stage) {
+    for (const std::size_t part : order) {
+      const std::string name = part < kCardKinds ? std::string(kKindNames[part].japanese.utf8)
+                                                 : table.groups[part - kCardKinds].name;
+      for (int card = 0; card < cards[part][stage]; ++card) stages[stage].push_back(name);
+    }
+  }
+  return stages;
 }
 
 // The rows of a table, in its order.

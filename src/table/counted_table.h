@@ -14,6 +14,7 @@
 #include "format/spread.h"
 #include "odds/deal.h"
 #include "odds/deck.h"
+#include "odds/samples.h"
 #include "odds/results.h"
 #include "query/query.h"
 #include "table/combinations.h"
@@ -44,6 +45,10 @@ struct Table {
   // With a given (--given): the hands that meet it, of which each row's figures are.
   std::optional<DealCount> givenHands;
 
+  // The hands drawn at random (--sample): each one's cards by part (deckParts), stage by stage;
+  // nothing when drawing them would be too costly.
+  std::vector<DealtCards> samples;
+
   // The hands that each row's figures are of: those that meet the given, or all.
   DealCount whole() const { return givenHands.value_or(allHands); }
 };
@@ -51,6 +56,10 @@ struct Table {
 // The table of a combination at a hand size, counted; it stops at the first condition too
 // costly to count.
 Table countTable(const TableRequest& request, const Combination& combination, const Deal& deal);
+
+// The cards of a hand drawn at random, stage by stage, each named: a group by its name (a deck
+// list's card by its own), the kinds' other cards by the kind's Japanese name.
+std::vector<std::vector<std::string>> sampleCards(const Table& table, const DealtCards& cards);
 
 // A row of a table as every format writes it: the result's id or the condition as the player
 // wrote it, its hands, its percentage with 4 decimals, and its "once in" with 1, empty when it

@@ -56,6 +56,11 @@ std::string csvHeader(const TableRequest& request) {
   }
   // With a hand dealt in stages, its cards in all beside it.
   const std::string hand = request.dealsInStages() ? "hand,cards," : "hand,";
+  // With --sample, the hands drawn: a row for each stage of each.
+  if (request.samples > 0) {
+    if (request.byConditions()) header += "groups,";
+    return header + hand + "all_hands,condition,sample,stage,sample_cards\n";
+  }
   if (!request.byConditions()) return header + hand + "result,hands,all_hands,percent,once_in\n";
   header += request.roles.empty() ? "groups," : "groups,roles,";
   // With a given, its condition and hands after all the hands, of which the figures are.
@@ -78,6 +83,21 @@ void appendCsv(const TableRequest& request, const Table& table, text::Encoding e
   }
   start += table.deal.text() + ",";
   if (request.dealsInStages()) start += std::to_string(table.deal.cards()) + ",";
+  if (request.samples > 0) {
+    const std::string condition =
+        request.conditions.empty() ? "" : text::inEncoding(csvField(request.conditions[0].text), encoding);
+    for (std::size_t i = 0; i < table.samples.size(); ++i) {
+      const std::vector<std::vector<std::string>> stages = sampleCards(table, table.samples[i]);
+      for (std::size_t stage = 0; stage < stages.size(); ++stage) {
+        std::string cards;
+        for (const std::string& card : stages[stage]) cards += (cards.empty() ? "" : " ") + card;
+        out += start + number(table.allHands) + "," + condition + "," + std::to_string(i + 1) +
+               "," + std::to_string(stage + 1) + "," +
+               text::inEncoding(csvField(cards), encoding) + "\n";
+      }
+    }
+    return;
+  }
   std::string allHands = "," + number(table.allHands) + ",";
   if (request.given) {
     allHands += text::inEncoding(csvField(request.given->text), encoding) + "," +

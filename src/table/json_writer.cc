@@ -113,6 +113,24 @@ void appendJsonObject(const TableRequest& request, const Table& table, bool oneL
     }
     out += oneLine ? "]" : "\n]";
   }
+  if (request.samples > 0) {
+    // Each hand drawn: its stages, each the names of its cards.
+    out += ", \"samples\": [";
+    for (std::size_t i = 0; i < table.samples.size(); ++i) {
+      out += i > 0 ? ", " : "";
+      out += oneLine ? "[" : "\n  [";
+      const std::vector<std::vector<std::string>> stages = sampleCards(table, table.samples[i]);
+      for (std::size_t stage = 0; stage < stages.size(); ++stage) {
+        out += stage > 0 ? ", [" : "[";
+        for (std::size_t card = 0; card < stages[stage].size(); ++card) {
+          out += (card > 0 ? ", " : "") + text::jsonString(stages[stage][card]);
+        }
+        out += "]";
+      }
+      out += "]";
+    }
+    out += oneLine || table.samples.empty() ? "]" : "\n]";
+  }
   out += "}";
 }
 

@@ -73,6 +73,10 @@ struct TableRequest {
   std::vector<NamedTally> tallies;
   // The condition that every row is counted among (--given): its hands are each row's whole.
   std::optional<NamedCondition> given;
+  // The hands drawn at random of each table (--sample, at most kMaxSamples; 0: none), among
+  // those of the first condition, and the seed they are drawn by (--seed).
+  int samples = 0;
+  std::uint64_t seed = 1;
   // The most work of one count (--max-work, at most kMaxCountWork).
   std::uint64_t maxWork = kMaxCountWork;
 

@@ -188,6 +188,35 @@ void appendText(const TableRequest& request, const Table& table, text::Encoding 
     mean.append(text::kTallySpread[2]);
     out += mean.in(encoding);
   }
+  // The hands drawn at random, a line each.
+  if (request.samples == 0) return;
+  Cell samples;
+  samples.append(text::kLineBreak);
+  if (request.conditions.empty()) {
+    samples.append(text::kSampleHeading);
+  } else {
+    samples.append(text::kSampleHeadingOf[0]);
+    samples.append(request.conditions[0].text);
+    samples.append(text::kSampleHeadingOf[1]);
+  }
+  for (std::size_t i = 0; i < table.samples.size(); ++i) {
+    samples.append(std::to_string(i + 1));
+    samples.append(text::kSampleNumber);
+    const std::vector<std::vector<std::string>> stages = sampleCards(table, table.samples[i]);
+    for (std::size_t stage = 0; stage < stages.size(); ++stage) {
+      if (stage > 0) samples.append(text::kSampleStageJoin);
+      for (std::size_t card = 0; card < stages[stage].size(); ++card) {
+        if (card > 0) samples.append(text::kTableSeparator);
+        samples.append(stages[stage][card]);
+      }
+    }
+    samples.append(text::kLineBreak);
+  }
+  if (table.samples.empty()) {
+    samples.append(text::kTableNever);
+    samples.append(text::kLineBreak);
+  }
+  out += samples.in(encoding);
 }
 
 // The line of a combination that is no deck, in place of its tables.

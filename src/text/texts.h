@@ -216,6 +216,15 @@ inline constexpr Text kTallyColumns[] = {
     fixedText<u8"以上の手札の数">, fixedText<u8"以上の確率％">, fixedText<u8"以上の何回に一回">,
 };
 inline constexpr Text kTallyMean[] = {fixedText<u8"平均：">, fixedText<u8"（">, fixedText<u8"）\n">};
+// The hands drawn at random (--sample): the heading, or the heading of those drawn among a
+// condition's hands around the condition; each hand's number before its cards, kTableSeparator
+// between two cards and kSampleStageJoin between two stages.
+inline constexpr Text kSampleHeading = fixedText<u8"見本の手札：\n">;
+inline constexpr Text kSampleHeadingOf[] = {
+    fixedText<u8"見本の手札（">, fixedText<u8" を満たす手札から）：\n">,
+};
+inline constexpr Text kSampleNumber = fixedText<u8"：">;
+inline constexpr Text kSampleStageJoin = fixedText<u8" ＋ ">;
 // Its spread, the variance as an exact fraction and the standard deviation.
 inline constexpr Text kTallySpread[] = {
     fixedText<u8"分散：">, fixedText<u8"（標準偏差 ">, fixedText<u8"）\n">,

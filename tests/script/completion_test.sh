@@ -30,7 +30,7 @@ command -v zanberg >/dev/null || {
   echo "FAIL no zanberg on PATH"
   exit 1
 }
-expect "zanberg -" "--utf-8 --cp932 --help --version --describe --check --deck --hand --format --group --role --when --tally --given --list --max-work"
+expect "zanberg -" "--utf-8 --cp932 --help --version --describe --check --deck --hand --format --group --role --when --tally --given --list --sample --seed --max-work"
 expect "zanberg --g" "--group --given"
 expect "zanberg --deck 4,12,14,10 --group " ""
 expect "zanberg --deck 4,12,14,10 --when " ""
@@ -45,7 +45,7 @@ expect "zanberg --deck " ""
 expect "zanberg --deck 4,12,14,10 --format " "text csv json jsonl"
 expect "zanberg --deck 4,12,14,10 --format c" "csv"
 expect "zanberg --deck 4,12,14,10 --format json" "json jsonl"
-expect "zanberg -u --deck 4,12,14,10 -" "--utf-8 --cp932 --help --version --describe --check --deck --hand --format --group --role --when --tally --given --list --max-work"
+expect "zanberg -u --deck 4,12,14,10 -" "--utf-8 --cp932 --help --version --describe --check --deck --hand --format --group --role --when --tally --given --list --sample --seed --max-work"
 expect "zanberg --deck 4,12,14,10 --group A=3@" \
   "A=3@high_level A=3@上級モンスター A=3@low_level A=3@下級モンスター A=3@spells A=3@魔法 A=3@traps A=3@罠"
 expect "zanberg --deck 4,12,14,10 --group 初動=3@s" "初動=3@spells"
