@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,8 +75,7 @@ DealCount enumerate(const std::vector<int>& parts, const Deal& deal,
   std::function<void(std::size_t, std::size_t, int, DealCount)> give =
       [&](std::size_t part, std::size_t stage, int cardsLeft, DealCount ways) {
         if (part == parts.size()) {
-          if (std::all_of(left.begin(), left.end(), [](int n) { return n == 0; }) &&
-              holds(cards)) {
+          if (std::all_of(left.begin(), left.end(), [](int n) { return n == 0; }) && holds(cards)) {
             deals += ways;
           }
           return;
@@ -118,8 +117,8 @@ StagedSum randomSum(std::mt19937& random, std::size_t parts, bool negative) {
       const int weight = pick(low, kMaxWeight);
       const int last = pick(0, kMaxStages - 1);
       for (int stage = 0; stage <= last; ++stage) {
-        sum.perCard[static_cast<std::size_t>(stage)][part] = static_cast<std::int8_t>(
-            pick(0, 3) == 0 ? pick(low, kMaxWeight) : weight);
+        sum.perCard[static_cast<std::size_t>(stage)][part] =
+            static_cast<std::int8_t>(pick(0, 3) == 0 ? pick(low, kMaxWeight) : weight);
       }
       if (pick(0, 3) == 0) {
         sum.whenHeld[static_cast<std::size_t>(pick(0, kMaxStages - 1))][part] =
@@ -154,9 +153,8 @@ StagedCondition randomCondition(std::mt19937& random, std::size_t parts, int sta
   const StagedSum sum = randomSum(random, parts, true);
   const auto relation = static_cast<Relation>(pick(0, 5));
   const int count = pick(-4, 8);
-  return {Condition::compare(sum, relation, count), [=](const Shares& cards) {
-            return meets(valueOf(sum, cards, stages), relation, count);
-          }};
+  return {Condition::compare(sum, relation, count),
+          [=](const Shares& cards) { return meets(valueOf(sum, cards, stages), relation, count); }};
 }
 
 Deal randomDeal(std::mt19937& random, int cards) {
@@ -244,9 +242,11 @@ TEST(DealCounts, TalliesEqualTheEnumeration) {
     for (std::size_t value = 0; value < tally.size(); ++value) {
       all += tally[value];
       EXPECT_EQ(decimalDigits(tally[value]),
-                decimalDigits(enumerate(parts, deal, [&](const Shares& shares) {
-                  return valueOf(sum, shares, deal.stageCount()) == static_cast<int>(value);
-                })))
+                decimalDigits(enumerate(parts, deal,
+                                        [&](const Shares& shares) {
+                                          return valueOf(sum, shares, deal.stageCount()) ==
+                                                 static_cast<int>(value);
+                                        })))
           << "trial " << trial << ", value " << value;
     }
     EXPECT_EQ(decimalDigits(all), decimalDigits(dealWays(cards, deal))) << "trial " << trial;
@@ -265,8 +265,9 @@ TEST(Samples, EachDealComesUpWithItsChance) {
   StagedSum opening;
   opening.perCard[0][0] = 1;  // part 0's cards of the opening hand
   StagedSum all = StagedSum::ofWholeHand(CardSum::cardsOf(PartSet{1} << 1));
-  const Condition condition = Condition::disjunction(
-      Condition::compare(opening, Relation::atLeast, 1), Condition::compare(all, Relation::equal, 2));
+  const Condition condition =
+      Condition::disjunction(Condition::compare(opening, Relation::atLeast, 1),
+                             Condition::compare(all, Relation::equal, 2));
   const auto holds = [](const Shares& cards) {
     return cards[0][0] >= 1 || cards[1][0] + cards[1][1] == 2;
   };

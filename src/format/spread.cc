@@ -111,9 +111,8 @@ Spread spreadOf(std::span<const Whole128> counts) {
   }
   assert(whole != 0);
   const Whole256 n(whole);
-  const Whole256 above =
-      Whole256::difference(Whole256::product(n, Whole256(squares)),
-                           Whole256::product(Whole256(sum), Whole256(sum)));
+  const Whole256 above = Whole256::difference(Whole256::product(n, Whole256(squares)),
+                                              Whole256::product(Whole256(sum), Whole256(sum)));
   const Whole256 below = Whole256::product(n, n);
   const Whole256 divisor = Whole256::greatestDivisor(above, below);
   Spread spread;

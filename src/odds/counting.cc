@@ -189,7 +189,7 @@ Relation opposite(Relation relation) {
 }
 
 void pushNegationsDown(const std::vector<Condition::Node>& nodes, int at, bool negated,
-                      std::vector<Condition::Node>& out) {
+                       std::vector<Condition::Node>& out) {
   Condition::Node node = nodes[static_cast<std::size_t>(at)];
   switch (node.op) {
     case Op::compare:

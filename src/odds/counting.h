@@ -162,8 +162,8 @@ HandCount countHands(std::span<const int> partSizes, const Condition& condition,
 // being orderingsOfAHand(deal) deals. Otherwise a count over the parts, whose state is the
 // cards taken in each stage and the value of every sum that the condition still compares; it
 // stops where its work would pass the budget's, or its states a count's memory.
-DealtCount countDeals(std::span<const int> partSizes, const Condition& condition,
-                      const Deal& deal, const CountBudget& budget = {});
+DealtCount countDeals(std::span<const int> partSizes, const Condition& condition, const Deal& deal,
+                      const CountBudget& budget = {});
 
 }  // namespace zanberg
 

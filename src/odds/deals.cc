@@ -1,14 +1,14 @@
 // The count of a condition that tells the stages of a deal apart, and a sum's tally over the
 // deals: a dynamic program over the parts, each part's cards shared out among the stages.
 #include <algorithm>
-#include <bit>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -42,10 +42,10 @@ using StageValues = std::array<int, kMaxStages>;
 // one alone.
 struct StagedPiece {
   int size = 0;
-  std::size_t part = 0;                            // its first part
-  std::uint32_t sums = 0;                          // bit s: the sum s weighs it
-  std::array<StageValues, kMaxSums> perCard{};     // a card's weight in each stage
-  std::array<StageValues, kMaxSums> whenHeld{};    // held in the first n + 1 stages
+  std::size_t part = 0;                          // its first part
+  std::uint32_t sums = 0;                        // bit s: the sum s weighs it
+  std::array<StageValues, kMaxSums> perCard{};   // a card's weight in each stage
+  std::array<StageValues, kMaxSums> whenHeld{};  // held in the first n + 1 stages
 };
 
 // The cards that a piece gives each stage.
@@ -363,7 +363,7 @@ DealConditionCounter::Settled DealConditionCounter::settle(const DealKey& key, s
       const Interval met = node.met;
       const bool inside = low >= met.low && high <= met.high;
       const bool apart = high < met.low || low > met.high;
-      truth[i] = inside ? (met.outside ? Truth::no : Truth::yes)
+      truth[i] = inside  ? (met.outside ? Truth::no : Truth::yes)
                  : apart ? (met.outside ? Truth::yes : Truth::no)
                          : Truth::open;
       continue;
@@ -501,7 +501,8 @@ std::optional<std::vector<DealtCards>> sampleDeals(std::span<const int> partSize
   assert(samples >= 0 && samples <= kMaxSamples);
   // Without a condition, one that every deal meets.
   const Condition always = Condition::compare(PartSet{1}, Relation::atLeast, 0);
-  DealConditionCounter counter(partSizes, counting::NodesOf::of(condition != nullptr ? *condition : always),
+  DealConditionCounter counter(partSizes,
+                               counting::NodesOf::of(condition != nullptr ? *condition : always),
                                deal, budget, true);
   const DealtCount counted = counter.count();
   if (counted.tooCostly) return std::nullopt;
@@ -530,11 +531,9 @@ std::optional<std::vector<DealtCards>> sampleDeals(std::span<const int> partSize
     for (std::size_t step = parts.pieces().size(); step-- > 0;) {
       const StagedPiece& piece = parts.pieces()[step];
       const auto& after = layers[step + 1];
-      const auto found = std::lower_bound(
-          after.begin(), after.end(), at,
-          [](const std::pair<DealKey, DealCount>& state, const DealKey& key) {
-            return state.first < key;
-          });
+      const auto found = std::lower_bound(after.begin(), after.end(), at,
+                                          [](const std::pair<DealKey, DealCount>& state,
+                                             const DealKey& key) { return state.first < key; });
       assert(found != after.end() && found->first == at);
       pick = random.below(found->second);
       bool chosen = false;
@@ -561,12 +560,13 @@ std::optional<std::vector<DealtCards>> sampleDeals(std::span<const int> partSize
   return drawn;
 }
 
-DealtCount countDeals(std::span<const int> partSizes, const Condition& condition,
-                      const Deal& deal, const CountBudget& budget) {
+DealtCount countDeals(std::span<const int> partSizes, const Condition& condition, const Deal& deal,
+                      const CountBudget& budget) {
   if (condition.comparisons() > kMaxComparisons) {
-    std::fputs("zanberg: internal fault: countDeals: a condition of more comparisons than "
-               "kMaxComparisons\n",
-               stderr);
+    std::fputs(
+        "zanberg: internal fault: countDeals: a condition of more comparisons than "
+        "kMaxComparisons\n",
+        stderr);
     std::abort();
   }
   if (const std::optional<Condition> whole = condition.overWholeHand(deal.stageCount())) {
@@ -582,7 +582,8 @@ std::vector<DealCount> tallyDeals(std::span<const int> partSizes, const StagedSu
   if (const std::optional<CardSum> whole = sum.overWholeHand(deal.stageCount())) {
     const std::vector<std::uint64_t> hands = tallyHands(partSizes, *whole, deal.cards());
     std::vector<DealCount> deals;
-    for (const std::uint64_t each : hands) deals.push_back(DealCount{each} * orderingsOfAHand(deal));
+    for (const std::uint64_t each : hands)
+      deals.push_back(DealCount{each} * orderingsOfAHand(deal));
     return deals;
   }
   const StagedSum sums[] = {sum};
@@ -597,7 +598,8 @@ std::vector<DealCount> tallyDeals(std::span<const int> partSizes, const StagedSu
         for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
           moved.taken[stage] = static_cast<std::int8_t>(moved.taken[stage] + share[stage]);
         }
-        moved.values[0] = static_cast<std::int16_t>(moved.values[0] + counter.gain(piece, 0, share));
+        moved.values[0] =
+            static_cast<std::int16_t>(moved.values[0] + counter.gain(piece, 0, share));
         next[moved] += ways * each;
       });
     }
@@ -606,9 +608,8 @@ std::vector<DealCount> tallyDeals(std::span<const int> partSizes, const StagedSu
   }
   std::vector<DealCount> tally;
   for (const auto& [key, ways] : open) {
-    const DealCount deals =
-        ways * waysToDeal(counter.cardsFrom(counter.pieces().size()), counter.leftOf(key),
-                          counter.stages());
+    const DealCount deals = ways * waysToDeal(counter.cardsFrom(counter.pieces().size()),
+                                              counter.leftOf(key), counter.stages());
     const auto value = static_cast<std::size_t>(key.values[0]);
     if (tally.size() <= value) tally.resize(value + 1, 0);
     tally[value] += deals;

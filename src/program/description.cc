@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "odds/limits.h"
-#include "odds/samples.h"
 #include "odds/results.h"
+#include "odds/samples.h"
 #include "program/options.h"
 #include "query/grammar.h"
 #include "query/kinds.h"

@@ -7,8 +7,8 @@
 
 #include "odds/deck.h"
 #include "odds/hands.h"
-#include "odds/samples.h"
 #include "odds/limits.h"
+#include "odds/samples.h"
 #include "query/grammar.h"
 #include "query/kinds.h"
 #include "table/odds_table.h"

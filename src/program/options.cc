@@ -388,12 +388,11 @@ void readOption(const GivenOption& option, Reading& reading) {
       // A hand in stages is told how stages are written; any other, how sizes are.
       const bool staged = foldWidth(value).text.find('+') != std::string::npos;
       const std::string list =
-          staged ? "a hand dealt in stages is written 5+2: at most " + decimal(kMaxStages) +
-                       " stages of at least a card each, " + decimal(kMaxHandCards) +
-                       " cards in all"
-                 : "a whole number from " + decimal(kMinHandCards) + " to " +
-                       decimal(kMaxHandCards) +
-                       ", or a list of them and rising ranges, such as 5,7-9";
+          staged
+              ? "a hand dealt in stages is written 5+2: at most " + decimal(kMaxStages) +
+                    " stages of at least a card each, " + decimal(kMaxHandCards) + " cards in all"
+              : "a whole number from " + decimal(kMinHandCards) + " to " + decimal(kMaxHandCards) +
+                    ", or a list of them and rising ranges, such as 5,7-9";
       const std::string japaneseList =
           staged ? "段に分けて配る手札は 5+2 のように書きます：" + decimal(kMaxStages) +
                        "段まで、各段1枚以上、全部で" + decimal(kMaxHandCards) + "枚までです"
@@ -423,13 +422,11 @@ void readOption(const GivenOption& option, Reading& reading) {
     const std::optional<int> samples = parseWhole(foldWidth(value).text, 1, kMaxSamples);
     if (!samples) {
       const std::string most = decimal(kMaxSamples);
-      return valueFault(1,
-                        {{"invalid number of hands " + quote(value) + ": a whole number from 1 to " +
-                              most,
-                          "手札の数" + quoteJa(value) + "は使えません：1から" + most +
-                              "までの整数を書きます"},
-                         {"a whole number from 1 to " + most, "1から" + most + "までの整数を書きます"},
-                         std::nullopt});
+      return valueFault(
+          1, {{"invalid number of hands " + quote(value) + ": a whole number from 1 to " + most,
+               "手札の数" + quoteJa(value) + "は使えません：1から" + most + "までの整数を書きます"},
+              {"a whole number from 1 to " + most, "1から" + most + "までの整数を書きます"},
+              std::nullopt});
     }
     table.samples = *samples;
   } else if (name == "--seed") {

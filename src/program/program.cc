@@ -135,10 +135,11 @@ int runDialogue(std::optional<text::Encoding> encoding) {
 CommandLineFault tooCostly(const TableRequest& request, const TablesWritten& written) {
   const std::string option(written.option);
   const std::string drawn = request.conditions.empty() ? "" : request.conditions[0].text;
-  const std::string& condition = option == "--given"    ? request.given->text
-                                 : option == "--tally"  ? request.tallies[written.condition].text
-                                 : option == "--sample" ? drawn
-                                                        : request.conditions[written.condition].text;
+  const std::string& condition = option == "--given"   ? request.given->text
+                                 : option == "--tally" ? request.tallies[written.condition].text
+                                 : option == "--sample"
+                                     ? drawn
+                                     : request.conditions[written.condition].text;
   const std::string quoted = text::quote(condition);
   const std::string quotedJa = text::quoteJa(condition);
   std::string deck;

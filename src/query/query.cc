@@ -595,10 +595,11 @@ class Parser {
     if (isWord(kOpening) || isWord(kBy)) {
       const std::size_t start = token_.start;
       if (!parseStages(side)) return std::nullopt;
-      const bool names = side.count == 0 && std::all_of(side.sum.whenHeld.begin(),
-                                                      side.sum.whenHeld.end(), [](const auto& w) {
-        return std::all_of(w.begin(), w.end(), [](std::int8_t x) { return x == 0; });
-      });
+      const bool names =
+          side.count == 0 &&
+          std::all_of(side.sum.whenHeld.begin(), side.sum.whenHeld.end(), [](const auto& w) {
+            return std::all_of(w.begin(), w.end(), [](std::int8_t x) { return x == 0; });
+          });
       if (!names) {
         token_.start = start;
         return fail({"a need of apart counts names", "別々の条件は名前で書きます"});

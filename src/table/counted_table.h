@@ -14,8 +14,8 @@
 #include "format/spread.h"
 #include "odds/deal.h"
 #include "odds/deck.h"
-#include "odds/samples.h"
 #include "odds/results.h"
+#include "odds/samples.h"
 #include "query/query.h"
 #include "table/combinations.h"
 #include "table/odds_table.h"
@@ -25,14 +25,14 @@ namespace zanberg::tables {
 // A count in decimal digits.
 inline std::string number(DealCount value) { return decimalDigits(value); }
 
-// One table, counted: a deck, a hand (dealt in stages or not) and the hands of each row, the standard results' or
-// the request's conditions', in their order.
+// One table, counted: a deck, a hand (dealt in stages or not) and the hands of each row, the
+// standard results' or the request's conditions', in their order.
 struct Table {
   WholeDeck deck;
   const std::vector<NamedGroup>& groups;
   Deal deal;
   DealCount allHands = 0;
-  std::vector<ExactResult> standard;                // without conditions
+  std::vector<ExactResult> standard;            // without conditions
   std::vector<DealCount> conditions;            // with them
   std::vector<std::vector<DealCount>> tallies;  // the hands of each value of each tally
   // The first count that was too costly, when one was: the option of its condition (--given,

@@ -85,15 +85,17 @@ void appendCsv(const TableRequest& request, const Table& table, text::Encoding e
   if (request.dealsInStages()) start += std::to_string(table.deal.cards()) + ",";
   if (request.samples > 0) {
     const std::string condition =
-        request.conditions.empty() ? "" : text::inEncoding(csvField(request.conditions[0].text), encoding);
+        request.conditions.empty()
+            ? ""
+            : text::inEncoding(csvField(request.conditions[0].text), encoding);
     for (std::size_t i = 0; i < table.samples.size(); ++i) {
       const std::vector<std::vector<std::string>> stages = sampleCards(table, table.samples[i]);
       for (std::size_t stage = 0; stage < stages.size(); ++stage) {
         std::string cards;
         for (const std::string& card : stages[stage]) cards += (cards.empty() ? "" : " ") + card;
         out += start + number(table.allHands) + "," + condition + "," + std::to_string(i + 1) +
-               "," + std::to_string(stage + 1) + "," +
-               text::inEncoding(csvField(cards), encoding) + "\n";
+               "," + std::to_string(stage + 1) + "," + text::inEncoding(csvField(cards), encoding) +
+               "\n";
       }
     }
     return;
@@ -119,8 +121,8 @@ void appendCsv(const TableRequest& request, const Table& table, text::Encoding e
     std::string tally = ",";
     tally += text::inEncoding(csvField(request.tallies[t].text), encoding);
     const Spread spread = spreadOf(table.tallies[t], table.whole());
-    const std::string mean = meanFraction(table.tallies[t], table.whole()) + "," +
-                             spread.variance + "," + spread.deviation;
+    const std::string mean = meanFraction(table.tallies[t], table.whole()) + "," + spread.variance +
+                             "," + spread.deviation;
     for (const TallyRow& row : tallyRows(table.tallies[t], table.whole())) {
       for (const std::string& field :
            {start + tally, std::to_string(row.value), number(row.hands), number(row.atLeast)}) {

@@ -63,8 +63,7 @@ void appendJsonObject(const TableRequest& request, const Table& table, bool oneL
                       std::string& out) {
   const bool byConditions = request.byConditions();
   out += "{\"deck\": " + jsonDeck(table.deck) + ", " +
-         (byConditions ? jsonGroups(table.groups) + jsonRoles(request.roles) : "") +
-         "\"hand\": " +
+         (byConditions ? jsonGroups(table.groups) + jsonRoles(request.roles) : "") + "\"hand\": " +
          (table.deal.stageCount() > 1 ? text::jsonString(table.deal.text()) +
                                             ", \"cards\": " + std::to_string(table.deal.cards())
                                       : table.deal.text()) +

@@ -36,7 +36,7 @@ class ChoiceSummary {
   std::vector<std::size_t> rangedGroups_;  // the groups with a range, each a column
   bool deckColumn_ = true;                 // whether the deck has a column
   std::vector<WholeDeck> decks_;
-  std::vector<int> groupCounts_;         // for each combination, the ranged groups' counts
+  std::vector<int> groupCounts_;     // for each combination, the ranged groups' counts
   std::vector<DealCount> allHands_;  // the whole, for each combination and hand
   std::vector<DealCount> hands_;     // for each combination, hand and row
   std::vector<DealCount> totals_;    // for each combination, hand and tally
