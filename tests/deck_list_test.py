@@ -77,8 +77,12 @@ def check_same_tables(directory):
     # A range of a kind without a line without a name grows the deck: 39 cards are left out.
     path_grows = written(directory, "grows.txt", "38 @traps\n1-3 竜 @spells 妨害\n".encode("utf-8"))
     rows = run(["--list", path_grows, "--when", "妨害>=1", "--format", "csv", "-u"]).stdout.decode()
-    assert [row.split(",")[:4] for row in rows.splitlines()[1:]] == [["0", "0", "2", "38"],
-                                                                      ["0", "0", "3", "38"]], rows
+    tables, _, best = rows.partition("\n\n")
+    assert [row.split(",")[:4] for row in tables.splitlines()[1:]] == [["0", "0", "2", "38"],
+                                                                        ["0", "0", "3", "38"]], rows
+    # After a blank line, the best combination: the three dragons.
+    assert best == "best,hand,high_level,low_level,spells,traps,groups,percent\n" \
+                   "妨害>=1,5,0,0,3,38,竜=3@spells,33.0206\n", rows
     # Without a condition, the standard results of the list's deck.
     for form in ["text", "csv", "json"]:
         assert run(["--list", path, "--hand", "5,6", "--format", form]).stdout == \

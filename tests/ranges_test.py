@@ -13,6 +13,7 @@ import io
 import itertools
 import json
 import random
+from fractions import Fraction
 
 import program_run
 
@@ -94,8 +95,36 @@ def is_deck(deck, groups):
 
 
 def rows_of(out, form):
-    """The rows of a CSV output, or the tables of a JSON one."""
-    return list(csv.reader(io.StringIO(out)))[1:] if form == "csv" else json.loads(out)
+    """The rows of a CSV output, or the tables of a JSON one; of a run with ranges and
+    conditions, without the best combinations that end it, which are checked against the rows:
+    for each condition and hand, the combinations of the highest percentage."""
+    if form == "csv":
+        tables, _, best = out.partition("\n\n")
+        rows = list(csv.reader(io.StringIO(tables)))
+        header, rows = rows[0], rows[1:]
+        if best:
+            named = [dict(zip(header, row)) for row in rows]
+            lines = list(csv.reader(io.StringIO(best)))
+            assert lines[0][:2] == ["best", "hand"] and lines[0][-1] == "percent", lines
+            for condition, hand in {(r["condition"], r["hand"]) for r in named}:
+                mine = [r for r in named if (r["condition"], r["hand"]) == (condition, hand)]
+                top = max(Fraction(r["hands"]) / Fraction(r["all_hands"]) for r in mine)
+                marked = [line for line in lines[1:] if line[:2] == [condition, hand]]
+                assert len(marked) == sum(Fraction(r["hands"]) / Fraction(r["all_hands"]) == top
+                                          for r in mine), (condition, hand, marked)
+        return rows
+    tables = json.loads(out)
+    if tables and "best" in tables[-1]:
+        best = tables.pop()["best"]
+        for entry in best:
+            mine = [(t, r) for t in tables for r in t["results"]
+                    if r["condition"] == entry["condition"] and t["hand"] == entry["hand"]]
+            top = max(Fraction(r["hands"], t["all_hands"]) for t, r in mine)
+            assert len(entry["combinations"]) == sum(Fraction(r["hands"], t["all_hands"]) == top
+                                                     for t, r in mine), entry
+            assert {json.dumps(c["deck"]) for c in entry["combinations"]} <= {
+                json.dumps(t["deck"]) for t, r in mine if Fraction(r["hands"], t["all_hands"]) == top}
+    return tables
 
 
 def tables_apart(kept, conditions, hands, form):

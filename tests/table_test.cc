@@ -442,18 +442,18 @@ TEST(TableProgram, SummaryOfRangesFitsInEightyColumns) {
 
 // Each group with a range has a column of its counts in the summary, in the order given; the
 // deck, which does not vary, has none. A group of 1 or 2 and one of 0 or 1: 1 − C(38,5)/C(40,5)
-// for one card of the two, 12.5 %.
+// for one card of the two, 12.5 %. The highest percentage is marked.
 TEST(TableProgram, SummaryOfRangesHasAColumnForEachRangedGroup) {
   const std::string text = runTables({"-u", "--deck", "4,12,14,10", "--group", "A=1-2@low_level",
                                       "--group", "B=0-1@spells", "--when", "A+B>=1", "--hand", "5"})
                                .output;
   EXPECT_TRUE(
       text.ends_with(testing::withPlatformLineEnds("\n条件：A+B>=1（確率％）\n"
-                                                   "A  B  手札5枚\n"
-                                                   "1  0  12.5000\n"
-                                                   "1  1  23.7179\n"
-                                                   "2  0  23.7179\n"
-                                                   "2  1  33.7551\n")))
+                                                   "A  B    手札5枚\n"
+                                                   "1  0    12.5000\n"
+                                                   "1  1    23.7179\n"
+                                                   "2  0    23.7179\n"
+                                                   "2  1  ★33.7551\n")))
       << text;
 }
 

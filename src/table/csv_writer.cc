@@ -22,18 +22,6 @@ std::string groupsField(const std::vector<NamedGroup>& groups) {
   return out;
 }
 
-// A field of CSV: as it is, or in double quotes when it holds a comma (a role's members, a
-// condition's distinct or apart), a double quote doubled in it.
-std::string csvField(std::string_view text) {
-  if (text.find_first_of(",\"") == std::string_view::npos) return std::string(text);
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
 // The roles as the CSV's roles field writes them: each as --role takes it, a blank between.
 std::string rolesField(const std::vector<NamedRole>& roles) {
   std::string out;
@@ -45,6 +33,16 @@ std::string rolesField(const std::vector<NamedRole>& roles) {
 }
 
 }  // namespace
+
+std::string csvField(std::string_view text) {
+  if (text.find_first_of(",\"") == std::string_view::npos) return std::string(text);
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
 
 // CSV, in the output's encoding (the player's names and conditions may be Japanese): only the
 // roles and the conditions can hold a comma, and are quoted when they do (csvField); no field

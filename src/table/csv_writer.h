@@ -4,12 +4,17 @@
 #define ZANBERG_TABLE_CSV_WRITER_H_
 
 #include <string>
+#include <string_view>
 
 #include "table/counted_table.h"
 #include "table/odds_table.h"
 #include "text/text.h"
 
 namespace zanberg::tables {
+
+// A field of CSV: as it is, or in double quotes when it holds a comma (a role's members, a
+// condition's distinct or apart), a double quote doubled in it.
+std::string csvField(std::string_view text);
 
 // The header line. CSV is in the output's encoding (the player's names and conditions may be
 // Japanese): only the roles and the conditions can hold a comma, and are quoted when they do;

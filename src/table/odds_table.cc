@@ -90,7 +90,7 @@ TablesWritten writeOddsTables(const TableRequest& request, text::Encoding encodi
   std::string out = writer.start(request);
   const bool text = request.format == TableFormat::text;
   std::optional<ChoiceSummary> summary;
-  if (text && request.hasRanges()) summary.emplace(request);
+  if (request.hasRanges() && (text || request.samples == 0)) summary.emplace(request);
   bool first = true;          // nothing written yet
   bool afterLeftOut = false;  // the last thing written is a combination left out
   TablesWritten written;
@@ -134,7 +134,25 @@ TablesWritten writeOddsTables(const TableRequest& request, text::Encoding encodi
   for (const DeckRanges& deck : request.decks) {
     if (!forEachCombination(deck, request.groups, writeCombination)) return written;
   }
-  if (summary) summary->append(encoding, out);
+  if (summary) {
+    // The text's summary of ranges; the other formats' best combinations.
+    switch (request.format) {
+      case TableFormat::text:
+        summary->append(encoding, out);
+        break;
+      case TableFormat::csv:
+        out += summary->csv(encoding);
+        break;
+      case TableFormat::json:
+        if (const std::string best = summary->json(); !best.empty()) {
+          out += (first ? "" : std::string(writer.between)) + best;
+        }
+        break;
+      case TableFormat::jsonl:
+        if (const std::string best = summary->json(); !best.empty()) out += best + "\n";
+        break;
+    }
+  }
   out += writer.end;
   if (!out.empty() && !write(out)) written.outcome = TablesWritten::Outcome::writeFailed;
   return written;

@@ -4,11 +4,37 @@
 #include <iterator>
 
 #include "format/quotient.h"
+#include "query/kinds.h"
+#include "table/csv_writer.h"
+#include "table/json_writer.h"
 #include "table/result_names.h"
 #include "table/text_writer.h"
+#include "text/encodings.h"
 #include "text/texts.h"
 
 namespace zanberg::tables {
+
+namespace {
+
+// Whether a / b is below c / d (b and d not 0), exactly, however large the counts: by their
+// whole parts, then the fractions left, as continued fractions compare.
+bool below(DealCount a, DealCount b, DealCount c, DealCount d) {
+  while (true) {
+    if (a / b != c / d) return a / b < c / d;
+    a %= b;
+    c %= d;
+    if (a == 0 || c == 0) return a == 0 && c != 0;
+    // a / b < c / d exactly when d / c < b / a.
+    const DealCount wasA = a;
+    const DealCount wasB = b;
+    a = d;
+    b = c;
+    c = wasB;
+    d = wasA;
+  }
+}
+
+}  // namespace
 
 ChoiceSummary::ChoiceSummary(const TableRequest& request) : request_(request) {
   for (std::size_t i = 0; i < request.groups.size(); ++i) {
@@ -35,6 +61,95 @@ void ChoiceSummary::addTable(const Table& table) {
   for (const ExactResult& result : table.standard) {
     if (result.summary) hands_.push_back(DealCount{result.hands} * orderingsOfAHand(table.deal));
   }
+}
+
+std::vector<std::size_t> ChoiceSummary::best(std::size_t row, std::size_t hand) const {
+  const std::size_t hands = request_.hands.size();
+  const std::size_t rows = request_.conditions.size();
+  std::vector<std::size_t> best;
+  for (std::size_t combination = 0; combination < decks_.size(); ++combination) {
+    const std::size_t table = combination * hands + hand;
+    if (allHands_[table] == 0) continue;
+    if (!best.empty()) {
+      const std::size_t top = best.front() * hands + hand;
+      const DealCount a = hands_[table * rows + row];
+      const DealCount c = hands_[top * rows + row];
+      if (below(a, allHands_[table], c, allHands_[top])) continue;
+      if (below(c, allHands_[top], a, allHands_[table])) best.clear();
+    }
+    best.push_back(combination);
+  }
+  return best;
+}
+
+std::string ChoiceSummary::groupsText(std::size_t combination) const {
+  std::string text;
+  for (std::size_t i = 0; i < rangedGroups_.size(); ++i) {
+    NamedGroup group = request_.groups[rangedGroups_[i]];
+    group.counts = {};
+    group.group.count = groupCounts_[combination * rangedGroups_.size() + i];
+    text += (i > 0 ? " " : "") + groupText(group);
+  }
+  return text;
+}
+
+std::string ChoiceSummary::json() const {
+  if (!request_.byConditions() || request_.conditions.empty()) return {};
+  std::string out = "{\"best\": [";
+  bool first = true;
+  for (std::size_t row = 0; row < request_.conditions.size(); ++row) {
+    for (std::size_t hand = 0; hand < request_.hands.size(); ++hand) {
+      const std::vector<std::size_t> best = this->best(row, hand);
+      if (best.empty()) continue;
+      const std::size_t table = best.front() * request_.hands.size() + hand;
+      const Deal& deal = request_.hands[hand];
+      out += first ? "" : ", ";
+      first = false;
+      out +=
+          "{\"condition\": " + text::jsonString(request_.conditions[row].text) +
+          ", \"hand\": " + (deal.stageCount() > 1 ? text::jsonString(deal.text()) : deal.text()) +
+          ", \"percent\": " +
+          formatQuotient(hands_[table * request_.conditions.size() + row] * 100, allHands_[table],
+                         4) +
+          ", \"combinations\": [";
+      for (std::size_t i = 0; i < best.size(); ++i) {
+        out += (i > 0 ? ", " : "") + std::string("{\"deck\": ") + jsonDeck(decks_[best[i]]) +
+               ", \"groups\": [";
+        for (std::size_t g = 0; g < rangedGroups_.size(); ++g) {
+          out += (g > 0 ? ", " : "") + std::string("{\"name\": ") +
+                 text::jsonString(request_.groups[rangedGroups_[g]].name) + ", \"count\": " +
+                 std::to_string(groupCounts_[best[i] * rangedGroups_.size() + g]) + "}";
+        }
+        out += "]}";
+      }
+      out += "]}";
+    }
+  }
+  return out + "]}";
+}
+
+std::string ChoiceSummary::csv(text::Encoding encoding) const {
+  if (!request_.byConditions() || request_.conditions.empty()) return {};
+  std::string out;
+  for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
+    out += std::string(kKindNames[kind].id) + ",";
+  }
+  // After a blank line, so that a reader of the tables' rows can stop there.
+  out = "\nbest,hand," + out + "groups,percent\n";
+  for (std::size_t row = 0; row < request_.conditions.size(); ++row) {
+    for (std::size_t hand = 0; hand < request_.hands.size(); ++hand) {
+      for (const std::size_t combination : best(row, hand)) {
+        const std::size_t table = combination * request_.hands.size() + hand;
+        out += text::inEncoding(csvField(request_.conditions[row].text), encoding) + "," +
+               request_.hands[hand].text() + "," + countsText(decks_[combination]) + "," +
+               text::inEncoding(csvField(groupsText(combination)), encoding) + "," +
+               formatQuotient(hands_[table * request_.conditions.size() + row] * 100,
+                              allHands_[table], 4) +
+               "\n";
+      }
+    }
+  }
+  return out;
 }
 
 void ChoiceSummary::append(text::Encoding encoding, std::string& out) const {
@@ -70,6 +185,11 @@ void ChoiceSummary::append(text::Encoding encoding, std::string& out) const {
       appendStages(deal, cell);
       cell.append(text::kChoiceHandColumn[1]);
     }
+    // The highest percentage of a condition at each hand, marked.
+    std::vector<std::vector<std::size_t>> best(hands);
+    for (std::size_t hand = 0; hand < hands && row < rows && request_.byConditions(); ++hand) {
+      best[hand] = this->best(row, hand);
+    }
     for (std::size_t combination = 0; combination < decks_.size(); ++combination) {
       std::vector<Cell>& cells = lines.emplace_back();
       if (deckColumn_) cells.emplace_back().append(countsText(decks_[combination]));
@@ -83,6 +203,11 @@ void ChoiceSummary::append(text::Encoding encoding, std::string& out) const {
         if (allHands_[table] == 0) {  // a given that no hand meets: no figure
           cell.append(text::kTableNever);
           continue;
+        }
+        // The highest percentage of a condition at the hand, marked before it.
+        if (row < rows && request_.byConditions() &&
+            std::find(best[hand].begin(), best[hand].end(), combination) != best[hand].end()) {
+          cell.append(text::kChoiceBest);
         }
         cell.append(row >= rows
                         ? formatQuotient(totals_[table * tallies + row - rows], allHands_[table], 4)

@@ -28,10 +28,23 @@ class ChoiceSummary {
   void addTable(const Table& table);
 
   // One table for each row, a blank line before each: the percentage of each condition or
-  // summary result, then the mean of each tally.
+  // summary result, then the mean of each tally; of each condition, the highest percentage at
+  // each hand is marked.
   void append(text::Encoding encoding, std::string& out) const;
 
+  // The combinations of the highest percentage of each condition at each hand (all of them,
+  // when several share it), as the last element of JSON's array or line of JSON Lines:
+  // {"best": [{"condition": ..., "hand": ..., "percent": ..., "combinations": [...]}]}; and as
+  // CSV, a header and a row for each such combination after the tables' rows.
+  std::string json() const;
+  std::string csv(text::Encoding encoding) const;
+
  private:
+  // The combinations of the highest percentage of a condition at a hand; none when no
+  // combination has a figure.
+  std::vector<std::size_t> best(std::size_t row, std::size_t hand) const;
+  std::string groupsText(std::size_t combination) const;
+
   const TableRequest& request_;
   std::vector<std::size_t> rangedGroups_;  // the groups with a range, each a column
   bool deckColumn_ = true;                 // whether the deck has a column

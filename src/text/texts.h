@@ -282,6 +282,8 @@ inline constexpr Text kChoiceTally = fixedText<u8"集計：">;
 inline constexpr Text kChoiceMeanUnit = fixedText<u8"（平均）\n">;
 inline constexpr Text kChoiceDeckColumn = fixedText<u8"デッキ">;
 inline constexpr Text kChoiceHandColumn[] = {fixedText<u8"手札">, fixedText<u8"枚">};
+// Before the highest percentage of a condition at a hand.
+inline constexpr Text kChoiceBest = fixedText<u8"★">;
 
 // clang-format on
 
