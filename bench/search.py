@@ -13,6 +13,8 @@ AIM is one of
           where the states grow the most;
   words   the deck builder's words: weights, sums on both sides, distinct over many groups and
           apart of the most needs, over 16 groups;
+  stages  the same words over a hand of 20 cards dealt in 2 to 4 stages, each name now and then
+          in opening(...) or by(N, ...);
 then, for the second half of the time, a climb from the slowest found: one comparison changed
 at a time, the change kept when the count is slower (the default aim: equal). A refused count
 is no count: the climb never keeps it.
@@ -40,31 +42,41 @@ class Query:
         if aim == "plain":
             for _ in range(rng.randint(40, 60)):
                 self.counts[rng.randrange(len(kinds))] += 1
-        many = limits["groups"] if aim == "words" else 8
+        self.words = aim in ("words", "stages")
+        many = limits["groups"] if self.words else 8
         self.groups, used = [], [0] * len(kinds)
         for i in range(many):
             kind = i % len(kinds) if aim != "plain" else rng.randrange(len(kinds))
             room = self.counts[kind] - used[kind]
-            size = min(room, 3 if aim == "words" else rng.randint(4, 7) if aim == "plain" else 5)
+            size = min(room, 3 if self.words else rng.randint(4, 7) if aim == "plain" else 5)
             used[kind] += size
             self.groups.append((f"G{i}", size, kind))
         self.names = {name: {len(kinds) + i} for i, (name, _, _) in enumerate(self.groups)}
         for k, kind in enumerate(kinds):
             self.names[kind] = {k} | {len(kinds) + i for i, (_, _, gk) in enumerate(self.groups)
                                       if gk == k}
+        # A hand of 20 in stages: 2 to 4 of them, each of a card at least.
+        stages = rng.randint(2, limits["stages"])
+        cuts = sorted(rng.sample(range(1, limits["hand"][1]), stages - 1))
+        self.hand = "+".join(str(b - a) for a, b in zip([0] + cuts, cuts + [limits["hand"][1]]))
         self.comparisons = [self.comparison() for _ in range(rng.randint(12, limits["comparisons"]))]
 
     def sum_of(self, low, high):
         words, cards = [], 0
         for name in self.rng.sample(sorted(self.names), self.rng.randint(low, high)):
-            words.append(name)
+            if self.aim == "stages" and self.rng.random() < 0.5:
+                stages = self.hand.count("+") + 1
+                last = self.rng.randint(1, stages)
+                words.append(f"opening({name})" if last == 1 else f"by({last}, {name})")
+            else:
+                words.append(name)
             cards += sum(self.counts[p] if p < len(self.kinds) else self.groups[p - len(self.kinds)][1]
                          for p in self.names[name])
         return words, cards
 
     def comparison(self):
         rng = self.rng
-        if self.aim == "words":
+        if self.words:
             choice = rng.random()
             group_names = [g[0] for g in self.groups]
             if choice < 0.2:
@@ -95,8 +107,8 @@ class Query:
             if len(joined) > self.limits["condition"] or used + self.cost(comparison) > self.limits["comparisons"]:
                 break
             condition, used = joined, used + self.cost(comparison)
-        arguments = ["--deck", ",".join(map(str, self.counts)), "--hand", str(self.limits["hand"][1]),
-                     "--format", "csv"]
+        hand = self.hand if self.aim == "stages" else str(self.limits["hand"][1])
+        arguments = ["--deck", ",".join(map(str, self.counts)), "--hand", hand, "--format", "csv"]
         for name, size, kind in self.groups:
             arguments += ["--group", f"{name}={size}@{self.kinds[kind]}"]
         return arguments + ["--when", condition]
@@ -117,7 +129,7 @@ def measure(program, arguments):
         done = subprocess.run([program, *arguments], stdin=subprocess.DEVNULL, capture_output=True,
                               check=False)
         elapsed = time.perf_counter() - start
-        refused = done.returncode == 2 and b"too costly" in done.stderr
+        refused = done.returncode == 3 and b"too costly" in done.stderr
         if done.returncode != 0 and not refused:
             return None, False
         best = elapsed if best is None else min(best, elapsed)

@@ -283,15 +283,15 @@ def check_samples():
     table = json.loads(run(asked + ["--format", "jsonl"]).stdout)
     assert table["samples"] == [
         [["A", "上級モンスター", "魔法", "罠", "罠"]],
-        [["A", "A", "上級モンスター", "上級モンスター", "下級モンスター"]],
-        [["A", "A", "魔法", "魔法", "罠"]],
-        [["A", "D", "下級モンスター", "魔法", "魔法"]],
-        [["A", "上級モンスター", "魔法", "罠", "罠"]]], table["samples"]
+        [["A", "上級モンスター", "上級モンスター", "下級モンスター", "魔法"]],
+        [["A", "D", "魔法", "魔法", "罠"]],
+        [["A", "A", "下級モンスター", "魔法", "魔法"]],
+        [["A", "D", "上級モンスター", "魔法", "罠"]]], table["samples"]
     text = run(["-u", *asked]).stdout.decode("utf-8")
     assert "\n見本の手札（A>=1 を満たす手札から）：\n1：A、上級モンスター、魔法、罠、罠\n" in text, text
     rows = list(csv.DictReader(io.StringIO(run(asked + ["--format", "csv", "-u"]).stdout.decode())))
     assert [r["sample_cards"] for r in rows][:2] == ["A 上級モンスター 魔法 罠 罠",
-                                                     "A A 上級モンスター 上級モンスター 下級モンスター"], rows
+                                                     "A 上級モンスター 上級モンスター 下級モンスター 魔法"], rows
     # Another seed, other hands; stages apart; a condition that no hand meets, none.
     other = json.loads(run(asked + ["--seed", "2", "--format", "jsonl"]).stdout)["samples"]
     assert other != table["samples"] and all("A" in s[0] for s in other), other

@@ -1,6 +1,7 @@
 #include "format/quotient.h"
 
 #include <cassert>
+#include <iterator>
 
 namespace zanberg {
 
@@ -36,12 +37,14 @@ std::string formatQuotient(Whole128 numerator, Whole128 denominator, int decimal
 }
 
 std::string decimalDigits(Whole128 value) {
-  std::string digits;
+  // The digits from the last, at most 39 of them.
+  char digits[40];
+  char* first = std::end(digits);
   do {
-    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+    *--first = static_cast<char>('0' + static_cast<int>(value % 10));
     value /= 10;
   } while (value != 0);
-  return digits;
+  return std::string(first, std::end(digits));
 }
 
 }  // namespace zanberg

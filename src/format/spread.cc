@@ -3,6 +3,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 namespace zanberg {
@@ -70,15 +71,17 @@ class Whole256 {
   bool operator==(const Whole256&) const = default;
 
   std::string decimal() const {
-    std::string digits;
+    // The digits from the last, at most 78 of them.
+    char digits[80];
+    char* first = std::end(digits);
     Whole256 left = *this;
     const Whole256 ten(10);
     do {
       const auto [quotient, remainder] = divide(left, ten);
-      digits.insert(digits.begin(), static_cast<char>('0' + remainder.words_[0]));
+      *--first = static_cast<char>('0' + remainder.words_[0]);
       left = quotient;
     } while (!left.isZero());
-    return digits;
+    return std::string(first, std::end(digits));
   }
 
  private:
@@ -117,11 +120,15 @@ Spread spreadOf(std::span<const Whole128> counts) {
   const Whole256 divisor = Whole256::greatestDivisor(above, below);
   Spread spread;
   if (above.isZero()) {
-    spread.variance = "0";
+    spread.variance.push_back('0');
   } else {
     const Whole256 top = Whole256::divide(above, divisor).first;
     const Whole256 bottom = Whole256::divide(below, divisor).first;
-    spread.variance = top.decimal() + (bottom.isOne() ? "" : "/" + bottom.decimal());
+    spread.variance = top.decimal();
+    if (!bottom.isOne()) {
+      spread.variance += '/';
+      spread.variance += bottom.decimal();
+    }
   }
   // The deviation times 10^4, d, the greatest whole number with d^2 n^2 <= 10^8 (n q - s^2), and
   // one more when 4 * 10^8 (n q - s^2) passes (2d + 1)^2 n^2 (a tie going to an even d).

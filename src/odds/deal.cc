@@ -7,6 +7,16 @@
 
 namespace zanberg {
 
+Deal Deal::of(std::span<const int> stages) {
+  Deal deal;
+  for (const int cards : stages) {
+    const bool added = deal.addStage(cards);
+    assert(added);
+    (void)added;
+  }
+  return deal;
+}
+
 bool Deal::addStage(int cards) {
   if (count_ == kMaxStages) return false;
   stages_[static_cast<std::size_t>(count_++)] = cards;

@@ -20,6 +20,8 @@ class Deal {
  public:
   Deal() = default;
   explicit Deal(int cards) : stages_{cards}, count_(1) {}
+  // The stages of stages, 1 to kMaxStages of them.
+  static Deal of(std::span<const int> stages);
   // Stage after stage; false when the deal has kMaxStages already.
   bool addStage(int cards);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -108,12 +109,19 @@ class DealCounter {
   int fall(std::size_t step, std::size_t s, const Share& left) const;
 
   const std::vector<StagedPiece>& pieces() const { return pieces_; }
+  // Caps the sum s at value, from which every larger value compares the same (it never falls).
+  void capAt(std::size_t s, int value) { caps_[s] = value; }
+  int cap(std::size_t s) const { return caps_[s]; }
   int stages() const { return stages_; }
   const Deal& deal() const { return deal_; }
   // The cards of the pieces from step on, with the rest.
   int cardsFrom(std::size_t step) const { return cardsFrom_[step]; }
   Share leftOf(const DealKey& key) const {
     Share left{};
+    if (key.taken.back() == kShared) {
+      left[0] = deal_.cards() - key.taken[0];
+      return left;
+    }
     for (int s = 0; s < stages_; ++s) {
       const auto i = static_cast<std::size_t>(s);
       left[i] = deal_.stages()[i] - key.taken[i];
@@ -121,26 +129,46 @@ class DealCounter {
     return left;
   }
 
+  // The pieces from firstWhole() on weigh their cards alike in every stage and count a part
+  // held only in the whole hand: only how many cards they give matters, not to which stage.
+  // A state that reaches them is shared: the cards left of each stage become the cards left in
+  // all (key.taken: the cards taken in all, then kShared last), its ways times the ways to
+  // share those cards out among the stages, the same whatever cards they are.
+  std::size_t firstWhole() const { return firstWhole_; }
+  void share(DealKey& key, DealCount& ways) const {
+    if (key.taken.back() == kShared || firstWhole_ == pieces_.size()) return;
+    const Share left = leftOf(key);
+    int cards = 0;
+    for (int s = 0; s < stages_; ++s) cards += left[static_cast<std::size_t>(s)];
+    ways *= waysToDeal(cards, left, stages_);
+    key.taken = {static_cast<std::int8_t>(deal_.cards() - cards), 0, 0, kShared};
+  }
+  static constexpr std::int8_t kShared = -1;
+
  private:
   // For each step, sum and stage, the most (and least) that n cards add, for n to the hand.
   using Bounds = std::array<std::array<std::array<int, kMaxHandCards + 1>, kMaxStages>, kMaxSums>;
   void addBounds(std::size_t step);
+  void orderPieces();
 
   Deal deal_;
   int stages_;
   std::size_t sumCount_;
   std::vector<StagedPiece> pieces_;
   std::vector<int> cardsFrom_;
+  std::size_t firstWhole_;
   std::vector<Bounds> rise_;
   std::vector<Bounds> fall_;
   std::vector<std::array<int, kMaxSums>> heldRise_;
   std::vector<std::array<int, kMaxSums>> heldFall_;
+  std::array<int, kMaxSums> caps_;
 };
 
 DealCounter::DealCounter(std::span<const int> partSizes, std::span<const StagedSum> sums,
                          const Deal& deal, bool eachPart)
     : deal_(deal), stages_(deal.stageCount()), sumCount_(sums.size()) {
   assert(sums.size() <= kMaxSums && partSizes.size() <= kMaxParts);
+  caps_.fill(kMaxSumValue);
   const auto last = static_cast<std::size_t>(stages_ - 1);
   int rest = 0;
   for (std::size_t part = 0; part < partSizes.size(); ++part) {
@@ -176,11 +204,64 @@ DealCounter::DealCounter(std::span<const int> partSizes, std::span<const StagedS
       same->size += partSizes[part];
     }
   }
+  // The pieces whose stages are alike go last, when every stage is a sum's own (not when each
+  // part is kept apart, whose cards are told by stage).
+  const auto whole = [&](const StagedPiece& piece) {
+    if (eachPart || stages_ == 1) return false;
+    for (std::size_t s = 0; s < sumCount_; ++s) {
+      for (std::size_t stage = 0; stage <= last; ++stage) {
+        if (piece.perCard[s][stage] != piece.perCard[s][0]) return false;
+        if (stage < last && piece.whenHeld[s][stage] != 0) return false;
+      }
+    }
+    return true;
+  };
+  std::stable_partition(pieces_.begin(), pieces_.end(),
+                        [&](const StagedPiece& piece) { return !whole(piece); });
+  firstWhole_ = static_cast<std::size_t>(std::find_if(pieces_.begin(), pieces_.end(), whole) -
+                                         pieces_.begin());
+  orderPieces();
   cardsFrom_.assign(pieces_.size() + 1, rest);
+  // Past the pieces of the stages, states are shared (see share): with none left, at once.
   for (std::size_t step = pieces_.size(); step-- > 0;) {
     cardsFrom_[step] = cardsFrom_[step + 1] + pieces_[step].size;
   }
   for (std::size_t step = 0; step <= pieces_.size(); ++step) addBounds(step);
+}
+
+// The pieces in an order that finishes each sum early, so that its comparisons settle and its
+// value leaves the states: each next the piece that leaves the fewest sums begun and not
+// finished, of equals the one of fewer sums, then the first.
+void DealCounter::orderPieces() {
+  std::vector<StagedPiece> all = std::move(pieces_);
+  pieces_.clear();
+  std::uint32_t begun = 0;
+  // The pieces of the stages first, then those whole, each in the order below.
+  const auto split = all.begin() + static_cast<std::ptrdiff_t>(firstWhole_);
+  for (std::vector<StagedPiece> left :
+       {std::vector<StagedPiece>(all.begin(), split), std::vector<StagedPiece>(split, all.end())})
+    while (!left.empty()) {
+      std::uint32_t unfinished = 0;
+      for (const StagedPiece& piece : left) unfinished |= piece.sums;
+      std::size_t chosen = 0;
+      int fewest = INT_MAX;
+      for (std::size_t i = 0; i < left.size(); ++i) {
+        std::uint32_t after = 0;
+        for (std::size_t j = 0; j < left.size(); ++j) {
+          if (j != i) after |= left[j].sums;
+        }
+        const int open =
+            64 * std::popcount((begun | left[i].sums) & after) + std::popcount(left[i].sums);
+        if (open < fewest) {
+          fewest = open;
+          chosen = i;
+        }
+      }
+      (void)unfinished;
+      begun |= left[chosen].sums;
+      pieces_.push_back(left[chosen]);
+      left.erase(left.begin() + static_cast<std::ptrdiff_t>(chosen));
+    }
 }
 
 void DealCounter::addBounds(std::size_t step) {
@@ -188,8 +269,10 @@ void DealCounter::addBounds(std::size_t step) {
   Bounds fall{};
   std::array<int, kMaxSums> heldRise{};
   std::array<int, kMaxSums> heldFall{};
+  // Once shared, the cards left are those of stage 0.
+  const std::size_t stages = step >= firstWhole_ ? 1 : static_cast<std::size_t>(stages_);
   for (std::size_t s = 0; s < sumCount_; ++s) {
-    for (std::size_t stage = 0; stage < static_cast<std::size_t>(stages_); ++stage) {
+    for (std::size_t stage = 0; stage < stages; ++stage) {
       // The pieces' weights in the stage, the greatest first: n cards add at most the n
       // greatest weights of cards, each piece giving at most its size.
       std::vector<std::pair<int, int>> weights;
@@ -291,7 +374,7 @@ class DealConditionCounter {
   const std::vector<std::vector<std::pair<DealKey, DealCount>>>& layers() const { return layers_; }
 
  private:
-  void add(const DealKey& key, DealCount ways, std::size_t step, DealStates& into);
+  void add(DealKey key, DealCount ways, std::size_t step, DealStates& into);
 
   std::vector<FormulaNode> formula_;
   std::vector<StagedSum> sums_;
@@ -344,6 +427,19 @@ DealConditionCounter::DealConditionCounter(std::span<const int> partSizes,
     formula_.push_back(out);
   }
   counter_.emplace(partSizes, sums_, deal, keepMet);
+  // A sum that never falls compares the same at every value from the greatest of its
+  // comparisons' counts ("sum >= c" and "sum < c" from c, the others from c + 1).
+  std::vector<int> alike(sums_.size(), -kMaxSumValue);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i].op != Op::compare) continue;
+    const bool fromCount =
+        nodes[i].relation == Relation::atLeast || nodes[i].relation == Relation::less;
+    const std::size_t s = formula_[i].sum;
+    alike[s] = std::max(alike[s], nodes[i].count + (fromCount ? 0 : 1));
+  }
+  for (std::size_t s = 0; s < sums_.size(); ++s) {
+    if (sums_[s].rising()) counter_->capAt(s, std::max(alike[s], 0));
+  }
 }
 
 DealConditionCounter::Settled DealConditionCounter::settle(const DealKey& key, std::size_t step) {
@@ -402,8 +498,8 @@ DealConditionCounter::Settled DealConditionCounter::settle(const DealKey& key, s
   return {Truth::open, kept};
 }
 
-void DealConditionCounter::add(const DealKey& key, DealCount ways, std::size_t step,
-                               DealStates& into) {
+void DealConditionCounter::add(DealKey key, DealCount ways, std::size_t step, DealStates& into) {
+  if (step >= counter_->firstWhole()) counter_->share(key, ways);
   const Settled settled = settle(key, step);
   if (settled.truth == Truth::no) return;
   if (settled.truth == Truth::yes && !keepMet_) {
@@ -437,7 +533,8 @@ DealKey movedBy(const DealCounter& counter, const StagedPiece& piece, DealKey ke
   }
   for (std::uint32_t grown = piece.sums; grown != 0; grown &= grown - 1) {
     const auto s = static_cast<std::size_t>(std::countr_zero(grown));
-    key.values[s] = static_cast<std::int16_t>(key.values[s] + counter.gain(piece, s, share));
+    key.values[s] = static_cast<std::int16_t>(
+        std::min(key.values[s] + counter.gain(piece, s, share), counter.cap(s)));
   }
   return key;
 }
@@ -472,6 +569,55 @@ DealtCount DealConditionCounter::count() {
   // Every sum is whole after the last piece, so every condition is settled.
   assert(open.empty());
   return {hands_, work_, work_ > budget_.work};
+}
+
+// Stages that every sum weighs alike, with no part held up to the first of them, are one: the
+// deal with them joined, each sum's weights of the stages it keeps, and the ways to share the
+// cards of each joined stage out among the stages it stands for.
+struct JoinedStages {
+  Deal deal;
+  std::array<std::size_t, kMaxStages> stageOf{};  // the joined stage of each stage
+  DealCount ways = 1;
+
+  StagedSum of(const StagedSum& sum, int stages) const {
+    StagedSum joined;
+    const auto last = static_cast<std::size_t>(stages - 1);
+    for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
+      const std::size_t to = stageOf[std::min(stage, last)];
+      for (std::size_t part = 0; part < kMaxParts; ++part) {
+        if (stage <= last) joined.perCard[to][part] = sum.perCard[stage][part];
+        joined.whenHeld[to][part] =
+            static_cast<std::int8_t>(joined.whenHeld[to][part] + sum.whenHeld[stage][part]);
+      }
+    }
+    return joined;
+  }
+};
+
+JoinedStages joinStages(const Deal& deal, std::span<const StagedSum> sums) {
+  const std::span<const int> stages = deal.stages();
+  JoinedStages joined;
+  int cards = stages[0];
+  std::vector<int> parts = {stages[0]};
+  for (std::size_t stage = 1; stage < stages.size(); ++stage) {
+    const bool alike = std::all_of(sums.begin(), sums.end(), [&](const StagedSum& sum) {
+      const auto& held = sum.whenHeld[stage - 1];
+      return sum.perCard[stage] == sum.perCard[stage - 1] &&
+             std::all_of(held.begin(), held.end(), [](std::int8_t w) { return w == 0; });
+    });
+    if (!alike) {
+      joined.deal.addStage(cards);
+      joined.ways *= orderingsOfAHand(Deal::of(parts));
+      cards = 0;
+      parts.clear();
+    }
+    cards += stages[stage];
+    parts.push_back(stages[stage]);
+    joined.stageOf[stage] = static_cast<std::size_t>(joined.deal.stageCount());
+  }
+  joined.deal.addStage(cards);
+  joined.ways *= orderingsOfAHand(Deal::of(parts));
+  return joined;
 }
 
 }  // namespace
@@ -573,7 +719,19 @@ DealtCount countDeals(std::span<const int> partSizes, const Condition& condition
     const HandCount hands = countHands(partSizes, *whole, deal.cards(), budget);
     return {DealCount{hands.hands} * orderingsOfAHand(deal), hands.work, hands.tooCostly};
   }
-  return DealConditionCounter(partSizes, condition.nodes_, deal, budget).count();
+  // Stages that the condition weighs alike are counted as one.
+  std::vector<Condition::Node> nodes = condition.nodes_;
+  std::vector<StagedSum> sums;
+  for (const Condition::Node& node : nodes) {
+    if (node.op == Op::compare) sums.push_back(node.staged);
+  }
+  const JoinedStages joined = joinStages(deal, sums);
+  for (Condition::Node& node : nodes) {
+    if (node.op == Op::compare) node.staged = joined.of(node.staged, deal.stageCount());
+  }
+  DealtCount counted = DealConditionCounter(partSizes, nodes, joined.deal, budget).count();
+  counted.hands *= joined.ways;
+  return counted;
 }
 
 std::vector<DealCount> tallyDeals(std::span<const int> partSizes, const StagedSum& sum,
@@ -586,8 +744,10 @@ std::vector<DealCount> tallyDeals(std::span<const int> partSizes, const StagedSu
       deals.push_back(DealCount{each} * orderingsOfAHand(deal));
     return deals;
   }
-  const StagedSum sums[] = {sum};
-  const DealCounter counter(partSizes, sums, deal);
+  const StagedSum given[] = {sum};
+  const JoinedStages joined = joinStages(deal, given);
+  const StagedSum sums[] = {joined.of(sum, deal.stageCount())};
+  const DealCounter counter(partSizes, sums, joined.deal);
   DealStates open;
   open[DealKey{}] = 1;
   DealStates next;
@@ -608,8 +768,9 @@ std::vector<DealCount> tallyDeals(std::span<const int> partSizes, const StagedSu
   }
   std::vector<DealCount> tally;
   for (const auto& [key, ways] : open) {
-    const DealCount deals = ways * waysToDeal(counter.cardsFrom(counter.pieces().size()),
-                                              counter.leftOf(key), counter.stages());
+    const DealCount deals = ways * joined.ways *
+                            waysToDeal(counter.cardsFrom(counter.pieces().size()),
+                                       counter.leftOf(key), counter.stages());
     const auto value = static_cast<std::size_t>(key.values[0]);
     if (tally.size() <= value) tally.resize(value + 1, 0);
     tally[value] += deals;

@@ -125,7 +125,12 @@ std::string meanFraction(const std::vector<DealCount>& tally, DealCount allHands
   const DealCount total = tallyTotal(tally);
   const DealCount divisor = greatestDivisor(total, allHands);
   const DealCount below = allHands / divisor;
-  return number(total / divisor) + (below == 1 ? "" : "/" + number(below));
+  std::string mean = number(total / divisor);
+  if (below != 1) {
+    mean += '/';
+    mean += number(below);
+  }
+  return mean;
 }
 
 std::string meanDecimal(const std::vector<DealCount>& tally, DealCount allHands) {

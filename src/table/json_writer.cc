@@ -122,7 +122,8 @@ void appendJsonObject(const TableRequest& request, const Table& table, bool oneL
       for (std::size_t stage = 0; stage < stages.size(); ++stage) {
         out += stage > 0 ? ", [" : "[";
         for (std::size_t card = 0; card < stages[stage].size(); ++card) {
-          out += (card > 0 ? ", " : "") + text::jsonString(stages[stage][card]);
+          if (card > 0) out += ", ";
+          out += text::jsonString(stages[stage][card]);
         }
         out += "]";
       }

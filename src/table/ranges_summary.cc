@@ -88,7 +88,8 @@ std::string ChoiceSummary::groupsText(std::size_t combination) const {
     NamedGroup group = request_.groups[rangedGroups_[i]];
     group.counts = {};
     group.group.count = groupCounts_[combination * rangedGroups_.size() + i];
-    text += (i > 0 ? " " : "") + groupText(group);
+    if (i > 0) text += " ";
+    text += groupText(group);
   }
   return text;
 }
@@ -113,12 +114,14 @@ std::string ChoiceSummary::json() const {
                          4) +
           ", \"combinations\": [";
       for (std::size_t i = 0; i < best.size(); ++i) {
-        out += (i > 0 ? ", " : "") + std::string("{\"deck\": ") + jsonDeck(decks_[best[i]]) +
-               ", \"groups\": [";
+        if (i > 0) out += ", ";
+        out += "{\"deck\": " + jsonDeck(decks_[best[i]]) + ", \"groups\": [";
         for (std::size_t g = 0; g < rangedGroups_.size(); ++g) {
-          out += (g > 0 ? ", " : "") + std::string("{\"name\": ") +
-                 text::jsonString(request_.groups[rangedGroups_[g]].name) + ", \"count\": " +
-                 std::to_string(groupCounts_[best[i] * rangedGroups_.size() + g]) + "}";
+          if (g > 0) out += ", ";
+          out +=
+              "{\"name\": " + text::jsonString(request_.groups[rangedGroups_[g]].name) +
+              ", \"count\": " + std::to_string(groupCounts_[best[i] * rangedGroups_.size() + g]) +
+              "}";
         }
         out += "]}";
       }
