@@ -334,11 +334,11 @@ TEST(Samples, TheGeneratorIsTheSameEverywhere) {
     std::vector<int>& each = cards.emplace_back();
     for (const auto& part : deal) each.push_back(part[0]);
   }
-  EXPECT_EQ(cards, (std::vector<std::vector<int>>{{1, 0, 1, 2, 1, 0},
-                                                  {2, 1, 1, 0, 1, 0},
-                                                  {0, 0, 2, 1, 1, 1},
-                                                  {0, 1, 2, 0, 2, 0},
-                                                  {1, 0, 1, 1, 1, 1}}));
+  EXPECT_EQ(cards, (std::vector<std::vector<int>>{{1, 0, 2, 0, 1, 1},
+                                                  {1, 1, 1, 1, 1, 0},
+                                                  {0, 0, 1, 3, 1, 0},
+                                                  {0, 0, 2, 2, 1, 0},
+                                                  {1, 0, 2, 1, 1, 0}}));
 }
 
 }  // namespace

@@ -282,16 +282,16 @@ def check_samples():
     asked = DECK + ["--sample", "5", "--when", "A>=1"]
     table = json.loads(run(asked + ["--format", "jsonl"]).stdout)
     assert table["samples"] == [
-        [["A", "上級モンスター", "魔法", "罠", "罠"]],
-        [["A", "上級モンスター", "上級モンスター", "下級モンスター", "魔法"]],
-        [["A", "D", "魔法", "魔法", "罠"]],
-        [["A", "A", "下級モンスター", "魔法", "魔法"]],
-        [["A", "D", "上級モンスター", "魔法", "罠"]]], table["samples"]
+        [["A", "D", "上級モンスター", "魔法", "魔法"]],
+        [["A", "上級モンスター", "下級モンスター", "魔法", "罠"]],
+        [["A", "魔法", "罠", "罠", "罠"]],
+        [["A", "魔法", "魔法", "罠", "罠"]],
+        [["A", "上級モンスター", "魔法", "魔法", "罠"]]], table["samples"]
     text = run(["-u", *asked]).stdout.decode("utf-8")
-    assert "\n見本の手札（A>=1 を満たす手札から）：\n1：A、上級モンスター、魔法、罠、罠\n" in text, text
+    assert "\n見本の手札（A>=1 を満たす手札から）：\n1：A、D、上級モンスター、魔法、魔法\n" in text, text
     rows = list(csv.DictReader(io.StringIO(run(asked + ["--format", "csv", "-u"]).stdout.decode())))
-    assert [r["sample_cards"] for r in rows][:2] == ["A 上級モンスター 魔法 罠 罠",
-                                                     "A 上級モンスター 上級モンスター 下級モンスター 魔法"], rows
+    assert [r["sample_cards"] for r in rows][:2] == ["A D 上級モンスター 魔法 魔法",
+                                                     "A 上級モンスター 下級モンスター 魔法 罠"], rows
     # Another seed, other hands; stages apart; a condition that no hand meets, none.
     other = json.loads(run(asked + ["--seed", "2", "--format", "jsonl"]).stdout)["samples"]
     assert other != table["samples"] and all("A" in s[0] for s in other), other
@@ -302,6 +302,11 @@ def check_samples():
     assert none["samples"] == [], none
     for bad in ("0", "101", "x"):
         run(DECK + ["--sample", bad], status=2)
+    # Groups need no condition to be drawn by name; a seed needs --sample, both a deck.
+    plain = json.loads(run(DECK + ["--sample", "2", "--format", "jsonl"]).stdout)
+    assert len(plain["samples"]) == 2 and plain["results"][0]["result"] == "monsters_only", plain
+    run(DECK + ["--when", "A>=1", "--seed", "2"], status=2)
+    run(["--sample", "2"], status=2)
     run(DECK + ["--sample", "1", "--seed", "18446744073709551616"], status=2)
 
 

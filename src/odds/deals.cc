@@ -652,56 +652,69 @@ std::optional<std::vector<DealtCards>> sampleDeals(std::span<const int> partSize
                                deal, budget, true);
   const DealtCount counted = counter.count();
   if (counted.tooCostly) return std::nullopt;
-  std::vector<DealtCards> drawn;
-  if (counted.hands == 0) return drawn;
+  if (counted.hands == 0) return std::vector<DealtCards>{};
   const auto& layers = counter.layers();
   const DealCounter& parts = counter.counter();
   const auto whole = [&](const DealKey& key) {
     const Share left = parts.leftOf(key);
     return std::all_of(left.begin(), left.end(), [](int n) { return n == 0; });
   };
-  // Each deal in turn: a last state by its deals, then back piece by piece, a state before and
-  // a share of the piece by the deals that they make of the state after.
-  for (int sample = 0; sample < samples; ++sample) {
-    DealtCards cards(partSizes.size(), std::array<int, kMaxStages>{});
+  // Each deal: a last state drawn by its deals, then back piece by piece, a state before and a
+  // share of the piece drawn by the deals that they make of the state after; every deal at each
+  // step in one pass over the states before.
+  std::vector<DealtCards> drawn(static_cast<std::size_t>(samples),
+                                DealtCards(partSizes.size(), std::array<int, kMaxStages>{}));
+  std::vector<DealKey> at(drawn.size());
+  for (DealKey& key : at) {
     DealCount pick = random.below(counted.hands);
-    DealKey at;
-    for (const auto& [key, ways] : layers.back()) {
-      if (!whole(key)) continue;
+    for (const auto& [last, ways] : layers.back()) {
+      if (!whole(last)) continue;
       if (pick < ways) {
-        at = key;
+        key = last;
         break;
       }
       pick -= ways;
     }
-    for (std::size_t step = parts.pieces().size(); step-- > 0;) {
-      const StagedPiece& piece = parts.pieces()[step];
-      const auto& after = layers[step + 1];
-      const auto found = std::lower_bound(after.begin(), after.end(), at,
+  }
+  std::vector<DealCount> picks(drawn.size());
+  for (std::size_t step = parts.pieces().size(); step-- > 0;) {
+    const StagedPiece& piece = parts.pieces()[step];
+    const auto& after = layers[step + 1];
+    // The deals waiting for a state before that leads to each state after.
+    std::unordered_map<DealKey, std::vector<std::size_t>, DealKeyHash> waiting;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      const auto found = std::lower_bound(after.begin(), after.end(), at[i],
                                           [](const std::pair<DealKey, DealCount>& state,
                                              const DealKey& key) { return state.first < key; });
-      assert(found != after.end() && found->first == at);
-      pick = random.below(found->second);
-      bool chosen = false;
-      for (const auto& [key, ways] : layers[step]) {
-        if (chosen) break;
-        parts.forEachShare(piece, parts.leftOf(key), [&](const Share& share, DealCount each) {
-          if (chosen) return;
-          const DealConditionCounter::Settled next =
-              counter.settle(movedBy(parts, piece, key, share), step + 1);
-          if (next.truth == Truth::no || !(next.kept == at)) return;
-          if (pick < ways * each) {
-            chosen = true;
-            at = key;
-            std::copy(share.begin(), share.end(), cards[piece.part].begin());
-            return;
-          }
-          pick -= ways * each;
-        });
-      }
-      assert(chosen);
+      assert(found != after.end() && found->first == at[i]);
+      picks[i] = random.below(found->second);
+      waiting[at[i]].push_back(i);
     }
-    drawn.push_back(std::move(cards));
+    std::size_t left = drawn.size();
+    for (std::size_t state = 0; state < layers[step].size() && left > 0; ++state) {
+      const auto& [key, ways] = layers[step][state];
+      parts.forEachShare(piece, parts.leftOf(key), [&](const Share& share, DealCount each) {
+        const DealConditionCounter::Settled next =
+            counter.settle(movedBy(parts, piece, key, share), step + 1);
+        if (next.truth == Truth::no) return;
+        const auto found = waiting.find(next.kept);
+        if (found == waiting.end()) return;
+        std::vector<std::size_t>& deals = found->second;
+        for (std::size_t k = 0; k < deals.size();) {
+          const std::size_t i = deals[k];
+          if (picks[i] < ways * each) {
+            at[i] = key;
+            std::copy(share.begin(), share.end(), drawn[i][piece.part].begin());
+            deals.erase(deals.begin() + static_cast<std::ptrdiff_t>(k));
+            --left;
+          } else {
+            picks[i] -= ways * each;
+            ++k;
+          }
+        }
+      });
+    }
+    assert(left == 0);
   }
   return drawn;
 }

@@ -593,7 +593,8 @@ void checkTogether(Reading& reading) {
                                reading.firstFormat));
   }
   const bool asked = !reading.conditions.empty() || !reading.tallies.empty();
-  if (reading.groups > 0 && !asked) {
+  // Sample hands name the groups too.
+  if (reading.groups > 0 && !asked && reading.samples == 0) {
     faults.push_back(
         lineFault({"--group needs --when or --tally", "--group には --when か --tally が要ります"},
                   {"a group needs a condition (--when) or a tally (--tally)",
@@ -613,6 +614,18 @@ void checkTogether(Reading& reading) {
                   {"a role needs a condition (--when) or a tally (--tally)",
                    "役割には条件（--when）か集計（--tally）が要ります"},
                   reading.roles[0].argument));
+  }
+  if ((reading.samples > 0 || reading.seeds > 0) && !decks && !reading.describe) {
+    faults.push_back(
+        lineFault({"--sample and --seed need --deck", "--sample と --seed には --deck が要ります"},
+                  {"sample hands need a deck (--deck)", "見本の手札にはデッキ（--deck）が要ります"},
+                  kAtTheEnd));
+  }
+  if (reading.seeds > 0 && reading.samples == 0 && decks) {
+    faults.push_back(lineFault(
+        {"--seed needs --sample", "--seed には --sample が要ります"},
+        {"a seed needs sample hands (--sample)", "シードには見本の手札（--sample）が要ります"},
+        kAtTheEnd));
   }
   if (!reading.conditions.empty() && !decks) {
     faults.push_back(
