@@ -148,7 +148,7 @@ class DealCounter {
  private:
   // For each step, sum and stage, the most (and least) that n cards add, for n to the hand.
   using Bounds = std::array<std::array<std::array<int, kMaxHandCards + 1>, kMaxStages>, kMaxSums>;
-  void addBounds(std::size_t step);
+  void setBounds(std::size_t step);
   void orderPieces();
 
   Deal deal_;
@@ -226,7 +226,11 @@ DealCounter::DealCounter(std::span<const int> partSizes, std::span<const StagedS
   for (std::size_t step = pieces_.size(); step-- > 0;) {
     cardsFrom_[step] = cardsFrom_[step + 1] + pieces_[step].size;
   }
-  for (std::size_t step = 0; step <= pieces_.size(); ++step) addBounds(step);
+  rise_.resize(pieces_.size() + 1);
+  fall_.resize(pieces_.size() + 1);
+  heldRise_.resize(pieces_.size() + 1);
+  heldFall_.resize(pieces_.size() + 1);
+  for (std::size_t step = 0; step <= pieces_.size(); ++step) setBounds(step);
 }
 
 // The pieces in an order that finishes each sum early, so that its comparisons settle and its
@@ -264,7 +268,7 @@ void DealCounter::orderPieces() {
     }
 }
 
-void DealCounter::addBounds(std::size_t step) {
+void DealCounter::setBounds(std::size_t step) {
   Bounds rise{};
   Bounds fall{};
   std::array<int, kMaxSums> heldRise{};
@@ -299,10 +303,10 @@ void DealCounter::addBounds(std::size_t step) {
       }
     }
   }
-  rise_.push_back(rise);
-  fall_.push_back(fall);
-  heldRise_.push_back(heldRise);
-  heldFall_.push_back(heldFall);
+  rise_[step] = rise;
+  fall_[step] = fall;
+  heldRise_[step] = heldRise;
+  heldFall_[step] = heldFall;
 }
 
 int DealCounter::rise(std::size_t step, std::size_t s, const Share& left) const {
@@ -473,7 +477,7 @@ DealConditionCounter::Settled DealConditionCounter::settle(const DealKey& key, s
                                             : Truth::open;
   }
   const std::size_t root = formula_.size() - 1;
-  work_ += kWork.node * formula_.size();
+  work_ += kWork.share + kWork.shareNode * formula_.size();
   DealKey kept;
   kept.taken = key.taken;
   if (truth[root] != Truth::open) {
@@ -507,7 +511,7 @@ void DealConditionCounter::add(DealKey key, DealCount ways, std::size_t step, De
     hands_ += ways * waysToDeal(counter.cardsFrom(step), counter.leftOf(key), counter.stages());
     return;
   }
-  work_ += kWork.mergedState;
+  work_ += kWork.dealState;
   into[settled.kept] += ways;
 }
 
