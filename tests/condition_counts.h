@@ -16,6 +16,25 @@
 
 namespace zanberg::testing {
 
+// Whether value stands in relation to count, written out apart from the counting.
+inline bool meets(int value, Relation relation, int count) {
+  switch (relation) {
+    case Relation::atLeast:
+      return value >= count;
+    case Relation::atMost:
+      return value <= count;
+    case Relation::equal:
+      return value == count;
+    case Relation::notEqual:
+      return value != count;
+    case Relation::greater:
+      return value > count;
+    case Relation::less:
+      return value < count;
+  }
+  return false;
+}
+
 // The groups of the examples: 3 copies of a starter among the low-level monsters, 2 of a
 // searcher among the spells.
 inline std::vector<NamedGroup> starterAndSearcher() {

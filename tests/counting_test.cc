@@ -26,6 +26,7 @@ namespace {
 
 using testing::binomial;
 using testing::count;
+using testing::meets;
 
 // The costliest conditions found, of 16 sums over many parts, are counted too, within a bound
 // of the work: the states made, at most twice what the counting makes today. Without its order of
@@ -303,24 +304,6 @@ namespace {
 
 // A random condition over weighed sums, built for the counting and beside it as a function of
 // the cards that the hand takes of each part.
-// Whether value stands in relation to count, written out apart from the counting.
-bool meets(int value, Relation relation, int count) {
-  switch (relation) {
-    case Relation::atLeast:
-      return value >= count;
-    case Relation::atMost:
-      return value <= count;
-    case Relation::equal:
-      return value == count;
-    case Relation::notEqual:
-      return value != count;
-    case Relation::greater:
-      return value > count;
-    case Relation::less:
-      return value < count;
-  }
-  return false;
-}
 
 struct WeighedCondition {
   Condition condition;

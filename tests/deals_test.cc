@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "condition_counts.h"
 #include "exact_counts.h"
 #include "format/quotient.h"
 #include "odds/counting.h"
@@ -24,6 +25,7 @@ namespace zanberg {
 namespace {
 
 using testing::binomial;
+using testing::meets;
 
 // The cards of each part dealt in each stage: cards[part][stage].
 using Shares = std::vector<std::vector<int>>;
@@ -46,23 +48,6 @@ int valueOf(const StagedSum& sum, const Shares& cards, int stages) {
   return value;
 }
 
-bool meets(int value, Relation relation, int count) {
-  switch (relation) {
-    case Relation::atLeast:
-      return value >= count;
-    case Relation::atMost:
-      return value <= count;
-    case Relation::equal:
-      return value == count;
-    case Relation::notEqual:
-      return value != count;
-    case Relation::greater:
-      return value > count;
-    case Relation::less:
-      return value < count;
-  }
-  return false;
-}
 
 // The deals of deal out of parts whose shares meet holds: for every way to give each part's
 // cards to the stages, the product of the ways of each part, C(n, x1) C(n - x1, x2) ...
@@ -277,8 +262,9 @@ TEST(Samples, EachDealComesUpWithItsChance) {
     if (holds(cards)) ways[cards] = 0;
     return false;
   });
-  for (auto& [cards, count] : ways) {
-    count = enumerate(parts, deal, [&](const Shares& other) { return other == cards; });
+  for (auto& each : ways) {
+    const Shares& cards = each.first;
+    each.second = enumerate(parts, deal, [&](const Shares& other) { return other == cards; });
   }
   const DealCount met = countDeals(parts, condition, deal).hands;
   std::map<Shares, int> drawn;

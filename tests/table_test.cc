@@ -24,7 +24,7 @@ namespace {
 
 // The tables of a request as one string.
 // A request of decks, hand sizes and a format, without groups or conditions.
-TableRequest requestOf(std::vector<DeckRanges> decks, std::vector<int> handSizes,
+TableRequest requestOf(std::vector<DeckRanges> decks, const std::vector<int>& handSizes,
                        TableFormat format) {
   TableRequest request;
   request.decks = std::move(decks);

@@ -263,24 +263,6 @@ struct Remaining {
   std::array<ForEachCount<std::int16_t>, kMaxSums> fall{};
 };
 
-Interval metBy(Relation relation, int count) {
-  constexpr int kNone = 2 * kMaxSumValue;
-  switch (relation) {
-    case Relation::atLeast:
-      return {count, kNone, false};
-    case Relation::greater:
-      return {count + 1, kNone, false};
-    case Relation::atMost:
-      return {-kNone, count, false};
-    case Relation::less:
-      return {-kNone, count - 1, false};
-    case Relation::equal:
-      return {count, count, false};
-    case Relation::notEqual:
-      return {count, count, true};
-  }
-  return {};
-}
 
 // The count of one condition on one deck and hand size: the sums, the pieces and their order,
 // then the states after each piece.
@@ -762,6 +744,25 @@ HandCount HandCounter::count() {
 }  // namespace
 
 namespace counting {
+
+Interval metBy(Relation relation, int count) {
+  constexpr int kNone = 2 * kMaxSumValue;
+  switch (relation) {
+    case Relation::atLeast:
+      return {count, kNone, false};
+    case Relation::greater:
+      return {count + 1, kNone, false};
+    case Relation::atMost:
+      return {-kNone, count, false};
+    case Relation::less:
+      return {-kNone, count - 1, false};
+    case Relation::equal:
+      return {count, count, false};
+    case Relation::notEqual:
+      return {count, count, true};
+  }
+  return {};
+}
 
 std::vector<Condition::Node> withoutNegations(const std::vector<Condition::Node>& nodes) {
   std::vector<Condition::Node> out;

@@ -31,6 +31,7 @@ using counting::Interval;
 using counting::kMaxNodes;
 using counting::kMaxSums;
 using counting::kWork;
+using counting::metBy;
 using counting::Op;
 
 // The most states after a part: past them a count takes more memory than one may (64 bytes or
@@ -177,8 +178,8 @@ DealCounter::DealCounter(std::span<const int> partSizes, std::span<const StagedS
     bool held = false;
     for (std::size_t s = 0; s < sums.size(); ++s) {
       for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
-        if (stage <= last) piece.perCard[s][stage] = sums[s].perCard[stage][part];
-        piece.whenHeld[s][std::min(stage, last)] += sums[s].whenHeld[stage][part];
+        if (stage <= last) piece.perCard[s][stage] = int{sums[s].perCard[stage][part]};
+        piece.whenHeld[s][std::min(stage, last)] += int{sums[s].whenHeld[stage][part]};
       }
       for (std::size_t stage = 0; stage <= last; ++stage) {
         if (piece.perCard[s][stage] != 0 || piece.whenHeld[s][stage] != 0) {
@@ -362,8 +363,9 @@ enum class Truth : unsigned char { no, yes, open };
 // it, the states after each part, for drawing deals from them (sampleDeals).
 class DealConditionCounter {
  public:
-  DealConditionCounter(std::span<const int> partSizes, const std::vector<Condition::Node>& nodes,
-                       const Deal& deal, const CountBudget& budget, bool keepMet = false);
+  DealConditionCounter(std::span<const int> partSizes,
+                       const std::vector<Condition::Node>& condition, const Deal& deal,
+                       const CountBudget& budget, bool keepMet = false);
   DealtCount count();
 
   // Where a state after step pieces goes: counted at once (met), dropped (failed), or on, as
@@ -389,25 +391,6 @@ class DealConditionCounter {
   std::uint64_t work_ = 0;
   std::vector<std::vector<std::pair<DealKey, DealCount>>> layers_;
 };
-
-Interval metBy(Relation relation, int count) {
-  constexpr int kNone = 4 * kMaxSumValue;
-  switch (relation) {
-    case Relation::atLeast:
-      return {count, kNone, false};
-    case Relation::greater:
-      return {count + 1, kNone, false};
-    case Relation::atMost:
-      return {-kNone, count, false};
-    case Relation::less:
-      return {-kNone, count - 1, false};
-    case Relation::equal:
-      return {count, count, false};
-    case Relation::notEqual:
-      return {count, count, true};
-  }
-  return {};
-}
 
 DealConditionCounter::DealConditionCounter(std::span<const int> partSizes,
                                            const std::vector<Condition::Node>& condition,
@@ -551,7 +534,9 @@ DealtCount DealConditionCounter::count() {
   DealStates next;
   for (std::size_t step = 0; step < counter.pieces().size() && !open.empty(); ++step) {
     const StagedPiece& piece = counter.pieces()[step];
-    for (const auto& [key, ways] : open) {
+    for (const auto& state : open) {
+      const DealKey& key = state.first;
+      const DealCount ways = state.second;
       if (work_ > budget_.work || next.size() > kMaxDealStates) return {hands_, work_, true};
       work_ += kWork.expansion;
       counter.forEachShare(piece, counter.leftOf(key), [&](const Share& share, DealCount each) {
@@ -696,7 +681,8 @@ std::optional<std::vector<DealtCards>> sampleDeals(std::span<const int> partSize
     }
     std::size_t left = drawn.size();
     for (std::size_t state = 0; state < layers[step].size() && left > 0; ++state) {
-      const auto& [key, ways] = layers[step][state];
+      const DealKey& key = layers[step][state].first;
+      const DealCount ways = layers[step][state].second;
       parts.forEachShare(piece, parts.leftOf(key), [&](const Share& share, DealCount each) {
         const DealConditionCounter::Settled next =
             counter.settle(movedBy(parts, piece, key, share), step + 1);
@@ -756,9 +742,10 @@ std::vector<DealCount> tallyDeals(std::span<const int> partSizes, const StagedSu
   assert(sum.rising());
   if (const std::optional<CardSum> whole = sum.overWholeHand(deal.stageCount())) {
     const std::vector<std::uint64_t> hands = tallyHands(partSizes, *whole, deal.cards());
-    std::vector<DealCount> deals;
-    for (const std::uint64_t each : hands)
-      deals.push_back(DealCount{each} * orderingsOfAHand(deal));
+    std::vector<DealCount> deals(hands.size());
+    for (std::size_t value = 0; value < hands.size(); ++value) {
+      deals[value] = DealCount{hands[value]} * orderingsOfAHand(deal);
+    }
     return deals;
   }
   const StagedSum given[] = {sum};
@@ -766,18 +753,19 @@ std::vector<DealCount> tallyDeals(std::span<const int> partSizes, const StagedSu
   const StagedSum sums[] = {joined.of(sum, deal.stageCount())};
   const DealCounter counter(partSizes, sums, joined.deal);
   DealStates open;
-  open[DealKey{}] = 1;
+  const auto put = [&](DealKey key, DealCount ways, std::size_t step, DealStates& into) {
+    if (step >= counter.firstWhole()) counter.share(key, ways);
+    into[key] += ways;
+  };
+  put(DealKey{}, 1, 0, open);
   DealStates next;
-  for (const StagedPiece& piece : counter.pieces()) {
-    for (const auto& [key, ways] : open) {
+  for (std::size_t step = 0; step < counter.pieces().size(); ++step) {
+    const StagedPiece& piece = counter.pieces()[step];
+    for (const auto& state : open) {
+      const DealKey& key = state.first;
+      const DealCount ways = state.second;
       counter.forEachShare(piece, counter.leftOf(key), [&](const Share& share, DealCount each) {
-        DealKey moved = key;
-        for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
-          moved.taken[stage] = static_cast<std::int8_t>(moved.taken[stage] + share[stage]);
-        }
-        moved.values[0] =
-            static_cast<std::int16_t>(moved.values[0] + counter.gain(piece, 0, share));
-        next[moved] += ways * each;
+        put(movedBy(counter, piece, key, share), ways * each, step + 1, next);
       });
     }
     open.swap(next);

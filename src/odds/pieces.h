@@ -96,6 +96,9 @@ struct Interval {
   bool outside = false;
 };
 
+// The values of a sum that meet relation to count.
+Interval metBy(Relation relation, int count);
+
 struct FormulaNode {
   Op op = Op::compare;
   int first = -1;  // the operands of a conjunction or disjunction

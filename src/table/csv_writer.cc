@@ -90,10 +90,17 @@ void appendCsv(const TableRequest& request, const Table& table, text::Encoding e
       const std::vector<std::vector<std::string>> stages = sampleCards(table, table.samples[i]);
       for (std::size_t stage = 0; stage < stages.size(); ++stage) {
         std::string cards;
-        for (const std::string& card : stages[stage]) cards += (cards.empty() ? "" : " ") + card;
-        out += start + number(table.allHands) + "," + condition + "," + std::to_string(i + 1) +
-               "," + std::to_string(stage + 1) + "," + text::inEncoding(csvField(cards), encoding) +
-               "\n";
+        for (const std::string& card : stages[stage]) {
+          if (!cards.empty()) cards += ' ';
+          cards += card;
+        }
+        for (const std::string& field : {start + number(table.allHands), condition,
+                                         std::to_string(i + 1), std::to_string(stage + 1)}) {
+          out += field;
+          out += ",";
+        }
+        out += text::inEncoding(csvField(cards), encoding);
+        out += "\n";
       }
     }
     return;
