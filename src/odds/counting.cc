@@ -263,7 +263,6 @@ struct Remaining {
   std::array<ForEachCount<std::int16_t>, kMaxSums> fall{};
 };
 
-
 // The count of one condition on one deck and hand size: the sums, the pieces and their order,
 // then the states after each piece.
 class HandCounter {

@@ -75,7 +75,51 @@ struct DealKeyHash {
   }
 };
 
-using DealStates = std::unordered_map<DealKey, DealCount, DealKeyHash>;
+// The states after a piece, each key once with its ways, in the order first added (the same on
+// every platform): a table of open addressing over them.
+class DealStates {
+ public:
+  DealCount& operator[](const DealKey& key) {
+    if (2 * (entries_.size() + 1) > slots_.size()) grow();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = DealKeyHash()(key) & mask;; at = (at + 1) & mask) {
+      if (slots_[at] == 0) {
+        entries_.emplace_back(key, 0);
+        slots_[at] = static_cast<std::uint32_t>(entries_.size());
+        return entries_.back().second;
+      }
+      std::pair<DealKey, DealCount>& entry = entries_[slots_[at] - 1];
+      if (entry.first == key) return entry.second;
+    }
+  }
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  void clear() {
+    entries_.clear();
+    std::fill(slots_.begin(), slots_.end(), 0);
+  }
+  void swap(DealStates& other) noexcept {
+    entries_.swap(other.entries_);
+    slots_.swap(other.slots_);
+  }
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
+
+ private:
+  void grow() {
+    std::vector<std::uint32_t> slots(std::max<std::size_t>(64, 2 * slots_.size()), 0);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      std::size_t at = DealKeyHash()(entries_[i].first) & mask;
+      while (slots[at] != 0) at = (at + 1) & mask;
+      slots[at] = static_cast<std::uint32_t>(i + 1);
+    }
+    slots_.swap(slots);
+  }
+
+  std::vector<std::pair<DealKey, DealCount>> entries_;
+  std::vector<std::uint32_t> slots_;  // an entry's place plus 1, or 0 for none
+};
 
 // The ways to deal `left` more cards in each stage out of `cards` cards.
 DealCount waysToDeal(int cards, const Share& left, int stages) {

@@ -28,9 +28,9 @@ struct WorkWeights {
   std::uint64_t run = 5;
   // A deal in stages (deals.cc): a state's share of a piece settled, each node of it, and the
   // state that it keeps, into a table of states of many more fields than a hand's.
-  std::uint64_t share = 150;
-  std::uint64_t shareNode = 4;
-  std::uint64_t dealState = 250;
+  std::uint64_t share = 40;
+  std::uint64_t shareNode = 1;
+  std::uint64_t dealState = 60;
 };
 inline constexpr WorkWeights kWork;
 
