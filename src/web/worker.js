@@ -56,6 +56,8 @@ class Tables {
   constructor(text) {
     this.lines = text.split("\n").filter((line) => line !== "");
     this.parsed = new Map();
+    // A run with ranges ends with the line of its best combinations, which is no table.
+    this.best = this.lines.at(-1)?.startsWith('{"best": ') ? parseJson(this.lines.pop()).best : null;
   }
 
   get length() {
