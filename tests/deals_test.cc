@@ -48,7 +48,6 @@ int valueOf(const StagedSum& sum, const Shares& cards, int stages) {
   return value;
 }
 
-
 // The deals of deal out of parts whose shares meet holds: for every way to give each part's
 // cards to the stages, the product of the ways of each part, C(n, x1) C(n - x1, x2) ...
 DealCount enumerate(const std::vector<int>& parts, const Deal& deal,

@@ -6,6 +6,8 @@ as JSON.
 
 Usage: deck_list_test.py [EMULATOR...] ZANBERG
 """
+import csv
+import io
 import json
 import os
 import subprocess
@@ -104,7 +106,29 @@ FAULTS = [
     ("30 @traps\n1-3 竜 @spells\n", 0, 0,
      "no combination of the counts is a deck of 40 to 60 cards that its groups fit"),
     ("40 @traps\n3 竜 @spells 1x\n", 2, 13, "invalid role '1x': a letter, then letters, digits, '_' or '・', at most 32"),
+    # A name as it prints: no control character, which would reach a terminal or a CSV as one.
+    ("1 竜\x1b[31m @spells\n39 @traps\n", 1, 4, "a control character (U+001B) in a card's name"),
+    ("1 A\x00B @spells\n39 @traps\n", 1, 4, "a control character (U+0000) in a card's name"),
+    ("1 A\x7fB @spells\n39 @traps\n", 1, 4, "a control character (U+007F) in a card's name"),
+    ("1 古き\u0085竜 @spells\n39 @traps\n", 1, 5, "a control character (U+0085) in a card's name"),
+    # Nor a word of the conditions, as a card or as a role.
+    ("1 monsters @spells\n39 @traps\n", 1, 3, "the card name 'monsters' is a word of the conditions"),
+    ("1 魔法 @spells\n39 @traps\n", 1, 3, "the card name '魔法' is a word of the conditions"),
+    ("1 竜 @spells and\n39 @traps\n", 1, 13, "the role 'and' is a word of the conditions"),
 ]
+
+
+def check_names_in_csv(directory):
+    """A list's names read back from CSV: a name with a blank, "=", "@" or "," in 「」 in the
+    groups and roles fields, and a field with a comma quoted, so that every row has the
+    header's fields."""
+    path = written(directory, "names.txt", "1 A,B @spells 初動\n2 古き 竜 @spells 初動\n37 @traps\n".encode("utf-8"))
+    out = run(["--list", path, "--when", "初動>=1", "--format", "csv", "-u"]).stdout.decode()
+    rows = list(csv.reader(io.StringIO(out)))
+    assert {len(row) for row in rows} == {len(rows[0])}, rows
+    record = dict(zip(rows[0], rows[1]))
+    assert record["groups"] == "「A,B」=1@spells 「古き 竜」=2@spells", record
+    assert record["roles"] == "初動=「A,B」,「古き 竜」", record
 
 
 def check_faults(directory):
@@ -251,6 +275,7 @@ def main():
     with tempfile.TemporaryDirectory() as directory:
         check_same_tables(directory)
         check_faults(directory)
+        check_names_in_csv(directory)
         check_every_card_named(directory)
         check_random_lists(directory)
     print("deck lists: the same tables as --deck, --group and --role; faults at their line")

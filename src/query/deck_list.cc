@@ -5,6 +5,7 @@
 #include <string>
 
 #include "query/kinds.h"
+#include "query/query.h"
 #include "text/encodings.h"
 #include "text/utf8.h"
 
@@ -113,6 +114,22 @@ std::optional<ListFault> LineReader::read(DeckList& list, std::array<bool, kCard
     return fault(nameStart, {"a name of at most " + decimal(kMaxNameLength) + " characters",
                              "名前は" + decimal(kMaxNameLength) + "文字までです"});
   }
+  // A name is written as it prints: no control character (C0, DEL, C1), which would reach a
+  // terminal or a file as a command; and no word of the conditions.
+  for (std::size_t i = 0; i < key.size();) {
+    const text::Utf8Character c = text::decodeUtf8(key.data() + i, key.size() - i);
+    const char32_t code = c.character;
+    if (code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F)) {
+      const std::string named = "U+" + text::hexadecimal(static_cast<unsigned>(code), 4);
+      return fault(nameStart + i, {"a control character (" + named + ") in a card's name",
+                                   "カード名に制御文字（" + named + "）は使えません"});
+    }
+    i += std::max<std::size_t>(c.length, 1);
+  }
+  if (isReservedWord(key)) {
+    return fault(nameStart, {"the card name " + quote(name) + " is a word of the conditions",
+                             "カード名" + quoteJa(name) + "は条件の言葉です"});
+  }
   // The kind, then the roles.
   std::size_t kindEnd = atSign + 1;
   while (kindEnd < line.size() && !isBlank(line[kindEnd])) ++kindEnd;
@@ -198,6 +215,10 @@ std::optional<ListFault> LineReader::read(DeckList& list, std::array<bool, kCard
            "役割" + quoteJa(roleName) +
                "は使えません：文字で始め、文字、数字、「_」、「・」を続けて" +
                decimal(kMaxNameLength) + "文字までです"});
+    }
+    if (isReservedWord(roleKey)) {
+      return fault(from, {"the role " + quote(roleName) + " is a word of the conditions",
+                          "役割" + quoteJa(roleName) + "は条件の言葉です"});
     }
     auto role = std::find_if(list.roles.begin(), list.roles.end(),
                              [&](const NamedRole& r) { return r.compared() == roleKey; });

@@ -34,21 +34,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
                                             [](char x, char y) { return lower(x) == lower(y); });
 }
 
-// Whether a name is a word of the conditions: a kind's id or an operator's English word, in any
-// case, or a kind's Japanese name or an operator's Japanese word.
-bool isReservedWord(std::string_view name) {
-  for (const KindName& kind : kKindNames) {
-    if (equalsIgnoringCase(name, kind.id) || name == kind.japanese.utf8) return true;
-  }
-  for (const OperatorWords& words : {kAnd, kOr, kNot, kDistinct, kApart, kOpening, kBy}) {
-    if (equalsIgnoringCase(name, words.english) ||
-        (!words.japanese.empty() && name == words.japanese)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // The character that starts text, or 0 for a byte that is no UTF-8 (length 1).
 text::Utf8Character characterAt(std::string_view text) {
   const text::Utf8Character decoded = text::decodeUtf8(text.data(), text.size());
@@ -723,6 +708,19 @@ std::string countsText(const WholeDeck& deck) {
     text += std::to_string(deck.count(kind));
   }
   return text;
+}
+
+bool isReservedWord(std::string_view name) {
+  for (const KindName& kind : kKindNames) {
+    if (equalsIgnoringCase(name, kind.id) || name == kind.japanese.utf8) return true;
+  }
+  for (const OperatorWords& words : {kAnd, kOr, kNot, kDistinct, kApart, kOpening, kBy}) {
+    if (equalsIgnoringCase(name, words.english) ||
+        (!words.japanese.empty() && name == words.japanese)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::vector<CardGroup> cardGroups(std::span<const NamedGroup> groups) {

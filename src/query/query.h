@@ -136,6 +136,11 @@ std::optional<std::size_t> overfullKind(const WholeDeck& deck, std::span<const N
 // the fault, or nothing.
 std::optional<ValueFault> checkGroupsFit(const WholeDeck& deck, std::span<const NamedGroup> groups);
 
+// Whether a name is a word of the conditions, which no group, card or role may be named: a
+// kind's id or an operator's English word, in any case, or a kind's Japanese name or an
+// operator's Japanese word.
+bool isReservedWord(std::string_view name);
+
 // The groups alone, as the counting takes them.
 std::vector<CardGroup> cardGroups(std::span<const NamedGroup> groups);
 

@@ -11,23 +11,37 @@ namespace zanberg::tables {
 
 namespace {
 
+// A deck list's name that holds a blank, "=", "@" or "," in 「」, as a condition writes it, so
+// that the field reads back; any other name as it is.
+std::string inBrackets(const std::string& name) {
+  const bool bracketed =
+      name.find_first_of(" \t=@,") != std::string::npos || name.find("\u3000") != std::string::npos;
+  return bracketed ? "「" + name + "」" : name;
+}
+
 // The groups as the CSV's groups field writes them: NAME=COUNT@KIND, a blank between, the name
 // and the kind as the player wrote them.
 std::string groupsField(const std::vector<NamedGroup>& groups) {
   std::string out;
   for (const NamedGroup& group : groups) {
     if (!out.empty()) out += " ";
-    out += groupText(group);
+    const std::string text = groupText(group);
+    out += inBrackets(group.name) + text.substr(group.name.size());
   }
   return out;
 }
 
-// The roles as the CSV's roles field writes them: each as --role takes it, a blank between.
+// The roles as the CSV's roles field writes them: each as --role takes it, a blank between,
+// each member's name as the groups field writes it.
 std::string rolesField(const std::vector<NamedRole>& roles) {
   std::string out;
   for (std::size_t i = 0; i < roles.size(); ++i) {
     if (i > 0) out += " ";
-    out += roleText(roles[i]);
+    out += roles[i].name + "=";
+    for (std::size_t m = 0; m < roles[i].members.size(); ++m) {
+      if (m > 0) out += ",";
+      out += inBrackets(roles[i].members[m]);
+    }
   }
   return csvField(out);
 }
@@ -75,7 +89,7 @@ void appendCsv(const TableRequest& request, const Table& table, text::Encoding e
                std::string& out) {
   std::string start = countsText(table.deck) + ",";
   if (request.byConditions()) {
-    start += text::inEncoding(groupsField(table.groups), encoding) + ",";
+    start += text::inEncoding(csvField(groupsField(table.groups)), encoding) + ",";
     if (!request.roles.empty())
       start += text::inEncoding(rolesField(request.roles), encoding) + ",";
   }
