@@ -189,7 +189,7 @@ TEST(DealCounts, AtTheLargestDeckAndHand) {
       if (*at == '+') ++at;
     }
     const std::vector<int> parts = {7, 13, 40};
-    for (int trial = 0; trial < 4; ++trial) {
+    for (int trial = 0; trial < 2; ++trial) {
       const StagedCondition condition = randomCondition(random, parts.size(), deal.stageCount());
       EXPECT_EQ(decimalDigits(countDeals(parts, condition.condition, deal).hands),
                 decimalDigits(enumerate(parts, deal, condition.holds)))

@@ -93,10 +93,13 @@ def check_same_tables(directory):
 
 # Each fault: the list, the line and column, and the English problem.
 FAULTS = [
-    ("3 鋼の斥候 下級モンスター\n", 1, 15, "no @KIND: COUNT NAME @KIND, such as 3 鋼の斥候 @low_level"),
+    ("3 鋼の斥候 下級モンスター\n", 1, 15, "no @KIND and no heading above: COUNT NAME @KIND, such as "
+     "3 鋼の斥候 @low_level, or a heading of the kind, such as 【下級モンスター】, above the line"),
     ("3 竜 @dragons\n", 1, 6, "unknown kind 'dragons': high_level, low_level, spells or traps"),
-    ("x 竜 @traps\n", 1, 1, "a count of copies from 0 to 60 first, or a range such as 1-3: COUNT NAME @KIND"),
-    ("61 竜 @traps\n", 1, 1, "a count of copies from 0 to 60 first, or a range such as 1-3: COUNT NAME @KIND"),
+    ("x 竜 @traps\n", 1, 1, "a count of copies from 0 to 60, or a range such as 1-3, before the name "
+     "or after it: 3 鋼の斥候, 鋼の斥候 ×3"),
+    ("61 竜 @traps\n", 1, 1, "a count of copies from 0 to 60, or a range such as 1-3, before the name "
+     "or after it: 3 鋼の斥候, 鋼の斥候 ×3"),
     ("3 " + "竜" * 33 + " @traps\n", 1, 3, "a name of at most 32 characters"),
     ("40 @traps\n3 竜 @spells " + "妨" * 33 + "\n", 2, 13,
      "invalid role '" + "妨" * 33 + "': a letter, then letters, digits, '_' or '・', at most 32"),

@@ -23,19 +23,25 @@ namespace {
 }
 
 // The count of the condition's text, which must be taken.
-std::uint64_t count(const std::string& text, const std::vector<zanberg::NamedGroup>& groups,
-                    const std::vector<zanberg::NamedRole>& roles, const std::vector<int>& parts,
-                    int hand) {
+zanberg::DealCount count(const std::string& text, const std::vector<zanberg::NamedGroup>& groups,
+                         const std::vector<zanberg::NamedRole>& roles,
+                         const std::vector<int>& parts, const zanberg::Deal& hand) {
   zanberg::NamedCondition condition;
   if (zanberg::parseCondition(text, groups, roles, condition)) fail("a negation refused", text);
-  return zanberg::countHands(parts, condition.condition, hand).hands;
+  return zanberg::countDeals(parts, condition.condition, hand).hands;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > 400) return 0;
-  const int hand = 1 + data[0] % zanberg::kMaxHandCards;
+  // The hand: its cards from the first byte, dealt in two stages when its high bit is set.
+  const int cards = 1 + data[0] % zanberg::kMaxHandCards;
+  zanberg::Deal hand(cards);
+  if ((data[0] & 0x80) != 0 && cards >= 2) {
+    hand = zanberg::Deal((cards + 1) / 2);
+    hand.addStage(cards / 2);
+  }
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::vector<zanberg::NamedGroup> groups = {
       {"A", {3, zanberg::CardKind::lowLevel}},
@@ -72,11 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const zanberg::WholeDeck deck{4, 12, 14, 10};
   const std::vector<int> parts = zanberg::deckParts(deck, zanberg::cardGroups(groups));
-  const std::uint64_t all = zanberg::exactChoose(deck.size(), hand);
-  const std::uint64_t hands = zanberg::countHands(parts, condition.condition, hand).hands;
+  const zanberg::DealCount all = zanberg::dealWays(deck.size(), hand);
+  const zanberg::DealCount hands = zanberg::countDeals(parts, condition.condition, hand).hands;
   if (hands > all) fail("more hands than there are", text);
   if (condition.text.size() + 3 > zanberg::kMaxConditionLength) return 0;
-  const std::uint64_t others = count("!(" + condition.text + ")", groups, roles, parts, hand);
+  const zanberg::DealCount others = count("!(" + condition.text + ")", groups, roles, parts, hand);
   if (hands + others != all) fail("a condition and its negation do not make every hand", text);
   return 0;
 }
