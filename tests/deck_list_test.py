@@ -259,6 +259,104 @@ def check_random_lists(directory):
         assert got.stdout == expected.stdout, (trial, text, arguments, got.stdout[:400], expected.stdout[:400])
 
 
+def both_styles(rng):
+    """A random deck as a list in both styles, line for line the same cards: with @KIND on
+    every line, and under kind headings, each count before or after its name, roles after the
+    kind or after a "/"."""
+    kinds = ["high_level", "low_level", "spells", "traps"]
+    japanese = ["上級モンスター", "下級モンスター", "魔法", "罠"]
+    brackets = [("【", "】"), ("[", "]"), ("［", "］"), ("＜", "＞"), ("<", ">"), ("《", "》"), ("■", "")]
+    plain, headed, used = [], [], set()
+    for kind in rng.sample(range(4), 4):
+        word = rng.choice([kinds[kind], japanese[kind]])
+        cards = []
+        for _ in range(rng.randint(0, 3)):
+            name = rng.choice(NAME_PARTS[:8]) + "".join(rng.choice(NAME_PARTS) for _ in range(rng.randint(0, 2)))
+            if name in used:
+                continue
+            used.add(name)
+            low = rng.randint(0, 3)
+            count = f"{low}-{low + 1}" if rng.random() < 0.2 else str(low)
+            cards.append((name, count, low, rng.sample(["初動", "展開", "妨害"], rng.randint(0, 2))))
+        unnamed = rng.randint(8, 14)
+        total = unnamed + sum(low for _, _, low, _ in cards)
+        ranged = any("-" in count for _, count, _, _ in cards)
+        opening, closing = rng.choice(brackets)
+        said = f"({total})" if rng.random() < 0.5 and not ranged else ""
+        headed.append(f"{opening}{word}{closing}{said}")
+        lines = [(f"{unnamed}", f"{unnamed} @{word}")]
+        for name, count, _, roles in cards:
+            place = rng.choice(["{c} {n}", "{c}x {n}", "{c}枚 {n}", "{n} ×{c}", "{n} x{c}", "{n} {c}枚", "{n} {c}",
+                                "{n}×{c}", "{n}{c}枚"])
+            card = place.format(c=count, n=name)
+            if roles:
+                card += rng.choice([" / ", "/", " /"]) + " ".join(roles)
+            lines.append((card, f"{count} {name} @{word} {' '.join(roles)}".rstrip()))
+        rng.shuffle(lines)
+        for head, flat in lines:
+            headed.append(head)
+            plain.append(flat)
+            if rng.random() < 0.2:
+                headed.append("# a comment")
+                headed.append("")
+    return "\n".join(plain) + "\n", "\n".join(headed) + "\n"
+
+
+def check_both_styles(directory):
+    """The list as the players write it, under headings with the count on either side, gives
+    the tables of the same list with @KIND on each line, byte for byte, in every format and
+    encoding; the worked example's figures; and the faults of the new forms."""
+    import random
+    rng = random.Random(51)
+    for trial in range(16):
+        plain, headed = both_styles(rng)
+        form = ["text", "csv", "json", "jsonl"][trial % 4]
+        ask = ["--when", "monsters>=2", "--tally", "traps", "--hand", "5", "--format", form]
+        if "初動" in plain and "展開" in plain:
+            ask += ["--when", "初動+展開>=1"]
+        size = sum(int(line.split(" ")[0].split("-")[0]) for line in plain.splitlines())
+        if not 40 <= size <= 59:
+            continue
+        expected = run(["--list", written(directory, "plain.txt", plain.encode("utf-8"))] + ask)
+        data = [headed.encode("utf-8"), headed.encode("cp932"),
+                b"\xef\xbb\xbf" + headed.replace("\n", "\r\n").encode("utf-8")][trial % 3]
+        got = run(["--list", written(directory, "headed.txt", data)] + ask)
+        assert got.stdout == expected.stdout, (trial, headed, got.stdout[:300], expected.stdout[:300])
+    # The worked example, pasted through standard input, in UTF-8 and in CP932.
+    example = ("【上級モンスター】(4)\n古き 竜 ×1\n3\n【下級モンスター】\n鋼の斥候 ×3 / 初動\n"
+               "双刃の番人 2枚 / 初動 展開\n7\n【魔法】\n星の導き 3 / 展開\n11\n【罠】\n"
+               "影の罠 ×3 / 妨害\n霧の罠 ×3 / 妨害\n雷鳴の罠 ×2 / 妨害\n2\n")
+    ask = ["--list", "-", "--when", "apart(初動>=1, 展開>=1)", "--when", "distinct(妨害)>=2",
+           "--when", "霧の罠>=1", "--when", "「古き 竜」>=1", "--hand", "5", "--format", "csv"]
+    for data in (example.encode("utf-8"), example.encode("cp932")):
+        done = subprocess.run([*program_run.PROGRAM, *ask], input=data, capture_output=True, check=True)
+        rows = list(csv.DictReader(io.StringIO(done.stdout.decode("cp932"))))
+        assert [(r["hands"], r["all_hands"]) for r in rows] == [
+            ("138200", "658008"), ("133240", "658008"), ("222111", "658008"), ("82251", "658008")], rows
+        assert rows[0]["groups"].startswith("「古き 竜」=1@上級モンスター 鋼の斥候=3@下級モンスター"), rows[0]
+    # Each fault of the new forms at its line and column, in English and in Japanese.
+    for data, line, column, english, japanese in [
+        ("鋼の斥候 ×3\n", 1, 8, "no @KIND and no heading above", "@種類も上の見出しもありません"),
+        ("【】\n3\n", 1, 2, "unknown heading ''", "知らない見出し「」"),
+        ("【竜】\n3\n", 1, 2, "unknown heading '竜'", "知らない見出し「竜」"),
+        ("【モンスター】\n3\n", 1, 2, "is both kinds of monster", "上級と下級の両方です"),
+        ("【魔法】\n3 星の導き 2\n", 2, 1, "a count at both ends of the line (3 and 2)", "行の両端に枚数があります（3と2）"),
+        ("【魔法】(14)\n星の導き 3\n10\n【罠】\n26\n", 1, 1, "'【魔法】(14)' says 14 cards, and its lines hold 13",
+         "「【魔法】(14)」は14枚ですが、その行は13枚です"),
+        ("【魔法】\n星の導き\n", 2, 1, "before the name or after it", "名前の前か後に書きます"),
+        ("【魔法】(十)\n3\n", 1, 5, "a heading's count is a number of cards in brackets", "括弧の中に書きます"),
+    ]:
+        path = written(directory, "bad.txt", data.encode("utf-8"))
+        message = run(["--list", path, "--when", "traps>=1"], status=2).stderr.decode("cp932")
+        assert message.startswith(f"zanberg: {path}:{line}:{column}: ") and english in message, (data, message)
+        ja = run(["--list", path, "--when", "traps>=1"], status=2,
+                 env={**program_run.ENGLISH, "LANG": "ja_JP.UTF-8"}).stderr.decode("utf-8")
+        assert japanese in ja, (data, ja)
+        fault = json.loads(run(["--list", path, "--when", "traps>=1", "--format", "json"],
+                               status=2).stderr)["error"]
+        assert (fault["line"], fault["column"]) == (line, column), (data, fault)
+
+
 def check_every_card_named(directory):
     """A list may name every card: 28 named cards, of which a condition names two, count as
     fast as two groups would; one more is a fault."""
@@ -279,6 +377,7 @@ def main():
         check_same_tables(directory)
         check_faults(directory)
         check_names_in_csv(directory)
+        check_both_styles(directory)
         check_every_card_named(directory)
         check_random_lists(directory)
     print("deck lists: the same tables as --deck, --group and --role; faults at their line")
