@@ -106,8 +106,9 @@ FAULTS = [
     ("# the deck\n3 竜 @traps\n2 竜 @spells\n", 3, 6, "'竜' is of traps on line 2: a card is of one kind"),
     ("40 @traps\n3 @spells 妨害\n", 2, 11, "a line without a name counts cards only as their kind: it plays no role"),
     ("30 @traps\n", 0, 0, "a deck of 30 cards: a deck holds 40 to 60"),
-    ("30 @traps\n1-3 竜 @spells\n", 0, 0,
-     "no combination of the counts is a deck of 40 to 60 cards that its groups fit"),
+    # Ranges that make the deck too small: its sizes.
+    ("30 @traps\n1-3 竜 @spells\n", 0, 0, "the deck holds 31 to 33 cards: a deck holds 40 to 60"),
+    ("38 @traps\n1-1 竜 @spells\n", 0, 0, "the deck holds 39 cards: a deck holds 40 to 60"),
     ("40 @traps\n3 竜 @spells 1x\n", 2, 13, "invalid role '1x': a letter, then letters, digits, '_' or '・', at most 32"),
     # A name as it prints: no control character, which would reach a terminal or a CSV as one.
     ("1 竜\x1b[31m @spells\n39 @traps\n", 1, 4, "a control character (U+001B) in a card's name"),

@@ -175,7 +175,7 @@ def check_sweeps():
                 done = run(words, status=2)
                 assert any(words in done.stderr for words in (
                     b"no combination of the counts is a deck", b"the groups of",
-                    b"cards, more than the")), done.stderr
+                    b"cards, more than the", b"cards: a deck holds 40 to 60")), done.stderr
                 continue
             apart = tables_apart(kept, conditions, hands, form)
             out = run(words).stdout.decode()
@@ -219,8 +219,8 @@ def check_faults():
          "the ranges make more than 10000 combinations of counts: at most 10000 in one run "
          "(see 'zanberg --help')"),
         (["--deck", "4,12,1-2,10"],
-         "no combination of the counts is a deck of 40 to 60 cards that its groups fit: "
-         "--deck 4,12,1-2,10 (see 'zanberg --help')"),
+         "the deck holds 27 to 28 cards: a deck holds 40 to 60: --deck 4,12,1-2,10 "
+         "(see 'zanberg --help')"),
         (["--deck", "4,2,14,20", "--group", "A=3-4@low_level", "--when", "A>=1"],
          "no combination of the counts is a deck of 40 to 60 cards that its groups fit: "
          "--deck 4,2,14,20 --group A=3-4@low_level (see 'zanberg --help')"),

@@ -1,6 +1,7 @@
 #include "program/options.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <string_view>
 #include <type_traits>
@@ -550,9 +551,28 @@ CommandLineFault noDeckFault(const Reading& reading, std::size_t deck) {
   const std::string sizes = decimal(kMinDeckCards) + " to " + decimal(kMaxDeckCards);
   const std::string japaneseSizes =
       decimal(kMinDeckCards) + "枚から" + decimal(kMaxDeckCards) + "枚";
-  const text::Message problem{
-      "no combination of the counts is a deck of " + sizes + " cards that its groups fit",
-      "どの組み合わせも、グループの収まる" + japaneseSizes + "のデッキになりません"};
+  // The sizes of the combinations: all too small or all too large, they are what to mend.
+  int smallest = INT_MAX;
+  int largest = 0;
+  forEachCombination(table.decks[deck], table.groups, [&](const Combination& combination) {
+    smallest = std::min(smallest, combination.deck.size());
+    largest = std::max(largest, combination.deck.size());
+    return true;
+  });
+  const bool outside = largest < kMinDeckCards || smallest > kMaxDeckCards;
+  const std::string held = smallest == largest
+                               ? decimal(smallest) + " cards"
+                               : decimal(smallest) + " to " + decimal(largest) + " cards";
+  const std::string heldJa = smallest == largest
+                                 ? decimal(smallest) + "枚"
+                                 : decimal(smallest) + "枚から" + decimal(largest) + "枚";
+  const text::Message problem =
+      outside
+          ? text::Message{"the deck holds " + held + ": a deck holds " + sizes,
+                          heldJa + "です。" + japaneseSizes + "にしてください"}
+          : text::Message{
+                "no combination of the counts is a deck of " + sizes + " cards that its groups fit",
+                "どの組み合わせも、グループの収まる" + japaneseSizes + "のデッキになりません"};
   if (reading.lists > 0) {
     // A list's deck is named by the list, as the player wrote it.
     return listFault(reading.list, {0, 0, problem}, reading.listArgument);
