@@ -358,6 +358,48 @@ def check_both_styles(directory):
         assert (fault["line"], fault["column"]) == (line, column), (data, fault)
 
 
+def check_round_trip(directory):
+    """--format list, read back by --list -, gives the same tables: of lists in both styles, and
+    of random decks, groups (ranges too) and roles whose members come in the groups' order."""
+    import random
+    rng = random.Random(52)
+    for trial in range(12):
+        form = ["text", "csv", "json", "jsonl"][trial % 4]
+        ask = ["--when", "monsters>=2", "--tally", "traps", "--hand", "5,6", "--format", form]
+        if trial % 2 == 0:
+            _, headed = both_styles(rng)
+            given = ["--list", written(directory, "given.txt", headed.encode("utf-8"))]
+        else:
+            counts = [rng.randint(8, 16) for _ in range(4)]
+            given = ["--deck", ",".join(map(str, counts))]
+            names = []
+            for i in range(rng.randint(1, 5)):
+                kind = rng.randrange(4)
+                low = rng.randint(0, 2)
+                count = f"{low}-{low + 1}" if rng.random() < 0.3 else str(low)
+                word = rng.choice([["high_level", "low_level", "spells", "traps"][kind],
+                                   ["上級モンスター", "下級モンスター", "魔法", "罠"][kind]])
+                names.append(f"G{i}")
+                given += ["--group", f"G{i}={count}@{word}"]
+            if len(names) > 1:
+                given += ["--role", "R=" + ",".join(names[:2])]
+                ask += ["--when", "R>=1"]
+        # A deck outside 40 to 60 cards is no deck to write: it is refused as any other.
+        first = subprocess.run([*program_run.PROGRAM, *given, *ask], capture_output=True,
+                               stdin=subprocess.DEVNULL, check=False)
+        if first.returncode != 0:
+            continue
+        listed = run(given + ["--format", "list", "-u"]).stdout
+        again = subprocess.run([*program_run.PROGRAM, "--list", "-", *ask], input=listed,
+                               capture_output=True, check=False)
+        assert again.returncode == 0, (given, listed.decode(), again.stderr)
+        assert again.stdout == first.stdout, (trial, given, listed.decode(), again.stdout[:300],
+                                              first.stdout[:300])
+        # In CP932 (no -u, to a pipe) it reads back the same.
+        cp932 = run(given + ["--format", "list"]).stdout
+        assert cp932 == listed.decode("utf-8").encode("cp932"), (given, cp932)
+
+
 def check_every_card_named(directory):
     """A list may name every card: 28 named cards, of which a condition names two, count as
     fast as two groups would; one more is a fault."""
@@ -379,6 +421,7 @@ def main():
         check_faults(directory)
         check_names_in_csv(directory)
         check_both_styles(directory)
+        check_round_trip(directory)
         check_every_card_named(directory)
         check_random_lists(directory)
     print("deck lists: the same tables as --deck, --group and --role; faults at their line")

@@ -133,7 +133,7 @@ def check_description():
     assert grammar["relations"][0] == {"id": "at_least", "sign": ">=", "reading": "枚以上"}, grammar
     assert [r["id"] for r in grammar["relations"]] == ["at_least", "at_most", "equal", "not_equal",
                                                        "greater", "less"], grammar
-    assert described["formats"] == ["text", "csv", "json", "jsonl"], described
+    assert described["formats"] == ["text", "csv", "json", "jsonl", "list"], described
     assert "decks" not in described, described
     # Full-width forms fold as everywhere else; "①" is no count.
     with_decks = json.loads(run("--deck", "４,12,14,10", "--deck", "4,12,10-15,10", "--describe",

@@ -612,7 +612,9 @@ void checkTogether(Reading& reading) {
                                {"--describe writes JSON", "--describe は JSON を書きます"},
                                reading.firstFormat));
   }
-  const bool asked = !reading.conditions.empty() || !reading.tallies.empty();
+  // A list (--format list) writes the groups and the roles themselves.
+  const bool asked =
+      !reading.conditions.empty() || !reading.tallies.empty() || table.format == TableFormat::list;
   // Sample hands name the groups too.
   if (reading.groups > 0 && !asked && reading.samples == 0) {
     faults.push_back(
@@ -646,6 +648,12 @@ void checkTogether(Reading& reading) {
         {"--seed needs --sample", "--seed には --sample が要ります"},
         {"a seed needs sample hands (--sample)", "シードには見本の手札（--sample）が要ります"},
         kAtTheEnd));
+  }
+  if (table.format == TableFormat::list && decks && table.decks.size() > 1) {
+    faults.push_back(lineFault({"--format list writes one deck: give one --deck",
+                                "--format list が書くのは1つのデッキです：--deck は1つにします"},
+                               {"a list is one deck", "リストは1つのデッキです"},
+                               reading.firstFormat));
   }
   if (!reading.conditions.empty() && !decks) {
     faults.push_back(
@@ -883,6 +891,12 @@ Options parseOptions(std::span<const std::string> arguments, const FileReader& r
   }
   checkTogether(reading);
   readSums(reading);
+  // A list's roles are its cards': one that holds a kind cannot be written (read with the roles).
+  if (options.table.format == TableFormat::list && !options.table.decks.empty()) {
+    if (const std::optional<text::Message> fault = listFault(options.table)) {
+      reading.faults.push_back(lineFault(*fault, *fault, reading.firstFormat));
+    }
+  }
   if (!reading.faults.empty()) {
     std::stable_sort(reading.faults.begin(), reading.faults.end(),
                      [](const CommandLineFault& a, const CommandLineFault& b) {

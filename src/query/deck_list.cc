@@ -53,7 +53,7 @@ struct Heading {
   std::optional<std::size_t> kind;
   std::optional<int> cards;
   std::size_t line = 0;
-  std::string text;  // as the list writes it
+  std::string text;      // as the list writes it
   std::string kindWord;  // the kind as its cards' groups name it: the heading's word, or the
                          // kind's Japanese name
   int held = 0;
@@ -63,7 +63,8 @@ struct Heading {
 // A heading's count, said and held, checked once its lines are over: a fault when they differ.
 std::optional<ListFault> headingFault(const Heading& heading) {
   if (!heading.cards || heading.ranged || *heading.cards == heading.held) return std::nullopt;
-  return ListFault{heading.line, 1,
+  return ListFault{heading.line,
+                   1,
                    {quote(heading.text) + " says " + decimal(*heading.cards) +
                         " cards, and its lines hold " + decimal(heading.held),
                     quoteJa(heading.text) + "は" + decimal(*heading.cards) + "枚ですが、その行は" +
@@ -253,16 +254,15 @@ std::optional<ListFault> LineReader::readHeading(std::size_t at, Heading& headin
   }
   if (!kind) {
     return fault(at + inside, {"unknown heading " + quoted + ": " + kindIds(", ", " or "),
-                               "知らない見出し" + quotedJa + "：" +
-                                   kindJapaneseNames("、", "、") + "のどれかです"});
+                               "知らない見出し" + quotedJa + "：" + kindJapaneseNames("、", "、") +
+                                   "のどれかです"});
   }
   const bool oneKind = named != nullptr && std::popcount(named->kinds) == 1;
   heading = {kind,
              cards,
              number_,
              std::string(given(at, at + rest.size())),
-             oneKind ? std::string(word)
-                     : std::string(kKindNames[*kind].japanese.utf8),
+             oneKind ? std::string(word) : std::string(kKindNames[*kind].japanese.utf8),
              0,
              false};
   return std::nullopt;
@@ -319,12 +319,13 @@ std::optional<ListFault> LineReader::read(DeckList& list, std::array<bool, kCard
     nameEndAt = trailingEnd;
   }
   if (!count) {
-    return fault(countStart,
-                 {"a count of copies from 0 to " + decimal(kMaxDeckCards) +
-                      ", or a range such as 1-3, before the name or after it: 3 鋼の斥候, "
-                      "鋼の斥候 ×3",
-                  "0から" + decimal(kMaxDeckCards) +
-                      "までの枚数か、1-3 のような範囲を名前の前か後に書きます：3 鋼の斥候、鋼の斥候 ×3"});
+    return fault(
+        countStart,
+        {"a count of copies from 0 to " + decimal(kMaxDeckCards) +
+             ", or a range such as 1-3, before the name or after it: 3 鋼の斥候, "
+             "鋼の斥候 ×3",
+         "0から" + decimal(kMaxDeckCards) +
+             "までの枚数か、1-3 のような範囲を名前の前か後に書きます：3 鋼の斥候、鋼の斥候 ×3"});
   }
   // The name, without the blanks around it.
   std::size_t nameStart = at;
@@ -355,8 +356,8 @@ std::optional<ListFault> LineReader::read(DeckList& list, std::array<bool, kCard
                              "カード名" + quoteJa(name) + "は条件の言葉です"});
   }
   // The kind (after "@", or the heading's), then the roles.
-  std::size_t kindEnd = noKind ? (slash != std::string_view::npos ? slash + 1 : line.size())
-                               : atSign + 1;
+  std::size_t kindEnd =
+      noKind ? (slash != std::string_view::npos ? slash + 1 : line.size()) : atSign + 1;
   while (!noKind && kindEnd < line.size() && !isBlank(line[kindEnd])) ++kindEnd;
   const std::string_view kindWord =
       noKind ? std::string_view() : line.substr(atSign + 1, kindEnd - atSign - 1);

@@ -9,6 +9,7 @@
 #include "table/counted_table.h"
 #include "table/csv_writer.h"
 #include "table/json_writer.h"
+#include "table/list_writer.h"
 #include "table/ranges_summary.h"
 #include "table/text_writer.h"
 #include "text/encodings.h"
@@ -56,6 +57,8 @@ const FormatWriter kFormatWriters[] = {
        out += "\n";
      },
      ""},
+    // A list is the deck, written before any table (writeOddsTables).
+    {nothing, "", [](const TableRequest&, const Table&, text::Encoding, std::string&) {}, ""},
 };
 static_assert(std::size(kFormatWriters) == std::size(kTableFormats));
 
@@ -86,6 +89,13 @@ TablesWritten writeOddsTables(const TableRequest& request, text::Encoding encodi
                               const std::function<void()>& tableDone) {
   // The tables go out in pieces of about this size, each table whole in one.
   constexpr std::size_t kPiece = std::size_t{64} * 1024;
+  if (request.format == TableFormat::list) {
+    TablesWritten written;
+    if (!write(text::inEncoding(tables::deckListText(request), encoding))) {
+      written.outcome = TablesWritten::Outcome::writeFailed;
+    }
+    return written;
+  }
   const FormatWriter& writer = kFormatWriters[static_cast<std::size_t>(request.format)];
   std::string out = writer.start(request);
   const bool text = request.format == TableFormat::text;
@@ -150,6 +160,8 @@ TablesWritten writeOddsTables(const TableRequest& request, text::Encoding encodi
         break;
       case TableFormat::jsonl:
         if (const std::string best = summary->json(); !best.empty()) out += best + "\n";
+        break;
+      case TableFormat::list:
         break;
     }
   }

@@ -26,7 +26,7 @@ namespace zanberg {
 
 // The formats of the tables, each with its name for --format and what it writes, in the order
 // in which the usage names them, the default first.
-enum class TableFormat { text, csv, json, jsonl };
+enum class TableFormat { text, csv, json, jsonl, list };
 struct TableFormatName {
   TableFormat format;
   std::string_view name;
@@ -38,6 +38,8 @@ inline constexpr TableFormatName kTableFormats[] = {
     {TableFormat::csv, "csv", "", false},
     {TableFormat::json, "json", "one array of the tables", true},
     {TableFormat::jsonl, "jsonl", "JSON Lines: a table a line", true},
+    {TableFormat::list, "list", "the deck as a list that --list reads, in place of the tables",
+     false},
 };
 constexpr const TableFormatName& tableFormat(TableFormat format) {
   return kTableFormats[static_cast<std::size_t>(format)];
@@ -89,6 +91,10 @@ struct TableRequest {
   // Whether a hand is dealt in more than one stage.
   bool dealsInStages() const;
 };
+
+// Why the request's deck cannot be written as a list (--format list): a role that holds a
+// kind, which a list's roles (words after its cards) cannot; or nothing.
+std::optional<text::Message> listFault(const TableRequest& request);
 
 // A combination that is no deck (why), as JSON: its deck and groups as the tables give them,
 // and the line that the text table names it by, in UTF-8.
