@@ -111,9 +111,12 @@ const std::vector<OptionInfo>& optionTable() {
        "percentage and once-in figure is of those hands, and the mean of a tally too"},
       {"--list", 0, "FILE", "files",
        "the deck as a list, in place of --deck and --group (- for standard input): a card a "
-       "line, COUNT NAME @KIND ROLE..., such as 3 Steel Scout @low_level starter; a line "
-       "without a NAME counts cards only as their kind; in UTF-8 or Shift_JIS; a name that is "
-       "not one word is written in Japanese corner brackets in a condition"},
+       "line, COUNT NAME @KIND ROLE..., such as 3 Steel Scout @low_level starter; or under a "
+       "heading of its kind, [low_level] or a Japanese one in corner brackets, the count "
+       "before or after the name and the roles after a /, such as Steel Scout x3 / starter; a "
+       "line of a count alone counts cards only as their kind; in UTF-8 or Shift_JIS; a name "
+       "that is not one word is written in Japanese corner brackets in a condition; "
+       "--format list writes a run's deck as such a list"},
       {"--sample", 0, "N", "",
        "N hands drawn at random (at most " + decimal(kMaxSamples) +
            ") among those that meet the first --when, or among all hands; each hand has "
