@@ -335,6 +335,11 @@ def check_both_styles(directory):
         assert [(r["hands"], r["all_hands"]) for r in rows] == [
             ("138200", "658008"), ("133240", "658008"), ("222111", "658008"), ("82251", "658008")], rows
         assert rows[0]["groups"].startswith("「古き 竜」=1@上級モンスター 鋼の斥候=3@下級モンスター"), rows[0]
+        # Written out as a list and read back, the same bytes.
+        listed = subprocess.run([*program_run.PROGRAM, "--list", "-", "--format", "list"], input=data,
+                                capture_output=True, check=True).stdout
+        again = subprocess.run([*program_run.PROGRAM, *ask], input=listed, capture_output=True, check=True)
+        assert again.stdout == done.stdout, (listed.decode("cp932"), again.stdout)
     # Each fault of the new forms at its line and column, in English and in Japanese.
     for data, line, column, english, japanese in [
         ("鋼の斥候 ×3\n", 1, 8, "no @KIND and no heading above", "@種類も上の見出しもありません"),
