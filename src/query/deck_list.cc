@@ -159,7 +159,7 @@ std::optional<CountRange> LineReader::trailingCount(std::size_t start, std::size
   // Before it: a sign ("×3", "x3"), or a blank, or with its unit anything ("鋼の斥候3枚"); a
   // name's own digits ("ドラゴン2") are no count.
   std::size_t before = from;
-  bool signed_ = false;
+  bool hasSign = false;
   for (const std::string_view sign : kCountSigns) {
     if (body.substr(0, before).ends_with(sign)) {
       // "x" and "X" only apart from the name: "Box3" is a name.
@@ -167,11 +167,11 @@ std::optional<CountRange> LineReader::trailingCount(std::size_t start, std::size
         continue;
       }
       before -= sign.size();
-      signed_ = true;
+      hasSign = true;
       break;
     }
   }
-  if (!signed_ && !unit && before > 0 && !isBlank(body[before - 1])) return std::nullopt;
+  if (!hasSign && !unit && before > 0 && !isBlank(body[before - 1])) return std::nullopt;
   end = start + before;
   return count;
 }
