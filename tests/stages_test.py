@@ -263,6 +263,7 @@ def check_faults():
         ("by(2 A)>=1", 6, "',' expected", "','が来るはずです"),
         ("初手 A>=1", 4, "'(' expected", "'('が来るはずです"),
         ("apart(初手(distinct(A))>=1)", 7, "a need of apart counts names", "別々の条件は名前で書きます"),
+        ("apart(初手(0)>=1, A>=1)", 7, "a need of apart counts names", "別々の条件は名前で書きます"),
     ]:
         done = run(DECK + ["--when", condition, "--format", "json"], status=2,
                    env=program_run.ENGLISH)

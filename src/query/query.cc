@@ -585,7 +585,7 @@ class Parser {
           std::all_of(side.sum.whenHeld.begin(), side.sum.whenHeld.end(), [](const auto& w) {
             return std::all_of(w.begin(), w.end(), [](std::int8_t x) { return x == 0; });
           });
-      if (!names) {
+      if (!names || side.sum.parts() == 0) {
         token_.start = start;
         return fail({"a need of apart counts names", "別々の条件は名前で書きます"});
       }
