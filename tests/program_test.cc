@@ -196,7 +196,8 @@ TEST(CommandLine, UsageAndSynopsisNameEveryOption) {
     EXPECT_NE(help.output.find(withPlatformLineEnds(line)), std::string::npos) << line;
   }
   // What a user looks up there: the limits, the formats, the exit statuses.
-  for (const char* words : {"1 to 20", "40 to 60", "text", "csv", "jsonl", "3 when"}) {
+  for (const char* words :
+       {"1 to 20", "40 to 60", "text", "csv", "jsonl", "3 when", ">=, <=, =, !=, > or <"}) {
     EXPECT_NE(help.output.find(words), std::string::npos) << words;
   }
   EXPECT_LE(testing::splitLines(brief.output).size(), 24u);

@@ -91,6 +91,10 @@ def check_example_tallies():
     assert json.loads(run(both + ["--format", "jsonl"]).stdout) == table
     text = run(["-u", *both]).stdout.decode("utf-8")
     assert "1.3\n\n集計：traps\n" in text and "（標準偏差 0.9172）\n\n集計：distinct(妨害)\n" in text, text
+    assert "\n値  手札の数   確率％  何回に一回  以上の手札の数  以上の確率％  以上の何回に一回\n" in text, text
+    # With ranges, the summary gives each tally's mean.
+    ranged = run(["-u", "--deck", "4,12,14,10-11", "--tally", "traps"]).stdout.decode("utf-8")
+    assert "\n集計：traps（平均）\nデッキ      手札5枚\n4,12,14,10   1.2500\n" in ranged, ranged
 
 
 def check_random_tallies(trials):
