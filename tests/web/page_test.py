@@ -1010,13 +1010,15 @@ def test_saved_decks(driver, width):
     saved = driver.find_elements(By.CSS_SELECTOR, "#saved .open")
     check(f"{width} px: a saved deck is listed after a reload", [b.text for b in saved] == ["先攻用"])
     saved[0].click()
-    wait_for_results(driver)
     expected, _ = native_conditions("4,12,14,10", ["初動=3@low_level"], ["初動>=1"], "5,6")
-    rows = driver.execute_script("""
-      return [...document.querySelectorAll('#conditions .condition .words')].map((p) => p.textContent)""")
+    words = """
+      return [...document.querySelectorAll('#conditions .condition .words')].map((p) => p.textContent)"""
+    # The answer of the page before may still be "done" at the click: wait for the saved deck's.
+    opened = shows_within(driver, lambda d: page_conditions(d) == expected
+                          and d.execute_script(words) == ["初動 1枚以上"] and "row=" in d.current_url)
+    wait_for_results(driver)
     check(f"{width} px: a saved deck opens as its address does, its answer in view, its rows as rows",
-          page_conditions(driver) == expected and answer_in_view(driver)
-          and "row=" in driver.current_url and rows == ["初動 1枚以上"], str(rows))
+          opened and answer_in_view(driver), str(driver.execute_script(words)))
     driver.find_element(By.CSS_SELECTOR, "#saved .remove").click()
     check(f"{width} px: a saved deck is deleted", driver.find_elements(By.CSS_SELECTOR, "#saved li") == [])
     driver.find_element(By.XPATH, "//p[@id='saved-note']/button[text()='元に戻す']").click()
