@@ -204,6 +204,8 @@ class DealCounter {
   std::size_t firstWhole_;
   std::vector<Bounds> rise_;
   std::vector<Bounds> fall_;
+  std::vector<std::array<std::array<int, kMaxHandCards + 1>, kMaxSums>> pooledRise_;
+  std::vector<std::array<std::array<int, kMaxHandCards + 1>, kMaxSums>> pooledFall_;
   std::vector<std::array<int, kMaxSums>> heldRise_;
   std::vector<std::array<int, kMaxSums>> heldFall_;
   std::array<int, kMaxSums> caps_;
@@ -273,6 +275,8 @@ DealCounter::DealCounter(std::span<const int> partSizes, std::span<const StagedS
   }
   rise_.resize(pieces_.size() + 1);
   fall_.resize(pieces_.size() + 1);
+  pooledRise_.resize(pieces_.size() + 1);
+  pooledFall_.resize(pieces_.size() + 1);
   heldRise_.resize(pieces_.size() + 1);
   heldFall_.resize(pieces_.size() + 1);
   for (std::size_t step = 0; step <= pieces_.size(); ++step) setBounds(step);
@@ -313,9 +317,30 @@ void DealCounter::orderPieces() {
     }
 }
 
+namespace {
+
+// For n from 0 to the largest hand, the most that n cards add (sign 1) or the least (sign -1),
+// of weights and their cards, the greatest (or least) first; none past the weights of the
+// other sign.
+template <typename Iterator>
+void greatestSums(Iterator first, Iterator end, int sign, std::array<int, kMaxHandCards + 1>& out) {
+  std::size_t n = 1;
+  for (auto it = first; it != end && n <= kMaxHandCards; ++it) {
+    if (it->first * sign <= 0) break;
+    for (int i = 0; i < it->second && n <= kMaxHandCards; ++i, ++n) {
+      out[n] = out[n - 1] + it->first;
+    }
+  }
+  for (; n <= kMaxHandCards; ++n) out[n] = out[n - 1];
+}
+
+}  // namespace
+
 void DealCounter::setBounds(std::size_t step) {
   Bounds rise{};
   Bounds fall{};
+  std::array<std::array<int, kMaxHandCards + 1>, kMaxSums> pooledRise{};
+  std::array<std::array<int, kMaxHandCards + 1>, kMaxSums> pooledFall{};
   std::array<int, kMaxSums> heldRise{};
   std::array<int, kMaxSums> heldFall{};
   // Once shared, the cards left are those of stage 0.
@@ -329,25 +354,33 @@ void DealCounter::setBounds(std::size_t step) {
         weights.emplace_back(pieces_[p].perCard[s][stage], pieces_[p].size);
       }
       std::sort(weights.begin(), weights.end(), std::greater<>());
-      const auto most = [&](auto first, auto end, int sign, auto& out) {
-        std::size_t n = 1;
-        for (auto it = first; it != end && n <= kMaxHandCards; ++it) {
-          if (it->first * sign <= 0) break;
-          for (int i = 0; i < it->second && n <= kMaxHandCards; ++i, ++n) {
-            out[n] = out[n - 1] + it->first;
-          }
-        }
-        for (; n <= kMaxHandCards; ++n) out[n] = out[n - 1];
-      };
-      most(weights.begin(), weights.end(), 1, rise[s][stage]);
-      most(weights.rbegin(), weights.rend(), -1, fall[s][stage]);
+      greatestSums(weights.begin(), weights.end(), 1, rise[s][stage]);
+      greatestSums(weights.rbegin(), weights.rend(), -1, fall[s][stage]);
     }
+    // All the stages as one pool: n cards in all add at most the n greatest of each piece's
+    // best weights (and fall by the n least of its worst): a bound too, as a piece's cards are
+    // shared among the stages, and often the closer one.
+    std::vector<std::pair<int, int>> best;
+    std::vector<std::pair<int, int>> worst;
+    for (std::size_t p = step; p < pieces_.size(); ++p) {
+      const auto& weights = pieces_[p].perCard[s];
+      best.emplace_back(*std::max_element(weights.begin(), weights.begin() + stages),
+                        pieces_[p].size);
+      worst.emplace_back(*std::min_element(weights.begin(), weights.begin() + stages),
+                         pieces_[p].size);
+    }
+    std::sort(best.begin(), best.end(), std::greater<>());
+    std::sort(worst.begin(), worst.end());
+    greatestSums(best.begin(), best.end(), 1, pooledRise[s]);
+    greatestSums(worst.begin(), worst.end(), -1, pooledFall[s]);
     for (std::size_t p = step; p < pieces_.size(); ++p) {
       for (const int held : pieces_[p].whenHeld[s]) {
         (held > 0 ? heldRise[s] : heldFall[s]) += held;
       }
     }
   }
+  pooledRise_[step] = pooledRise;
+  pooledFall_[step] = pooledFall;
   rise_[step] = rise;
   fall_[step] = fall;
   heldRise_[step] = heldRise;
@@ -355,19 +388,24 @@ void DealCounter::setBounds(std::size_t step) {
 }
 
 int DealCounter::rise(std::size_t step, std::size_t s, const Share& left) const {
-  int most = heldRise_[step][s];
+  int most = 0;
+  int cards = 0;
   for (std::size_t stage = 0; stage < static_cast<std::size_t>(stages_); ++stage) {
     most += rise_[step][s][stage][static_cast<std::size_t>(left[stage])];
+    cards += left[stage];
   }
-  return most;
+  return heldRise_[step][s] + std::min(most, pooledRise_[step][s][static_cast<std::size_t>(cards)]);
 }
 
 int DealCounter::fall(std::size_t step, std::size_t s, const Share& left) const {
-  int least = heldFall_[step][s];
+  int least = 0;
+  int cards = 0;
   for (std::size_t stage = 0; stage < static_cast<std::size_t>(stages_); ++stage) {
     least += fall_[step][s][stage][static_cast<std::size_t>(left[stage])];
+    cards += left[stage];
   }
-  return least;
+  return heldFall_[step][s] +
+         std::max(least, pooledFall_[step][s][static_cast<std::size_t>(cards)]);
 }
 
 template <typename Each>
