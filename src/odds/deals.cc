@@ -292,10 +292,8 @@ void DealCounter::orderPieces() {
   // The pieces of the stages first, then those whole, each in the order below.
   const auto split = all.begin() + static_cast<std::ptrdiff_t>(firstWhole_);
   for (std::vector<StagedPiece> left :
-       {std::vector<StagedPiece>(all.begin(), split), std::vector<StagedPiece>(split, all.end())})
+       {std::vector<StagedPiece>(all.begin(), split), std::vector<StagedPiece>(split, all.end())}) {
     while (!left.empty()) {
-      std::uint32_t unfinished = 0;
-      for (const StagedPiece& piece : left) unfinished |= piece.sums;
       std::size_t chosen = 0;
       int fewest = INT_MAX;
       for (std::size_t i = 0; i < left.size(); ++i) {
@@ -310,11 +308,11 @@ void DealCounter::orderPieces() {
           chosen = i;
         }
       }
-      (void)unfinished;
       begun |= left[chosen].sums;
       pieces_.push_back(left[chosen]);
       left.erase(left.begin() + static_cast<std::ptrdiff_t>(chosen));
     }
+  }
 }
 
 namespace {
