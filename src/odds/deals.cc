@@ -158,7 +158,6 @@ class DealCounter {
   void capAt(std::size_t s, int value) { caps_[s] = value; }
   int cap(std::size_t s) const { return caps_[s]; }
   int stages() const { return stages_; }
-  const Deal& deal() const { return deal_; }
   // The cards of the pieces from step on, with the rest.
   int cardsFrom(std::size_t step) const { return cardsFrom_[step]; }
   Share leftOf(const DealKey& key) const {
