@@ -76,19 +76,23 @@ struct DealKeyHash {
 };
 
 // The states after a piece, each key once with its ways, in the order first added (the same on
-// every platform): a table of open addressing over them.
+// every platform): a table of open addressing over them, each slot holding an entry's place and
+// its key's hash, so that a probe reads an entry only when the hashes are the same.
 class DealStates {
  public:
   DealCount& operator[](const DealKey& key) {
     if (2 * (entries_.size() + 1) > slots_.size()) grow();
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = DealKeyHash()(key) & mask;; at = (at + 1) & mask) {
-      if (slots_[at] == 0) {
+    const auto hash = static_cast<std::uint32_t>(DealKeyHash()(key));
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.place == 0) {
         entries_.emplace_back(key, 0);
-        slots_[at] = static_cast<std::uint32_t>(entries_.size());
+        slot = {static_cast<std::uint32_t>(entries_.size()), hash};
         return entries_.back().second;
       }
-      std::pair<DealKey, DealCount>& entry = entries_[slots_[at] - 1];
+      if (slot.hash != hash) continue;
+      std::pair<DealKey, DealCount>& entry = entries_[slot.place - 1];
       if (entry.first == key) return entry.second;
     }
   }
@@ -96,7 +100,7 @@ class DealStates {
   bool empty() const { return entries_.empty(); }
   void clear() {
     entries_.clear();
-    std::fill(slots_.begin(), slots_.end(), 0);
+    std::fill(slots_.begin(), slots_.end(), Slot{});
   }
   void swap(DealStates& other) noexcept {
     entries_.swap(other.entries_);
@@ -106,19 +110,25 @@ class DealStates {
   auto end() const { return entries_.end(); }
 
  private:
+  struct Slot {
+    std::uint32_t place = 0;  // an entry's place plus 1, or 0 for none
+    std::uint32_t hash = 0;
+  };
+
   void grow() {
-    std::vector<std::uint32_t> slots(std::max<std::size_t>(64, 2 * slots_.size()), 0);
+    std::vector<Slot> slots(std::max<std::size_t>(64, 2 * slots_.size()));
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      std::size_t at = DealKeyHash()(entries_[i].first) & mask;
-      while (slots[at] != 0) at = (at + 1) & mask;
-      slots[at] = static_cast<std::uint32_t>(i + 1);
+    for (const Slot& slot : slots_) {
+      if (slot.place == 0) continue;
+      std::size_t at = slot.hash & mask;
+      while (slots[at].place != 0) at = (at + 1) & mask;
+      slots[at] = slot;
     }
     slots_.swap(slots);
   }
 
   std::vector<std::pair<DealKey, DealCount>> entries_;
-  std::vector<std::uint32_t> slots_;  // an entry's place plus 1, or 0 for none
+  std::vector<Slot> slots_;
 };
 
 // The ways to deal `left` more cards in each stage out of `cards` cards.
@@ -142,10 +152,11 @@ class DealCounter {
   DealCounter(std::span<const int> partSizes, std::span<const StagedSum> sums, const Deal& deal,
               bool eachPart = false);
 
-  // Calls each(share, ways) for every share of piece's cards among the stages that a state of
-  // taken can still take.
+  // Calls each(share, ways) for every share of the cards of the piece of step among the stages
+  // that a state of left cards to take can still take, leaving no more than the cards after it
+  // can fill.
   template <typename Each>
-  void forEachShare(const StagedPiece& piece, const Share& left, Each each) const;
+  void forEachShare(std::size_t step, const Share& left, Each each) const;
   // What a share of piece adds to the sum s.
   int gain(const StagedPiece& piece, std::size_t s, const Share& share) const;
 
@@ -406,9 +417,14 @@ int DealCounter::fall(std::size_t step, std::size_t s, const Share& left) const 
 }
 
 template <typename Each>
-void DealCounter::forEachShare(const StagedPiece& piece, const Share& left, Each each) const {
+void DealCounter::forEachShare(std::size_t step, const Share& left, Each each) const {
+  const StagedPiece& piece = pieces_[step];
+  // The cards that the stages from each on can take, and the fewest that the piece must give.
+  std::array<int, kMaxStages + 1> room{};
+  for (std::size_t i = static_cast<std::size_t>(stages_); i-- > 0;) room[i] = room[i + 1] + left[i];
+  const int fewest = room[0] - cardsFrom_[step + 1];
   Share share{};
-  const auto go = [&](auto& self, int stage, int cards, DealCount ways) -> void {
+  const auto go = [&](auto& self, int stage, int cards, int given, DealCount ways) -> void {
     if (stage == stages_) {
       each(share, ways);
       return;
@@ -416,12 +432,13 @@ void DealCounter::forEachShare(const StagedPiece& piece, const Share& left, Each
     const auto i = static_cast<std::size_t>(stage);
     const int most = std::min(left[i], cards);
     for (int k = 0; k <= most; ++k) {
+      if (given + k + std::min(cards - k, room[i + 1]) < fewest) continue;
       share[i] = k;
-      self(self, stage + 1, cards - k, ways * exactChoose(cards, k));
+      self(self, stage + 1, cards - k, given + k, ways * exactChoose(cards, k));
     }
     share[i] = 0;
   };
-  go(go, 0, piece.size, 1);
+  go(go, 0, piece.size, 0, 1);
 }
 
 int DealCounter::gain(const StagedPiece& piece, std::size_t s, const Share& share) const {
@@ -618,7 +635,7 @@ DealtCount DealConditionCounter::count() {
       const DealCount ways = state.second;
       if (work_ > budget_.work || next.size() > kMaxDealStates) return {hands_, work_, true};
       work_ += kWork.expansion;
-      counter.forEachShare(piece, counter.leftOf(key), [&](const Share& share, DealCount each) {
+      counter.forEachShare(step, counter.leftOf(key), [&](const Share& share, DealCount each) {
         add(movedBy(counter, piece, key, share), ways * each, step + 1, next);
       });
     }
@@ -762,7 +779,7 @@ std::optional<std::vector<DealtCards>> sampleDeals(std::span<const int> partSize
     for (std::size_t state = 0; state < layers[step].size() && left > 0; ++state) {
       const DealKey& key = layers[step][state].first;
       const DealCount ways = layers[step][state].second;
-      parts.forEachShare(piece, parts.leftOf(key), [&](const Share& share, DealCount each) {
+      parts.forEachShare(step, parts.leftOf(key), [&](const Share& share, DealCount each) {
         const DealConditionCounter::Settled next =
             counter.settle(movedBy(parts, piece, key, share), step + 1);
         if (next.truth == Truth::no) return;
@@ -843,7 +860,7 @@ std::vector<DealCount> tallyDeals(std::span<const int> partSizes, const StagedSu
     for (const auto& state : open) {
       const DealKey& key = state.first;
       const DealCount ways = state.second;
-      counter.forEachShare(piece, counter.leftOf(key), [&](const Share& share, DealCount each) {
+      counter.forEachShare(step, counter.leftOf(key), [&](const Share& share, DealCount each) {
         put(movedBy(counter, piece, key, share), ways * each, step + 1, next);
       });
     }
