@@ -1026,6 +1026,35 @@ def test_saved_decks(driver, width):
           [b.text for b in driver.find_elements(By.CSS_SELECTOR, "#saved .open")] == ["先攻用"])
 
 
+def group_fields(driver):
+    return driver.execute_script("""
+      return [...document.querySelectorAll('#groups .group')].map((row) =>
+        ['.name', '.count', '.kind'].map((c) => row.querySelector(c).value))""")
+
+
+def test_deck_out_of_bounds(driver, width):
+    """A link or a saved deck of 39 cards reopens its groups as they were typed, and counts
+    them once the deck is mended."""
+    link = address_of("4,12,14,9", ["A=3@low_level", "初動=2@魔法"], ["A>=1"], "5,6")
+    open_page(driver, link)
+    wanted = [["A", "3", "low_level"], ["初動", "2", "spells"]]
+    check(f"{width} px: a link of 39 cards reopens its groups as typed", group_fields(driver) == wanted,
+          str(group_fields(driver)))
+    driver.find_element(By.ID, "save-name").send_keys("39枚")
+    driver.find_element(By.CSS_SELECTOR, "#save button").click()
+    open_page(driver)
+    driver.find_element(By.XPATH, "//ul[@id='saved']//button[text()='39枚']").click()
+    check(f"{width} px: and so does a saved deck of 39 cards",
+          shows_within(driver, lambda d: group_fields(d) == wanted, 10), str(group_fields(driver)))
+    wait_for_results(driver)
+    traps = driver.find_element(By.NAME, "traps")
+    traps.send_keys(Keys.BACKSPACE, "10")
+    expected, _ = native_conditions("4,12,14,10", ["A=3@low_level", "初動=2@spells"], ["A>=1"], "5,6")
+    check(f"{width} px: mended to 40 cards, its groups count",
+          shows_within(driver, lambda d: page_conditions(d) == expected, 10), str(page_conditions(driver))[:300])
+    driver.find_element(By.CSS_SELECTOR, "#saved .remove").click()
+
+
 # Every element's right edge within the screen, and the page no wider than it; a table in a box
 # of its own scrolls there, the box within the screen.
 WIDER_THAN_SCREEN = """
@@ -1362,6 +1391,14 @@ def main():
     # colours; and the long session and the long links, whose timings are reported, and the
     # screenshots (--part desktop). Without --part, both.
     part = sys.argv[sys.argv.index("--part") + 1] if "--part" in sys.argv else None
+    if part == "only":
+        # --part only NAME...: those tests alone, at a phone's width (a developer's shortcut).
+        driver = start_browser(390, 1000)
+        try:
+            for name in sys.argv[sys.argv.index("--part") + 2:]:
+                globals()[name](driver, 390)
+        finally:
+            driver.quit()
     if part in (None, "phone"):
         phone_part()
     if part in (None, "desktop"):
@@ -1383,6 +1420,7 @@ def phone_part():
         test_faults(driver, 390)
         test_ranges(driver, 390)
         test_saved_decks(driver, 390)
+        test_deck_out_of_bounds(driver, 390)
         test_live(driver, 390)
         test_bar(driver)
         test_combinations(driver, 390)

@@ -70,25 +70,41 @@ export async function showAddress() {
   }
   const groups = params.getAll("group");
   const always = `${cardKinds()[0].id}${state.described.grammar.relations[0].sign}0`;
-  // All at once, or when one has a fault, each on its own.
-  const readGroups = async (some) => {
+  const readGroups = async (some, deck) => {
     try {
-      const run = await state.workers.check.values(["--deck", params.get("deck"),
+      const run = await state.workers.check.values(["--deck", deck,
         ...some.flatMap((g) => ["--group", g]), "--when", always, ...DESCRIBE]);
       return run.status === 0 ? run.values[0].groups : null;
     } catch {
-      return null;  // read as the link has them
+      return null;
     }
   };
-  let read = groups.length === 0 ? [] : await readGroups(groups);
-  if (read === null) read = await Promise.all(groups.map(async (g) => (await readGroups([g]))?.[0]));
+  // A group on its own: against the link's deck, or, when that deck is no deck (39 cards) or
+  // too small for it, against a deck of the most cards, all of one kind, each kind in turn.
+  const readGroup = async (group) => {
+    const most = state.described.limits.deck[1];
+    const decks = [params.get("deck"), ...cardKinds().map((kind) =>
+      cardKinds().map((other) => (other === kind ? most : 0)).join(","))];
+    for (const deck of decks) {
+      const read = await readGroups([group], deck);
+      if (read !== null) return read[0];
+    }
+    return undefined;
+  };
+  // All at once, or when one has a fault, each on its own.
+  let read = groups.length === 0 ? [] : await readGroups(groups, params.get("deck"));
+  if (read === null) read = await Promise.all(groups.map(readGroup));
   groups.forEach((group, i) => {
     const named = read[i];
     if (named !== undefined) {
       addGroup(named.name, named.count[0] === named.count[1] ? `${named.count[0]}` : named.count.join("-"), named.kind);
     } else {
+      // As the page wrote it, NAME=COUNT@KIND, its fault under it.
       const at = group.lastIndexOf("=");
-      addGroup(at < 0 ? group : group.slice(0, at), at < 0 ? "" : group.slice(at + 1));
+      const rest = at < 0 ? "" : group.slice(at + 1);
+      const kind = rest.lastIndexOf("@");
+      const id = kind < 0 ? undefined : cardKinds().find((k) => k.id === rest.slice(kind + 1))?.id;
+      addGroup(at < 0 ? group : group.slice(0, at), id === undefined ? rest : rest.slice(0, kind), id);
     }
   });
   const rows = groupRows();
