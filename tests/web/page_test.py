@@ -753,6 +753,31 @@ def test_live(driver, width):
     field.send_keys(Keys.BACKSPACE, "10")
 
 
+def test_address_follows(driver, width):
+    """The address follows the form as it is typed, with no entry of the history per key; 共有
+    copies it where the browser has no share sheet."""
+    open_page(driver)
+    wait_for_results(driver)
+    entries = driver.execute_script("return history.length")
+    field = driver.find_element(By.NAME, "traps")
+    field.send_keys(Keys.BACKSPACE, Keys.BACKSPACE, "11")
+    add_group(driver, "初動", "3", "low_level")
+    wanted = address_of("4,12,14,11", ["初動=3@low_level"], [], "5,6")
+    followed = shows_within(driver, lambda d: "?" + d.current_url.split("?", 1)[-1] == wanted, 5)
+    check(f"{width} px: the address follows the form as it is typed, no history entry per key",
+          followed and driver.execute_script("return history.length") == entries,
+          f"{driver.current_url} against {wanted}")
+    driver.execute_script("""
+      Object.defineProperty(navigator, 'share', {value: undefined, configurable: true});
+      Object.defineProperty(navigator, 'clipboard', {configurable: true,
+        value: {writeText: (text) => { window.copied = text; return Promise.resolve(); }}});""")
+    driver.find_element(By.ID, "share").click()
+    check(f"{width} px: 共有 copies the address, with a note",
+          shows_within(driver, lambda d: d.execute_script("return window.copied") == d.current_url
+                       and d.find_element(By.ID, "share-note").text != "", 5),
+          str(driver.execute_script("return window.copied")))
+
+
 def test_side_by_side(driver):
     """From 1,024 px the answer is beside the form, and stays in view as the form scrolls."""
     open_page(driver, address_of("4,12,14,10", ["初動=3@low_level"], ["初動>=1"], "5,6"))
@@ -1421,6 +1446,7 @@ def phone_part():
         test_ranges(driver, 390)
         test_saved_decks(driver, 390)
         test_deck_out_of_bounds(driver, 390)
+        test_address_follows(driver, 390)
         test_live(driver, 390)
         test_bar(driver)
         test_combinations(driver, 390)

@@ -22,13 +22,36 @@ export function addressOf(request) {
   return `?${params}`;
 }
 
-export function putInAddress(search) {
+// A new entry of the history, or, as the form is typed, the entry of the moment made to follow
+// it (no entry per key).
+export function putInAddress(search, replace = false) {
   if (search === location.search) return;  // the same results: no new history entry
   state.shownSearch = search;
   try {
-    history.pushState(null, "", search);
+    if (replace) history.replaceState(null, "", search);
+    else history.pushState(null, "", search);
   } catch {
-    location.search = search;  // a page whose address cannot change without loading anew
+    // A page whose address cannot change (some file: pages): the form goes on as it is.
+  }
+}
+
+// The form's address shared: through the system's share sheet where the browser has one, else
+// copied, with a note either way.
+export async function shareAddress() {
+  putInAddress(addressOf(formRequest()), true);
+  const note = $("share-note");
+  const url = location.href;
+  try {
+    if (navigator.share !== undefined) {
+      await navigator.share({ title: document.title, url });
+      note.textContent = "";
+      return;
+    }
+    await navigator.clipboard.writeText(url);
+    note.textContent = "このフォームのアドレスをコピーしました。";
+  } catch (error) {
+    if (error?.name === "AbortError") return;  // the player closed the share sheet
+    note.textContent = "コピーできませんでした。ブラウザーのアドレス欄からコピーしてください。";
   }
 }
 

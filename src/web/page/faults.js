@@ -1,6 +1,7 @@
 // Faults: the program's, from its JSON, under the field that they name, as the player types.
 
 import { $, state } from "./state.js";
+import { addressOf, putInAddress } from "./address.js";
 import { argumentsOf, partAt } from "./command_line.js";
 import { conditionBoxes, countFields, deckForm, deckValue, formRequest, groupRows } from "./form.js";
 import { LIVE_DELAY_MS } from "./program.js";
@@ -90,6 +91,7 @@ export function formChanged() {
     const check = state.check;
     await readList();
     if (check !== state.check) return;
+    putInAddress(addressOf(formRequest()), true);
     checkForm();
     if (state.listFault) {
       markAnswer(false, "デッキリストに直すところがあるので、前の答えのままです。");

@@ -1,7 +1,7 @@
 // The page's start: what happens when the player acts, each event wired to its module, then
 // the module compiled, the Workers started and the first screen shown.
 
-import { addressOf, putInAddress, showAddress } from "./address.js";
+import { addressOf, putInAddress, shareAddress, showAddress } from "./address.js";
 import { $, state } from "./state.js";
 import { chartHand, drawChart } from "./charts.js";
 import { answer, answerTypedLines, newSession, sendButton, startSession } from "./dialogue.js";
@@ -56,6 +56,8 @@ chartHand.addEventListener("change", () => {
   const shown = state.results.shown.standard;
   if (shown !== undefined) drawChart(shown.request, chartHand.value);
 });
+
+$("share").addEventListener("click", shareAddress);
 
 $("save-csv").addEventListener("click", () => saveCsv(false));
 
