@@ -816,6 +816,51 @@ def test_bar(driver):
               "return Math.abs(document.getElementById('deck-heading').getBoundingClientRect().top) < 40"), 5))
 
 
+BAR = """
+  const bar = document.getElementById('answer-bar');
+  const rect = bar.getBoundingClientRect();
+  return [getComputedStyle(bar).display !== 'none' && !bar.hidden, bar.textContent,
+          bar.querySelector('.figures').getClientRects().length, bar.classList.contains('stale'),
+          rect.top];"""
+
+
+def test_bar_follows(driver):
+    """The bar is one line that tells the figures of the form as they stand: the standard result
+    of a hand with each kind going first and second, each combination named, marked when out of
+    date, gone while the answer is in view, covering nothing at the foot of the page."""
+    rows, _ = native_table("4,12,14,10", "5,6")
+    wanted = [r[2] for r in rows if r[1] == "モンスター・魔法・罠が各1枚以上"]
+    open_page(driver)
+    driver.execute_script("window.scrollTo(0, 0)")
+    shown, text, lines, stale, _ = driver.execute_script(BAR)
+    check("390 px: by default the bar shows a hand with each kind, going first and second, on one line",
+          shown and "各1枚以上" in text and all(f"{p}％" in text for p in wanted) and lines == 1 and not stale, text)
+    driver.execute_script("window.scrollTo(0, document.documentElement.scrollHeight)")
+    covered = driver.execute_script("""
+      const bar = document.getElementById('answer-bar').getBoundingClientRect();
+      const send = document.getElementById('send').getBoundingClientRect();
+      return getComputedStyle(document.getElementById('answer-bar')).display !== 'none' && send.bottom > bar.top;""")
+    check("390 px: at the foot of the page the bar covers nothing", not covered)
+    driver.execute_script("window.scrollTo(0, 0)")
+    traps = driver.find_element(By.NAME, "traps")
+    traps.send_keys(Keys.BACKSPACE, Keys.BACKSPACE, "9")
+    check("390 px: while the deck holds 39 cards, the bar is marked out of date",
+          shows_within(driver, lambda d: d.execute_script(BAR)[3], 10),
+          str(driver.execute_script(BAR)))
+    open_page(driver, "?deck=4,12,14,10-11")
+    driver.execute_script("window.scrollTo(0, 0)")
+    text = driver.execute_script(BAR)[1]
+    check("390 px: over ranges the bar names each combination, going first and second",
+          all(w in text for w in ["計40枚", "計41枚", "先攻", "後攻"]), text)
+    open_page(driver, "?deck=4,12,14,10&hand=1-20")
+    driver.execute_script("window.scrollTo(0, 0)")
+    text = driver.execute_script(BAR)[1]
+    check("390 px: with hands 1 to 20 the bar shows the opening hands", "（5枚）" in text and "（6枚）" in text, text)
+    driver.find_element(By.ID, "answer-bar").click()
+    check("390 px: the bar is gone while the answer is in view",
+          shows_within(driver, lambda d: not d.execute_script(BAR)[0], 5))
+
+
 def test_combinations(driver, width):
     """Each table headed by its combination; the combinations left out named as the text
     names them; a link's groups read as the program reads them; an empty hand is the opening
@@ -1421,7 +1466,8 @@ def main():
         driver = start_browser(390, 1000)
         try:
             for name in sys.argv[sys.argv.index("--part") + 2:]:
-                globals()[name](driver, 390)
+                test = globals()[name]
+                test(driver, 390) if test.__code__.co_argcount == 2 else test(driver)
         finally:
             driver.quit()
     if part in (None, "phone"):
@@ -1449,6 +1495,7 @@ def phone_part():
         test_address_follows(driver, 390)
         test_live(driver, 390)
         test_bar(driver)
+        test_bar_follows(driver)
         test_combinations(driver, 390)
         test_deck_list(driver, 390)
         test_names(driver, 390)

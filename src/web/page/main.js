@@ -98,6 +98,10 @@ $("save").addEventListener("submit", (event) => {
 
 listSaved();
 
+// On a phone, the bar goes while the answer fills the upper half of the screen.
+new IntersectionObserver(([entry]) => document.body.classList.toggle("in-view", entry.isIntersecting),
+  { rootMargin: "0px 0px -50% 0px" }).observe($("results"));
+
 async function start() {
   try {
     const module = await loadModule();

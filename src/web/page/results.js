@@ -31,6 +31,11 @@ export const TURNS = 10;
 
 export const TURN_CHARTS = 40;
 
+// The combinations that the bar names at most, and the standard result that it shows.
+export const BAR_COMBINATIONS = 3;
+
+export const BAR_RESULT = "one_of_each";
+
 export function clearResults() {
   $("results").hidden = true;
   $("error").textContent = "";
@@ -78,6 +83,7 @@ export function setResultsStatus(status) {
 // The answer marked as being redrawn, or as out of date (with why), or as it stands.
 export function markAnswer(busy, why = "") {
   $("results").setAttribute("aria-busy", String(busy || why !== ""));
+  $("answer-bar").classList.toggle("stale", why !== "");
   $("results-status").textContent = why !== "" ? why : busy ? "計算しています…" : "";
 }
 
@@ -272,7 +278,7 @@ export async function moreConditions() {
       $("conditions-table").append(conditionFigures(tables, i));
     }
   }
-  if (shown.at === 0 && count > 0) showBar(tables, shown.ranges);
+  if (shown.at === 0 && count > 0) showBar(tables, (table) => table.results[0]);
   shown.at += count;
   $("more-conditions").hidden = shown.at >= shown.total;
   $("more-conditions").textContent = `さらに表示（残り${shown.total - shown.at}の条件）`;
@@ -292,13 +298,29 @@ export function onMore(button, more) {
   });
 }
 
-// The bar at the foot of a phone's screen: the first condition's figures going first and
-// second (or the first standard result's), which leads to the answer.
-export function showBar(tables, ranges) {
-  const first = tables.slice(0, ranges ? 1 : 2).map((t) => `${handName(t.hand, state.results.turn)} ${figure(t.results[0].percent)}％`);
-  const name = tables[0].results[0].name ?? state.results.words?.[tables[0].results[0].condition] ?? tables[0].results[0].condition;
+// The bar at the foot of a phone's screen, one line that leads to the answer: a result (the
+// first condition's, or the standard one of a hand with each kind) going first and second, for
+// each combination of the ranges named, as far as the line goes.
+export function showBar(tables, resultOf) {
+  const turn = Math.max(state.results.turn, 1);
+  const opening = [firstHand(turn), secondHand(turn)].map(String);
+  const combinations = new Map();
+  for (const table of tables) {
+    const key = combinationOf(table);
+    if (!combinations.has(key)) combinations.set(key, []);
+    if (combinations.size <= BAR_COMBINATIONS) combinations.get(key).push(table);
+  }
+  const parts = [...combinations.values()].slice(0, BAR_COMBINATIONS).map((ofOne) => {
+    const first = ofOne.filter((t) => opening.includes(figure(t.hand).split("+")[0]));
+    const shown = (first.length > 0 ? first : ofOne).slice(0, 2)
+      .map((t) => `${handName(t.hand, state.results.turn)} ${figure(resultOf(t).percent)}％`).join("・");
+    const named = state.results.current.names.of(ofOne[0]);
+    return named === "" ? shown : `${named} ${shown}`;
+  });
+  const result = resultOf(tables[0]);
+  const name = result.name ?? state.results.words?.[result.condition] ?? result.condition;
   const bar = $("answer-bar");
-  bar.textContent = `${name}：${first.join("・")}`;
+  bar.querySelector(".figures").textContent = `${name}：${parts.join("／")}`;
   bar.hidden = false;
   document.body.classList.add("with-bar");
 }
@@ -603,7 +625,14 @@ export async function moreTables() {
   for (const table of tables) $("table").append(standardTable(table));
   if (shown.at === 0 && tables.length > 0) {
     shown.firstDeck = tables[0].deck;
-    if (state.results.shown.conditions === undefined) showBar(tables.slice(0, 2), false);
+    if (state.results.shown.conditions === undefined) {
+      // Of the first combinations, every hand's summary, for the bar to take the opening hands.
+      const hands = new Set(shown.run.hands).size;
+      const some = await keptTables(shown.request, shown, 0, Math.min(shown.run.count, BAR_COMBINATIONS * hands),
+        0, state.described.results.length);
+      if (some === null) return false;
+      showBar(some, (table) => table.results.find((r) => r.result === BAR_RESULT) ?? table.results[0]);
+    }
   }
   shown.at += tables.length;
   $("more-tables").hidden = shown.at >= shown.run.count;

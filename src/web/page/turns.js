@@ -11,13 +11,16 @@ export function turnOfHands(hand) {
   return 0;
 }
 
-// The name of a hand size: going first or second on the turn asked, or its cards.
+// The name of a hand size: going first or second on the turn asked, or its cards; a hand dealt
+// in stages (5+2) by its opening hand, with the cards of each stage.
 export function handName(hand, turn) {
-  const cards = Number(hand);
+  const stages = String(hand).split("+");
+  const cards = Number(stages[0]);
+  const dealt = stages.map((n) => `${n}枚`).join("＋");
   const on = turn > 1 ? `${turn}ターン目` : "";
-  if (cards === firstHand(Math.max(turn, 1)) && (turn > 0 || cards === firstHand(1))) return `先攻${on}（${cards}枚）`;
-  if (cards === secondHand(Math.max(turn, 1)) && (turn > 0 || cards === secondHand(1))) return `後攻${on}（${cards}枚）`;
-  return `手札${cards}枚`;
+  if (cards === firstHand(Math.max(turn, 1)) && (turn > 0 || cards === firstHand(1))) return `先攻${on}（${dealt}）`;
+  if (cards === secondHand(Math.max(turn, 1)) && (turn > 0 || cards === secondHand(1))) return `後攻${on}（${dealt}）`;
+  return `手札${dealt}`;
 }
 
 export function fillTurns() {
