@@ -494,6 +494,59 @@ def test_form(driver, width):
     check(f"{width} px: and titled in words", titles[:1] == ["初動 1枚以上 かつ 罠 1枚以上"], str(titles))
 
 
+def test_turns_given_samples(driver, width):
+    """The questions across the turns in the form: a hand dealt in stages (a card that draws
+    two), a term of the opening hand only, a condition that the others are counted under, and
+    sample hands that meet the first condition."""
+    open_page(driver)
+    add_group(driver, "A", "3", "low_level")
+    add_group(driver, "D", "2", "spells")
+    Select(driver.find_element(By.ID, "draws")).select_by_value("2")
+    hand = driver.find_element(By.NAME, "hand").get_attribute("value")
+    words = driver.find_element(By.ID, "hand-words").text
+    check(f"{width} px: drawing 2 after the opening hand deals 5 then 2 and 6 then 2",
+          hand == "5+2,6+2" and words == "先攻（5枚＋2枚）と後攻（6枚＋2枚）", f"{hand} {words}")
+    box = add_condition(driver, "または", [("A", "1", ">="), ("A", "2", ">=")])
+    stages = box.find_elements(By.CLASS_NAME, "stage")
+    Select(stages[0]).select_by_visible_text("初手で")
+    driver.find_element(By.ID, "typed-conditions").send_keys("初手(A)>=1 | 初手(D)>=1 & A>=1")
+    submit(driver)
+    groups = ["A=3@low_level", "D=2@spells"]
+    expected, _ = native_conditions("4,12,14,10", groups, ["初手(A)>=1 または A>=2", "初手(A)>=1 | 初手(D)>=1 & A>=1"],
+                                    "5+2,6+2")
+    shown = page_conditions(driver)
+    check(f"{width} px: a term of the opening hand and a typed one over stages, the native figures",
+          shown == expected and {r[2] for r in shown} >= {"36.5686", "42.5612"}, f"{shown} against {expected}")
+    title = driver.execute_script("return document.querySelector('#conditions-table h3').textContent")
+    check(f"{width} px: a term of the opening hand in words", title == "初手でA 1枚以上 または A 2枚以上", title)
+
+    # Given A, how often a trap: the figures among the hands that hold an A.
+    open_page(driver)
+    add_group(driver, "A", "3", "low_level")
+    add_condition(driver, "かつ", [("罠", "1", ">=")])
+    given = add_condition(driver, "かつ", [("A", "1", ">=")])
+    given.find_element(By.CLASS_NAME, "given").click()
+    submit(driver)
+    status, data, errors = native("-u", "--deck", "4,12,14,10", "--group", "A=3@low_level", "--when", "罠>=1",
+                                  "--given", "A>=1", "--hand", "5,6", "--format", "csv")
+    records = csv_records(data)
+    wanted = sorted((r["hand"], r["percent"], f"{r['hands']} / {r['given_hands']}") for r in records)
+    shown = sorted((h, p, n) for h, _, p, _, n in page_conditions(driver))
+    check(f"{width} px: a condition given another, the native figures among the hands that meet it",
+          status == 0 and shown == wanted and [p for _, p, _ in shown] == ["72.1869", "80.3273"], f"{shown} {wanted}")
+    line = driver.find_element(By.ID, "given-words").text
+    check(f"{width} px: the given said once, in words", line.startswith("A 1枚以上 のとき"), line)
+    driver.find_element(By.ID, "show-samples").click()
+    samples = lambda d: d.execute_script(
+        "return [...document.querySelectorAll('#samples-list li')].map((li) => li.textContent)")
+    check(f"{width} px: 見本の手札: five hands of five cards that meet the first condition",
+          shows_within(driver, lambda d: len(samples(d)) == 5, 10)
+          and all(len(s.split("・")) == 5 and "罠" in s for s in samples(driver)), str(samples(driver)))
+    first = samples(driver)
+    driver.find_element(By.ID, "show-samples").click()
+    check(f"{width} px: and five others at a press", shows_within(driver, lambda d: samples(d) != first and len(samples(d)) == 5, 10))
+
+
 def fill(form, values):
     for name, value in values.items():
         field = form.find_element(By.NAME, name)
@@ -1486,6 +1539,7 @@ def phone_part():
         test_tables(driver, 390)
         test_conditions_by_address(driver, 390)
         test_form(driver, 390)
+        test_turns_given_samples(driver, 390)
         test_form_and_files(driver, 390)
         test_turns(driver, 390)
         test_faults(driver, 390)

@@ -133,16 +133,19 @@ export async function showAddress() {
   const rows = groupRows();
   for (const text of params.getAll("row")) {
     try {
-      const [join, terms] = JSON.parse(text);
+      const [join, terms, given] = JSON.parse(text);
       const box = addCondition();
       box.querySelector(".join").value = join;
+      box.querySelector(".given").checked = given === true;
+      box.classList.toggle("given-box", given === true);
       box.querySelector(".term").remove();
-      for (const [name, relation, count, different] of terms) {
+      for (const [name, relation, count, different, stage] of terms) {
         const group = name.startsWith("group:") ? rows[Number(name.slice(6))] : undefined;
         const term = addTerm(box, group !== undefined ? `group:${group.id}` : name);
         term.querySelector(".relation").value = relation;
         term.querySelector(".count").value = count;
         term.querySelector(".different").checked = different === true;
+        term.querySelector(".stage").value = typeof stage === "string" ? stage : "";
       }
       showWords(box);
     } catch {

@@ -10,7 +10,8 @@ export const MAX_WORK = 500000000;
 export function argumentsOf(request) {
   return [...deckArguments(request), ...(request.list === null ? request.groups.flatMap((g) => ["--group", g]) : []),
     ...(request.tally === "" ? [] : ["--tally", request.tally]),
-    ...request.conditions.flatMap((c) => ["--when", c]), "--max-work", String(MAX_WORK)];
+    ...request.conditions.flatMap((c) => ["--when", c]), ...(request.given ? ["--given", request.given] : []),
+    "--max-work", String(MAX_WORK)];
 }
 
 // The deck's part of it: the deck, or the list on standard input, and the hand sizes.

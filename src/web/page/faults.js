@@ -49,8 +49,9 @@ export function placeFault(fault, request) {
       if (row === undefined) break;
       return placeGroupFault(row, fault.column, fault.problem);
     }
-    case "--when": {
-      const source = request.sources.conditions[fault.index - 1];
+    case "--when":
+    case "--given": {
+      const source = fault.option === "--given" ? request.sources.given : request.sources.conditions[fault.index - 1];
       if (source === undefined) break;
       if (source.box !== undefined) {
         const control = fault.column === null ? undefined : source.controls[fault.column - 1];

@@ -86,18 +86,25 @@ export function conditionsOfForm() {
   const conditions = [];
   const { grammar } = state.described;
   const rowIds = groupRows().map((row) => row.id);
+  const staged = handValue().includes("+");
   for (const box of conditionBoxes()) {
     const terms = [...box.querySelectorAll(".term")].map((term) => {
       const value = term.querySelector(".name").value;
       const different = term.querySelector(".different").checked;
       const name = termName(value);
+      const stage = staged ? term.querySelector(".stage").value : "";
+      // A term counts the cards of its name, or with 種類を数える the different cards of it; in
+      // a hand dealt in stages, of the opening hand or up to a stage when asked.
+      const counted = different ? `${grammar.distinct.words.at(-1)}(${name})` : name;
+      const spoken = different ? `${termWords(value)}の種類` : termWords(value);
       return {
         term,
         value,
         different,
-        // A term counts the cards of its name, or with 種類を数える the different cards of it.
-        counted: different ? `${grammar.distinct.words.at(-1)}(${name})` : name,
-        spoken: different ? `${termWords(value)}の種類` : termWords(value),
+        stage,
+        counted: stage === "" ? counted
+          : stage === "1" ? `${grammar.opening.words.at(-1)}(${counted})` : `${grammar.by.words.at(-1)}(${stage}, ${counted})`,
+        spoken: stage === "" ? spoken : `${term.querySelector(".stage").selectedOptions[0].text}${spoken}`,
         relation: term.querySelector(".relation"),
         count: term.querySelector(".count").value.trim(),
       };
@@ -112,18 +119,22 @@ export function conditionsOfForm() {
     if (apart) pieces.push([`${grammar.apart.words.at(-1)}(`, join]);
     terms.forEach((t, k) => {
       if (k > 0) pieces.push([apart ? ", " : ` ${join.value} `, join]);
-      pieces.push([t.counted, t.term.querySelector(t.different ? ".different" : ".name")],
+      pieces.push([t.counted, t.term.querySelector(t.stage !== "" ? ".stage" : t.different ? ".different" : ".name")],
         [t.relation.value, t.relation], [t.count, t.term.querySelector(".count")]);
     });
     if (apart) pieces.push([")", join]);
     const words = terms.map((t) => `${t.spoken} ${t.count}${t.relation.selectedOptions[0].text}`);
+    const given = box.querySelector(".given").checked;
+    const spoken = apart ? `${words.join(" と ")}（別々のカード）` : words.join(` ${join.value} `);
     conditions.push({
       // The box as the address keeps it: its join, and each term's name (a kind, a role, or a
-      // group by its place among the rows), relation, count and whether it counts kinds.
+      // group by its place among the rows), relation, count, whether it counts kinds and up to
+      // which stage; and whether the others are counted under it.
       row: [join.value, terms.map((t) => [t.value.startsWith("group:") ? `group:${rowIds.indexOf(t.value.slice(6))}` : t.value,
-        t.relation.value, t.count, t.different])],
+        t.relation.value, t.count, t.different, t.term.querySelector(".stage").value]), given],
       text: pieces.map(([text]) => text).join(""),
-      words: apart ? `${words.join(" と ")}（別々のカード）` : words.join(` ${join.value} `),
+      words: given ? `${spoken} のとき` : spoken,
+      given,
       box,
       controls: pieces.flatMap(([text, control]) => Array([...text].length).fill(control)),
     });
@@ -141,6 +152,8 @@ export function formRequest() {
   const conditions = conditionsOfForm();
   const allGroups = groupsOfForm();
   const tally = $("tally").value === "" ? "" : termName($("tally").value);
+  const given = conditions.find((c) => c.given);
+  const asked = conditions.filter((c) => !c.given);
   const groups = conditions.length === 0 && tally === "" ? [] : allGroups;
   return {
     list: state.list?.text ?? null,
@@ -152,9 +165,11 @@ export function formRequest() {
     allGroups,
     rows: conditions.filter((c) => c.box !== undefined).map((c) => c.row),
     typed: conditions.filter((c) => c.box === undefined).map((c) => c.text),
-    conditions: conditions.map((c) => c.text),
+    conditions: asked.map((c) => c.text),
+    given: given?.text ?? "",
+    givenWords: given?.words ?? "",
     words: Object.fromEntries(conditions.map((c) => [c.text, c.words])),
-    sources: { groups, conditions },
+    sources: { groups, conditions: asked, given },
     turn: Number($("turn").value),
   };
 }

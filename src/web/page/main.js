@@ -7,12 +7,12 @@ import { chartHand, drawChart } from "./charts.js";
 import { answer, answerTypedLines, newSession, sendButton, startSession } from "./dialogue.js";
 import { formChanged } from "./faults.js";
 import { saveCsv } from "./files.js";
-import { deckForm, deckValue, firstHand, formRequest, secondHand } from "./form.js";
+import { deckForm, deckValue, defaultHands, firstHand, formRequest, secondHand } from "./form.js";
 import { ProgramWorker, WORKER_SOURCE, loadModule } from "./program.js";
-import { moreConditions, moreTables, onMore, showResults } from "./results.js";
+import { moreConditions, moreTables, onMore, showResults, showSamples } from "./results.js";
 import { addCondition, addGroup, savedNote } from "./rows.js";
 import { keepDecks, listSaved, savedDecks, takeDescription } from "./saved.js";
-import { showHandWords } from "./turns.js";
+import { handsDrawing, showHandWords } from "./turns.js";
 
 $("dialogue").addEventListener("submit", (event) => {
   event.preventDefault();
@@ -31,7 +31,14 @@ newSession.addEventListener("click", async () => {
 
 $("turn").addEventListener("change", () => {
   const turn = Number($("turn").value);
-  if (turn > 0) deckForm.elements.hand.value = `${firstHand(turn)},${secondHand(turn)}`;
+  const hand = deckForm.elements.hand;
+  if (turn > 0) hand.value = handsDrawing(`${firstHand(turn)},${secondHand(turn)}`, $("draws").value);
+  showHandWords();
+});
+
+$("draws").addEventListener("change", () => {
+  const hand = deckForm.elements.hand;
+  hand.value = handsDrawing(hand.value.trim() || defaultHands(), $("draws").value);
   showHandWords();
 });
 
@@ -51,6 +58,8 @@ deckForm.addEventListener("change", formChanged);
 onMore($("more-conditions"), () => moreConditions());
 
 onMore($("more-tables"), () => moreTables());
+
+onMore($("show-samples"), () => showSamples());
 
 chartHand.addEventListener("change", () => {
   const shown = state.results.shown.standard;

@@ -36,12 +36,18 @@ export const BAR_COMBINATIONS = 3;
 
 export const BAR_RESULT = "one_of_each";
 
+// The sample hands drawn at a press.
+export const SAMPLES = 5;
+
 export function clearResults() {
   $("results").hidden = true;
   $("error").textContent = "";
   $("left-out").hidden = true;
   $("conditions-results").hidden = true;
   $("conditions-table").textContent = "";
+  $("given-words").textContent = "";
+  $("samples").hidden = true;
+  $("samples-list").textContent = "";
   $("tallies").textContent = "";
   $("ranges").textContent = "";
   $("more-conditions").hidden = true;
@@ -243,6 +249,11 @@ export async function showConditions(request) {
   showLeftOut(request);
   state.results.shown.conditions = shown;
   $("conditions-results").hidden = false;
+  $("given-words").textContent = request.given === "" ? "" : `${request.givenWords}、ほかの条件は次のとおりです。`;
+  // Sample hands of the first hand size, when the deck has no ranges.
+  shown.samples = 0;
+  $("samples").hidden = shown.ranges;
+  $("show-samples").textContent = "見本の手札を5つ見る";
   if (first[0]?.tallies !== undefined) {
     const ofFirst = first.filter((t) => combinationOf(t) === combinationOf(first[0])).slice(0, CHART_HANDS);
     $("tallies").append(...ofFirst[0].tallies.map((_, i) => tallyChart(request, ofFirst, i)));
@@ -344,7 +355,7 @@ export function conditionFigures(tables, i) {
     times.append(onceIn === "" ? element("span", "once-in never", "") : element("span", "once-in", onceIn),
       onceIn === "" ? "起こりません" : "回に一回");
     item.append(element("p", "turn", handName(table.hand, state.results.turn)), percent, times,
-      element("p", "hands", `${figure(result.hands)} / ${figure(table.all_hands)}`));
+      element("p", "hands", `${figure(result.hands)} / ${figure(table.given?.hands ?? table.all_hands)}`));
     figures.append(item);
   }
   box.append(figures);
@@ -676,4 +687,36 @@ export function standardTable(each) {
   folded.append(element("summary", "", `${described.splits}の枚数ごと`), splits);
   part.append(summary, folded);
   return part;
+}
+
+// Five hands drawn among those of the first hand size that meet the first condition (all hands
+// without one), each by its cards' names, a stage after another; five others at each press.
+export async function showSamples() {
+  const shown = state.results.shown.conditions;
+  if (shown === undefined) return;
+  const request = shown.request;
+  const hand = shown.run.hands[0].replaceAll('"', "");
+  const seed = ++shown.samples;
+  let run;
+  try {
+    run = await state.workers.table.values([...argumentsOf({ ...request, hand }), "--sample", String(SAMPLES),
+      "--seed", String(seed), "--format", "jsonl"], request.list ?? undefined);
+  } catch (error) {
+    if (!(error instanceof RunCancelled)) $("samples-words").textContent = failureText(error);
+    return;
+  }
+  if (state.results.shown.conditions !== shown) return;
+  if (run.status !== 0) {
+    $("samples-words").textContent = run.fault.problem;
+    return;
+  }
+  const samples = run.values[0].samples ?? [];
+  const condition = request.conditions[0];
+  const met = condition === undefined ? "" : `、${state.results.words?.[condition] ?? condition}を満たす手札`;
+  $("samples-words").textContent = samples.length === 0 ? `${handName(hand, state.results.turn)}${met}はありません。`
+    : `${handName(hand, state.results.turn)}${met}から${samples.length}つ（${seed}回目）`;
+  const list = $("samples-list");
+  list.textContent = "";
+  for (const sample of samples) list.append(element("li", "", sample.map((stage) => stage.join("・")).join(" ＋ ")));
+  $("show-samples").textContent = "ほかの5つを見る";
 }

@@ -97,6 +97,7 @@ export function updateNames() {
     box.querySelector(".join").setAttribute("aria-label", `条件${n}のつなぎ方`);
     box.querySelector(".add-term").setAttribute("aria-label", `条件${n}に項目を足す`);
     box.querySelector(".remove").setAttribute("aria-label", `条件${n}を削除`);
+    box.querySelector(".given").setAttribute("aria-label", `条件${n}をほかの条件の前提にする`);
     [...box.querySelectorAll(".term")].forEach((term, k) => {
       const at = `条件${n}・項目${k + 1}`;
       term.querySelector(".name").setAttribute("aria-label", `${at}のカード`);
@@ -104,6 +105,7 @@ export function updateNames() {
       term.querySelector(".relation").setAttribute("aria-label", `${at}の比べ方`);
       term.querySelector(".remove").setAttribute("aria-label", `${at}を削除`);
       term.querySelector(".different").setAttribute("aria-label", `${at}の種類を数える`);
+      term.querySelector(".stage").setAttribute("aria-label", `${at}を数える段`);
       fillNames(term.querySelector(".name"), groups);
     });
     showWords(box);
@@ -140,6 +142,13 @@ export function addCondition() {
     box.remove();
     updateNames();
     formChanged();
+  });
+  // One condition at most is the others' given: checking one unchecks the one before.
+  box.querySelector(".given").addEventListener("change", (event) => {
+    for (const other of conditionBoxes()) {
+      if (other !== box && event.target.checked) other.querySelector(".given").checked = false;
+      other.classList.toggle("given-box", other.querySelector(".given").checked);
+    }
   });
   document.querySelector("#conditions .rows").append(box);
   addTerm(box, groupRows().length > 0 ? `group:${groupRows()[0].id}` : undefined);

@@ -9,6 +9,9 @@ import { fillTurns } from "./turns.js";
 
 export const SAVED_KEY = "zanberg.saved";
 
+// The most cards that the form offers to draw after the opening hand (more can be typed).
+export const DRAWS = 5;
+
 export function savedDecks() {
   try {
     const saved = JSON.parse(localStorage.getItem(SAVED_KEY) ?? "[]");
@@ -82,6 +85,13 @@ export async function takeDescription() {
   const join = $("condition").content.querySelector(".join");
   join.append(new Option("すべて満たす", grammar.and.words.at(-1)), new Option("どれかを満たす", grammar.or.words.at(-1)),
     new Option("別々のカードで満たす", "apart"));
+  // A term counts the whole hand, or of a hand dealt in stages the cards up to one of them.
+  const stage = $("term").content.querySelector(".stage");
+  stage.append(new Option("全部で", ""), new Option("初手で", "1"));
+  for (let n = 2; n < state.described.limits.stages; ++n) stage.append(new Option(`${n}段目までで`, String(n)));
+  const draws = $("draws");
+  draws.append(new Option("なし", ""));
+  for (let n = 1; n <= DRAWS; ++n) draws.append(new Option(`${n}枚`, String(n)));
   const relations = $("term").content.querySelector(".relation");
   for (const relation of grammar.relations) relations.append(new Option(relation.reading, relation.sign));
   $("typed-conditions").placeholder =

@@ -4,9 +4,20 @@
 import { $ } from "./state.js";
 import { firstHand, handValue, mostTurns, secondHand } from "./form.js";
 
+// The cards drawn after the opening hand when each hand of a list draws the same (5+2,6+2: "2"),
+// else ""; and the list with them taken off.
+export function drawsOf(hand) {
+  const items = hand.replaceAll(" ", "").split(",");
+  const draws = new Set(items.map((item) => item.slice(item.indexOf("+") + 1 || item.length)));
+  return draws.size === 1 ? [...draws][0] : "";
+}
+
+export const openingHands = (hand) => hand.replaceAll(" ", "").split(",").map((item) => item.split("+")[0]).join(",");
+
 export function turnOfHands(hand) {
+  const opening = drawsOf(hand) === "" && hand.includes("+") ? "" : openingHands(hand);
   for (let turn = 1; turn <= mostTurns(); ++turn) {
-    if (hand.replaceAll(" ", "") === `${firstHand(turn)},${secondHand(turn)}`) return turn;
+    if (opening === `${firstHand(turn)},${secondHand(turn)}`) return turn;
   }
   return 0;
 }
@@ -32,9 +43,20 @@ export function fillTurns() {
 }
 
 export function showHandWords() {
-  const turn = turnOfHands(handValue());
+  const hand = handValue();
+  const turn = turnOfHands(hand);
+  const draws = drawsOf(hand);
   $("turn").value = String(turn);
-  $("hand-words").textContent = turn > 0 ? `${handName(firstHand(turn), turn)}と${handName(secondHand(turn), turn)}` : "";
+  $("draws").value = [...$("draws").options].some((o) => o.value === draws) ? draws : "";
+  $("deck").classList.toggle("staged", hand.includes("+"));
+  const more = draws === "" ? "" : `+${draws}`;
+  $("hand-words").textContent = turn > 0
+    ? `${handName(`${firstHand(turn)}${more}`, turn)}と${handName(`${secondHand(turn)}${more}`, turn)}` : "";
+}
+
+// The hand list of the form with each hand drawing draws cards after it ("" for none).
+export function handsDrawing(hand, draws) {
+  return hand.replaceAll(" ", "").split(",").map((item) => `${item.split("+")[0]}${draws === "" ? "" : `+${draws}`}`).join(",");
 }
 
 // The deck's total as the program reads the counts: 計40枚, or its range; nothing while a count
