@@ -73,7 +73,7 @@ class Tables {
   hands() {
     return this.lines.map((line) => {
       const at = line.indexOf('"hand": ') + 8;
-      return line.slice(at, line.indexOf(",", at));
+      return line.slice(at, line.indexOf(",", at)).replaceAll('"', "");  // 5, or "5+2" as 5+2
     });
   }
 }

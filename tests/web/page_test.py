@@ -517,6 +517,8 @@ def test_turns_given_samples(driver, width):
     shown = page_conditions(driver)
     check(f"{width} px: a term of the opening hand and a typed one over stages, the native figures",
           shown == expected and {r[2] for r in shown} >= {"36.5686", "42.5612"}, f"{shown} against {expected}")
+    fault = driver.find_element(By.ID, "hand-fault").text
+    check(f"{width} px: no fault of a hand that nobody typed (the chart by turn)", fault == "", fault)
     title = driver.execute_script("return document.querySelector('#conditions-table h3').textContent")
     check(f"{width} px: a term of the opening hand in words", title == "初手でA 1枚以上 または A 2枚以上", title)
 

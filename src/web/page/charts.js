@@ -17,7 +17,7 @@ export async function showChart(request, hand, hands) {
 }
 
 export async function drawChart(request, hand) {
-  const size = Number(hand);
+  const size = hand.split("+").reduce((cards, stage) => cards + Number(stage), 0);  // 5+2: 7 cards
   const many = state.described.kinds.find((kind) => kind.counts.length > 1);
   const equal = state.described.grammar.relations.find((relation) => relation.id === "equal").sign;
   const conditions = Array.from({ length: size + 1 }, (_, cards) => ["--when", `${many.id} ${equal} ${cards}`]);

@@ -367,10 +367,19 @@ export function conditionFigures(tables, i) {
 export async function showTurns(request) {
   const conditions = request.conditions.slice(0, TURN_CHARTS);
   const boxes = [...$("conditions-table").querySelectorAll(".condition-result")];
-  if (conditions.length === 0 || boxes.length < conditions.length) return;
+  // A hand dealt in stages has no chart by turn.
+  if (conditions.length === 0 || boxes.length < conditions.length || request.hand.includes("+")) return;
   const hands = `${firstHand(1)}-${secondHand(TURNS)}`;
-  const run = await runOrShow(request, argumentsOf({ ...request, hand: hands, tally: "", conditions }), undefined, true);
-  if (run === null) return;
+  // Hands that nobody typed: a fault of theirs (a count too costly at 15 cards) is no fault of
+  // the form's, and only leaves the chart out.
+  let run;
+  try {
+    run = await state.workers.table.values([...argumentsOf({ ...request, hand: hands, tally: "", conditions }),
+      "--format", "jsonl"], request.list ?? undefined);
+  } catch {
+    return;
+  }
+  if (request.number !== state.results.request || run.status !== 0) return;
   const byHand = new Map(run.values.map((table) => [Number(table.hand), table]));
   conditions.forEach((_, i) => boxes[i].append(turnChart(byHand, i, boxes[i].querySelector("h3").textContent)));
 }
@@ -695,7 +704,7 @@ export async function showSamples() {
   const shown = state.results.shown.conditions;
   if (shown === undefined) return;
   const request = shown.request;
-  const hand = shown.run.hands[0].replaceAll('"', "");
+  const hand = shown.run.hands[0];
   const seed = ++shown.samples;
   let run;
   try {
