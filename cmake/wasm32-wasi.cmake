@@ -15,10 +15,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# wasm32's libc++ has no exceptions. The console's buffers are on the stack: 1 MiB of it,
+# wasm32's libc++ has no exceptions, and nothing needs RTTI (its type names only weigh on the
+# page). The console's buffers are on the stack: 1 MiB of it,
 # where wasm-ld gives 64 KiB. Small (optimized for size, across the libraries too), for a page
 # to carry; the names, which Asyncify's list needs, are dropped after it (CMakeLists.txt).
-set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions")
+set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -fno-rtti")
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG" CACHE STRING "Flags of the Release build")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-flto -Wl,-z,stack-size=1048576")
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env node
 // Makes the browser page, one file: the page's HTML and its first script (loader.js) holding,
 // packed in one gzip stream written 7 bits a character, the page's styles, its script (the
-// modules of page/, bundled), the
-// script of its Worker (wasi.js and worker.js) and the program's WebAssembly module; the
-// scripts and the styles made small by esbuild.
+// modules of page/, bundled), the script of its Worker (wasi.js and worker.js), the markup of
+// its main part and the program's WebAssembly module; the scripts and the styles made small by
+// esbuild.
 // Usage: node tools/make-page.mjs PAGE_FOLDER MODULE.wasm OUTPUT.html ESBUILD ZOPFLI
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -75,8 +75,14 @@ const encoder = new TextEncoder();
 const bundle = (entry) =>
   execFileSync(esbuild, [join(folder, entry), "--bundle", "--format=iife", "--minify",
     "--charset=utf8", "--log-level=warning"], { maxBuffer: 1 << 26 }).toString();
+// The page's markup without the indentation of its lines, which only the source needs; its
+// main part goes packed with the rest, and the loader puts it in place before the page's script
+// runs (the page shows nothing before then).
+const markup = read("page.html").replace(/\n[ ]+/g, "\n");
+const [head, rest] = markup.split("<main>");
+const [main, tail] = rest.split("</main>");
 const texts = [minify(read("page.css"), "css"), bundle("page/main.js"),
-  minify(`${read("wasi.js")}\n${read("worker.js")}`, "js")].map((text) => encoder.encode(text));
+  minify(`${read("wasi.js")}\n${read("worker.js")}`, "js"), main].map((text) => encoder.encode(text));
 const lengths = Buffer.alloc(4 * texts.length);
 texts.forEach((text, i) => lengths.writeUInt32LE(text.length, 4 * i));
 const packed = gzip(Buffer.concat([lengths, ...texts, readFileSync(module)]));
@@ -84,5 +90,5 @@ const loader = minify(read("loader.js"), "js")
   .replace('"@PACKED@"', () => `"${inCharacters(packed)}"`)
   .replace('"@UNSAFE@"', () => JSON.stringify(UNSAFE));
 if (loader.includes("</script")) throw new Error("the script cannot hold </script");
-const page = read("page.html").replace("/* @SCRIPT@ */", () => loader.trimEnd());
+const page = `${head}<main></main>${tail}`.replace("/* @SCRIPT@ */", () => loader.trimEnd());
 writeFileSync(output, page);

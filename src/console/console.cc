@@ -2,12 +2,15 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
+#if !defined(__wasi__)
 #include "fast_float/fast_float.h"
+#endif
 #include "format/format_real.h"
 
 namespace zanberg {
@@ -185,7 +188,7 @@ Read Console::readReal(double& value) {
   skipWhiteSpace();
   if (peek() == kEnd) return endDialogue();
 
-  char number[kMaxNumberLength];
+  char number[kMaxNumberLength + 1];  // and a NUL after them, for strtod
   std::size_t length = 0;    // characters typed, the sign included
   std::size_t gathered = 0;  // characters in number
   const auto take = [&](int c) {
@@ -240,8 +243,18 @@ Read Console::readReal(double& value) {
     return Read::number;
   }
   double parsed = 0;
+#if defined(__wasi__)
+  // The page's module reads with wasi-libc's strtod, which rounds correctly too, in the one
+  // locale that WASI has, and carries no table of powers (10 KiB less for the page to load).
+  // The characters are those checked above, a sign, digits, a point and an exponent.
+  number[gathered] = '\0';
+  char* end = nullptr;
+  parsed = std::strtod(number, &end);
+  if (end != number + gathered) return refuse();
+#else
   const auto result = fast_float::from_chars(number, number + gathered, parsed);
   if (result.ec != std::errc{} || result.ptr != number + gathered) return refuse();
+#endif
   // A magnitude beyond a double: fast_float from version 4 on reports it as out of range,
   // earlier versions give infinity or zero without an error. Both are refused here.
   if (!std::isfinite(parsed) || (parsed == 0 && nonzero)) return refuse();

@@ -31,11 +31,24 @@ inline constexpr ChooseTable kChooseTable = makeChooseTable();
 inline constexpr std::uint64_t kMostHands = kChooseTable[kMaxDeckCards][kMaxHandCards];
 static_assert(kMostHands < (std::uint64_t{1} << 53) && kMostHands < UINT64_MAX / 100);
 
+#if defined(__wasi__)
+// The page's module makes the table as it starts rather than carrying it: 4 KiB less to load.
+struct ChooseTableMadeAtStart {
+  ChooseTable ways;
+  ChooseTableMadeAtStart();
+};
+extern const ChooseTableMadeAtStart kChooseTableAtStart;
+#endif
+
 // The ways to take k cards out of n, exactly; 0 when k > n. n lies in 0 to kMaxDeckCards and k
 // in 0 to kMaxHandCards.
 inline std::uint64_t exactChoose(int n, int k) {
   assert(n >= 0 && n <= kMaxDeckCards && k >= 0 && k <= kMaxHandCards);
+#if defined(__wasi__)
+  return kChooseTableAtStart.ways[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
+#else
   return kChooseTable[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
+#endif
 }
 
 }  // namespace zanberg

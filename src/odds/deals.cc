@@ -378,9 +378,9 @@ void DealCounter::setBounds(std::size_t step) {
                          pieces_[p].size);
     }
     std::sort(best.begin(), best.end(), std::greater<>());
-    std::sort(worst.begin(), worst.end());
+    std::sort(worst.begin(), worst.end(), std::greater<>());
     greatestSums(best.begin(), best.end(), 1, pooledRise[s]);
-    greatestSums(worst.begin(), worst.end(), -1, pooledFall[s]);
+    greatestSums(worst.rbegin(), worst.rend(), -1, pooledFall[s]);
     for (std::size_t p = step; p < pieces_.size(); ++p) {
       for (const int held : pieces_[p].whenHeld[s]) {
         (held > 0 ? heldRise[s] : heldFall[s]) += held;

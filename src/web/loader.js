@@ -1,9 +1,9 @@
-// The page's first script. The page's styles, its own script, its Worker's script and the
-// program's module come packed in one gzip stream, written 7 bits a character (none of them a
-// quote, a backslash, a line end or "<"): this unpacks them, puts the
-// styles in place, leaves the Worker's script and the module to the page's script, and runs
-// it. The page shows once its styles are in place; a browser that cannot unpack them gets a
-// message, unstyled.
+// The page's first script. The page's styles, its own script, its Worker's script, the markup
+// of its main part and the program's module come packed in one gzip stream, written 7 bits a
+// character (none of them a quote, a backslash, a line end or "<"): this unpacks them, puts the
+// styles and the markup in place, leaves the Worker's script and the module to the page's
+// script, and runs it. The page shows once its styles are in place; a browser that cannot
+// unpack them gets a message, unstyled.
 "use strict";
 
 // The packed stream, and the 7-bit values that it writes as characters from U+0100 on.
@@ -45,14 +45,15 @@ function bytesOf(text) {
   try {
     const stream = new Blob([bytesOf(PACKED)]).stream().pipeThrough(new DecompressionStream("gzip"));
     const all = new Uint8Array(await new Response(stream).arrayBuffer());
-    // The lengths in bytes of the styles, the page's script and the Worker's, those three,
-    // then the module.
+    // The lengths in bytes of the styles, the page's script and the Worker's and the markup of
+    // the page's main part, those four, then the module.
     const lengths = new DataView(all.buffer);
-    const ends = [12];
-    for (let i = 0; i < 3; ++i) ends.push(ends[i] + lengths.getUint32(4 * i, true));
+    const ends = [16];
+    for (let i = 0; i < 4; ++i) ends.push(ends[i] + lengths.getUint32(4 * i, true));
     const decoder = new TextDecoder();
     const text = (i) => decoder.decode(all.subarray(ends[i], ends[i + 1]));
-    window.zanbergPacked = { worker: text(2), module: all.subarray(ends[3]) };
+    window.zanbergPacked = { worker: text(2), module: all.subarray(ends[4]) };
+    document.querySelector("main").innerHTML = text(3);
     const styles = document.createElement("style");
     styles.textContent = text(0);
     document.head.append(styles);
@@ -64,6 +65,5 @@ function bytesOf(text) {
     document.documentElement.classList.add("styled");
     document.getElementById("load-why").textContent = error.message;
     document.getElementById("load-error").hidden = false;
-    for (const id of ["answer", "send"]) document.getElementById(id).disabled = true;
   }
 })();

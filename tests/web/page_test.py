@@ -69,10 +69,10 @@ NATIVE = sys.argv[2]
 SCREENSHOTS = Path(sys.argv[3])
 DOWNLOADS = Path(tempfile.mkdtemp())
 
-# The page's script and its Worker's are packed with the module in one gzip stream, written
-# in 85 characters (4 bytes in 5) rather than base64 (in 4 of 3), and the module has none of
-# printf: 158 KiB, where the module and the scripts apart, the module in base64, came to 196.
-MAX_PAGE_BYTES = 180 * 1024
+# The page's script, its Worker's and its markup are packed with the module in one gzip
+# stream, written 7 bits a character rather than base64's 6, and the module has no table that
+# it can make as it starts: at most 160 KiB.
+MAX_PAGE_BYTES = 160 * 1024
 # Targets of the timings, which are reported against them, not checked.
 FIRST_SCREEN_MS = 150
 ANSWER_MEDIAN_MS = 5
@@ -833,6 +833,44 @@ def test_address_follows(driver, width):
           str(driver.execute_script("return window.copied")))
 
 
+def test_faults_wait(driver, width):
+    """A value half typed shows no fault: the faults come after a pause of the typing, in room
+    kept for them, so that nothing moves; a group's fault shows with no condition at all."""
+    open_page(driver)
+    wait_for_results(driver)
+    driver.execute_script("""
+      window.faultsSeen = [];
+      new MutationObserver(() => window.faultsSeen.push(document.getElementById('deck-fault').textContent))
+        .observe(document.getElementById('deck-fault'), {childList: true, characterData: true, subtree: true});""")
+    traps = driver.find_element(By.NAME, "traps")
+    hand = driver.find_element(By.NAME, "hand")
+    top = lambda: driver.execute_script("return arguments[0].getBoundingClientRect().top + scrollY", hand)
+    before = top()
+    # 10 to 12 as a player types it, 150 ms a key: the answer follows, no fault flashes.
+    traps.send_keys(Keys.BACKSPACE, Keys.BACKSPACE)
+    time.sleep(0.15)
+    traps.send_keys("1")
+    time.sleep(0.15)
+    traps.send_keys("2")
+    expected, _ = native_table("4,12,14,12", "5,6")
+    shows_within(driver, lambda d: [tuple(r) for r in page_table(d)] == expected, 10)
+    time.sleep(0.6)
+    seen = [t for t in driver.execute_script("return window.faultsSeen") if t != ""]
+    check(f"{width} px: 10 typed over as 12: no fault shown on the way", seen == [], str(seen))
+    traps.send_keys(Keys.BACKSPACE, Keys.BACKSPACE, "9")
+    shown = shows_within(driver, lambda d: d.find_element(By.ID, "deck-fault").text != "", 10)
+    check(f"{width} px: after a pause the fault shows, and nothing below it moves",
+          shown and abs(top() - before) < 1, f"{before} {top()}")
+    traps.send_keys(Keys.BACKSPACE, "10")
+    open_page(driver)
+    driver.find_element(By.ID, "add-group").click()
+    row = driver.find_elements(By.CSS_SELECTOR, "#groups .group")[-1]
+    row.find_element(By.CLASS_NAME, "name").send_keys("罠")
+    row.find_element(By.CLASS_NAME, "count").send_keys("5")
+    check(f"{width} px: a group's fault shows as it is typed, with no condition",
+          shows_within(driver, lambda d: row.find_element(By.CLASS_NAME, "fault").text != "", 10))
+
+
 def test_side_by_side(driver):
     """From 1,024 px the answer is beside the form, and stays in view as the form scrolls."""
     open_page(driver, address_of("4,12,14,10", ["初動=3@low_level"], ["初動>=1"], "5,6"))
@@ -1241,8 +1279,9 @@ def test_names(driver, width):
     open_page(driver, address_of("4,12,14,10", ["A=3@low_level"], ["A>=1"], "5,6"))
     add_group(driver, "B", "2", "spells")
     add_condition(driver, "かつ", [("A", "1", ">="), ("B", "1", ">=")])
+    # Of the fields shown: a hidden one (a term's stage, for a hand of one stage) has no name to give.
     names = [e.accessible_name for e in driver.find_elements(
-        By.CSS_SELECTOR, "#deck input, #deck select, #deck textarea, #deck button")]
+        By.CSS_SELECTOR, "#deck input, #deck select, #deck textarea, #deck button") if e.is_displayed()]
     check(f"{width} px: every field of the form has a name", all(names), str(names))
     for wanted in ["グループ2の枚数", "グループ2の種類", "条件1・項目2の枚数", "条件1・項目2のカード", "上級モンスター"]:
         check(f"{width} px: a field named {wanted}", wanted in names, str(names))
@@ -1472,7 +1511,7 @@ def test_without_decompression():
         shown = driver.find_element(By.ID, "load-error").text
         check("a page that cannot load the program says so in Japanese",
               shown.startswith("このブラウザーではプログラムを動かせませんでした")
-              and not driver.find_element(By.ID, "answer").is_enabled(), shown)
+              and not any(e.is_enabled() for e in driver.find_elements(By.ID, "answer")), shown)
     finally:
         driver.quit()
 
@@ -1549,6 +1588,7 @@ def phone_part():
         test_saved_decks(driver, 390)
         test_deck_out_of_bounds(driver, 390)
         test_address_follows(driver, 390)
+        test_faults_wait(driver, 390)
         test_live(driver, 390)
         test_bar(driver)
         test_bar_follows(driver)

@@ -3,8 +3,8 @@
 import { $, state } from "./state.js";
 import { addressOf, putInAddress } from "./address.js";
 import { argumentsOf, partAt } from "./command_line.js";
-import { conditionBoxes, countFields, deckForm, deckValue, formRequest, groupRows } from "./form.js";
-import { LIVE_DELAY_MS } from "./program.js";
+import { cardKinds, conditionBoxes, countFields, deckForm, deckValue, formRequest, groupRows } from "./form.js";
+import { FAULT_DELAY_MS, LIVE_DELAY_MS } from "./program.js";
 import { markAnswer, showResults } from "./results.js";
 import { addGroup, showWords, updateNames } from "./rows.js";
 import { showDeckTotal, showHandWords } from "./turns.js";
@@ -78,22 +78,23 @@ export function placeGroupFault(row, column, problem) {
   return mark([fields[at]], row.querySelector(".fault"), problem);
 }
 
-// Checks the form as it stands, in a Worker of its own, a moment after the last key, and
-// redraws the answer meanwhile. Each check is the program's, with --help in place of the
-// tables, which costs nothing.
+// As the form is typed: the answer redrawn a moment after the last key; the faults checked
+// after a pause of the typing (FAULT_DELAY_MS) or when the field is left, so that a value half
+// typed (1 on the way to 12) shows none. Each check is the program's own, with --describe in
+// place of the tables, which costs nothing.
 export function formChanged() {
   showHandWords();
   for (const box of conditionBoxes()) showWords(box);
   ++state.check;  // a check under way is of values since changed
   state.lastKey = performance.now();
   clearTimeout(state.checkTimer);
+  clearTimeout(state.faultTimer);
   state.checkTimer = setTimeout(async () => {
     state.checkTimer = null;
     const check = state.check;
     await readList();
     if (check !== state.check) return;
     putInAddress(addressOf(formRequest()), true);
-    checkForm();
     if (state.listFault) {
       markAnswer(false, "デッキリストに直すところがあるので、前の答えのままです。");
     } else if (state.workers.table !== null && state.described !== null) {
@@ -102,6 +103,14 @@ export function formChanged() {
       showResults(request, true);
     }
   }, LIVE_DELAY_MS);
+  state.faultTimer = setTimeout(showFaults, FAULT_DELAY_MS);
+}
+
+// The faults of the form as it stands, now: after the pause, or as a field is left.
+export function showFaults() {
+  clearTimeout(state.faultTimer);
+  if (state.faultsShown === state.check) return;
+  checkForm();
 }
 
 // The deck list as the program reads it (--list - on standard input), when its text has
@@ -170,6 +179,12 @@ export async function checkForm() {
   const check = state.check;
   worker.cancel();
   const request = formRequest();
+  // Every group, with or without a condition to count it in (one that every hand meets).
+  if (request.conditions.length === 0 && request.tally === "" && request.given === "") {
+    request.conditions = [`${cardKinds()[0].id}${state.described.grammar.relations[0].sign}0`];
+  }
+  request.groups = request.allGroups.map((g) => g.text);
+  request.sources.groups = request.allGroups;
   let run;
   try {
     run = await worker.values([...argumentsOf(request), ...DESCRIBE, "--format", "jsonl"], request.list ?? undefined);
@@ -186,8 +201,10 @@ export async function checkForm() {
   } else if (state.totalOf !== request.deck) {
     showDeckTotal();
   }
-  const faults = [...(state.listFault ? [state.listFault] : []), ...run.faults];
+  const faults = [...(state.listFault ? [state.listFault] : []), ...run.faults,
+    ...(state.countFault?.check === check ? [state.countFault.fault] : [])];
   for (const fault of faults) placeFault(fault, request);
+  state.faultsShown = check;
 }
 
 // The deck's size as the program reads the counts, unless the counts have changed meanwhile.

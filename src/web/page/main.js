@@ -5,7 +5,7 @@ import { addressOf, putInAddress, shareAddress, showAddress } from "./address.js
 import { $, state } from "./state.js";
 import { chartHand, drawChart } from "./charts.js";
 import { answer, answerTypedLines, newSession, sendButton, startSession } from "./dialogue.js";
-import { formChanged } from "./faults.js";
+import { formChanged, showFaults } from "./faults.js";
 import { saveCsv } from "./files.js";
 import { deckForm, deckValue, defaultHands, firstHand, formRequest, secondHand } from "./form.js";
 import { ProgramWorker, WORKER_SOURCE, loadModule } from "./program.js";
@@ -55,6 +55,11 @@ deckForm.addEventListener("input", formChanged);
 
 deckForm.addEventListener("change", formChanged);
 
+// A field left shows the form's faults at once.
+deckForm.addEventListener("focusout", () => {
+  if (state.faultTimer !== null) showFaults();
+});
+
 onMore($("more-conditions"), () => moreConditions());
 
 onMore($("more-tables"), () => moreTables());
@@ -76,6 +81,7 @@ deckForm.addEventListener("submit", (event) => {
   event.preventDefault();
   if (state.workers.table === null || state.described === null) return;
   clearTimeout(state.checkTimer);
+  clearTimeout(state.faultTimer);
   ++state.check;  // the results tell the faults now
   const request = formRequest();
   putInAddress(addressOf(request));

@@ -16,6 +16,10 @@ export const RUN_LIMIT_MS = 2000;
 // The pause in the typing after which the form is checked and the answer redrawn.
 export const LIVE_DELAY_MS = 60;
 
+// The pause of the typing after which the form's faults are shown (a field left shows them at
+// once): longer than the gap between two keys, so that a value half typed shows none.
+export const FAULT_DELAY_MS = 400;
+
 // The program's command-line faults in Japanese, in UTF-8, as the page shows them.
 export const ENVIRONMENT = { LANG: "ja_JP.UTF-8" };
 

@@ -117,8 +117,12 @@ export async function runOrShow(request, args, keep, parse) {
     if (request.number !== state.results.request) return null;
     if (run.status === 0) return run;
     if (request.live) {
+      // The fault goes with the form's others, after the pause; at once when they are shown.
       markAnswer(false, "フォームに直すところがあるので、前の答えのままです。");
-      if (request.check === state.check) placeFault(run.fault, request);
+      if (request.check === state.check) {
+        state.countFault = { check: request.check, fault: run.fault };
+        if (state.faultsShown === state.check) placeFault(run.fault, request);
+      }
       return null;
     }
     clearFaults();

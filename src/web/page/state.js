@@ -25,7 +25,10 @@ export const state = {
   checks: 0,  // the checks of the form made as it is typed, and those ended, for the page's tests
   checksDone: 0,
   totalOf: null,  // the deck whose total is shown
-  checkTimer: null,  // the check waiting for the typing to pause
+  checkTimer: null,  // the answer waiting for the typing to pause
+  faultTimer: null,  // the faults waiting for a longer pause
+  faultsShown: 0,  // the check whose faults are shown
+  countFault: null,  // a fault that only the count found ({check, fault}), shown with the others
   nextId: 1,  // the rows' own numbers, which a term keeps through a rename
   // The deck list pasted, as the program last read it (its text, decks, groups and roles), or
   // null; the text last read, and its fault when it had one.
