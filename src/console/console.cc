@@ -189,8 +189,8 @@ Read Console::readReal(double& value) {
   if (peek() == kEnd) return endDialogue();
 
   char number[kMaxNumberLength + 1];  // and a NUL after them, for strtod
-  std::size_t length = 0;    // characters typed, the sign included
-  std::size_t gathered = 0;  // characters in number
+  std::size_t length = 0;             // characters typed, the sign included
+  std::size_t gathered = 0;           // characters in number
   const auto take = [&](int c) {
     if (length < kMaxNumberLength) number[gathered++] = static_cast<char>(c);
     ++length;
