@@ -1241,6 +1241,13 @@ def test_phone(driver):
     height = driver.execute_script(
         "return document.querySelector('#table section.hand').getBoundingClientRect().height")
     check("390 px: the 5-card standard results are at most 1,000 px tall", height <= 1000, str(height))
+    sizes = driver.execute_script("""
+      const size = (e) => parseFloat(getComputedStyle(e).fontSize);
+      const fields = [...document.querySelectorAll('#deck input, #deck select, #deck textarea, #dialogue input')]
+        .filter((e) => e.getClientRects().length > 0);
+      return [Math.min(...fields.map(size)), size(document.getElementById('screen'))];""")
+    check("390 px: fields of 16 px at least (a phone zooms in on smaller ones), the dialogue's text of 14 px",
+          sizes[0] >= 16 and sizes[1] >= 14, str(sizes))
     for query in ["?deck=20,0,20,20&hand=1-20", "?deck=" + "1" * 100000 + ",12,14,10&hand=5"]:
         open_page(driver, query)
         more = driver.find_element(By.ID, "more-tables")

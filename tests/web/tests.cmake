@@ -35,6 +35,18 @@ if(ZANBERG_NATIVE_PROGRAM)
                      ${CMAKE_BINARY_DIR}/screenshots --part ${part})
     set_tests_properties(Web.PageInChromium.${part} PROPERTIES TIMEOUT 600)
   endforeach()
+  # The core of it in the other engines: Firefox ESR over WebDriver BiDi (python3-websocket),
+  # and WebKitGTK's WebDriver, which needs a display: Xvfb's.
+  find_program(FIREFOX firefox-esr REQUIRED)
+  find_program(WEBKIT_DRIVER WebKitWebDriver REQUIRED)
+  find_program(XVFB_RUN xvfb-run REQUIRED)
+  add_test(NAME Web.PageInFirefox
+           COMMAND ${DEBIAN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web/engines_test.py
+                   ${CMAKE_BINARY_DIR}/zanberg.html ${ZANBERG_NATIVE_PROGRAM} firefox)
+  add_test(NAME Web.PageInWebKit
+           COMMAND ${XVFB_RUN} -a ${DEBIAN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web/engines_test.py
+                   ${CMAKE_BINARY_DIR}/zanberg.html ${ZANBERG_NATIVE_PROGRAM} webkit)
+  set_tests_properties(Web.PageInFirefox Web.PageInWebKit PROPERTIES TIMEOUT 300)
 endif()
 
 # The transcripts converted before the tests run.
