@@ -845,6 +845,7 @@ def test_faults_wait(driver, width):
     traps = driver.find_element(By.NAME, "traps")
     hand = driver.find_element(By.NAME, "hand")
     top = lambda: driver.execute_script("return arguments[0].getBoundingClientRect().top + scrollY", hand)
+    shows_within(driver, lambda d: d.find_element(By.ID, "deck-total").text == "計40枚", 10)
     before = top()
     # 10 to 12 as a player types it, 150 ms a key: the answer follows, no fault flashes.
     traps.send_keys(Keys.BACKSPACE, Keys.BACKSPACE)
@@ -1183,10 +1184,13 @@ def test_saved_decks(driver, width):
     check(f"{width} px: a saved deck opens as its address does, its answer in view, its rows as rows",
           opened and answer_in_view(driver), str(driver.execute_script(words)))
     driver.find_element(By.CSS_SELECTOR, "#saved .remove").click()
-    check(f"{width} px: a saved deck is deleted", driver.find_elements(By.CSS_SELECTOR, "#saved li") == [])
+    focused = lambda: driver.execute_script("return document.activeElement.textContent")
+    check(f"{width} px: a saved deck is deleted, the focus on 元に戻す",
+          driver.find_elements(By.CSS_SELECTOR, "#saved li") == [] and focused() == "元に戻す", focused())
     driver.find_element(By.XPATH, "//p[@id='saved-note']/button[text()='元に戻す']").click()
-    check(f"{width} px: and 元に戻す brings it back",
-          [b.text for b in driver.find_elements(By.CSS_SELECTOR, "#saved .open")] == ["先攻用"])
+    check(f"{width} px: and 元に戻す brings it back, the focus on it",
+          [b.text for b in driver.find_elements(By.CSS_SELECTOR, "#saved .open")] == ["先攻用"]
+          and focused() == "先攻用", focused())
 
 
 def group_fields(driver):
@@ -1307,6 +1311,17 @@ def test_focus(driver, width):
     wait_for_dialogue(driver)
     check(f"{width} px: 送信 gives the focus back to the answer field",
           driver.execute_script("return document.activeElement.id") == "answer")
+    open_page(driver, "?deck=4,12,14,9&hand=5,6")
+    focused = driver.execute_script("return document.activeElement.name ?? document.activeElement.tagName")
+    check(f"{width} px: a link with a fault gives its field no focus (no keyboard opens)", focused == "BODY", focused)
+    # A long form, sent from its foot: the answer's heading focused and in view.
+    open_page(driver)
+    for _ in range(10):
+        driver.find_element(By.ID, "add-group").click()
+    driver.execute_script("window.scrollTo(0, document.documentElement.scrollHeight)")
+    submit(driver)
+    check(f"{width} px: 計算する from the foot of a long form: the answer's heading focused and in view",
+          answer_in_view(driver))
 
 
 # The contrast of each element's own text against the background that shows behind it.

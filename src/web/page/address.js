@@ -158,5 +158,6 @@ export async function showAddress() {
   showHandWords();
   const request = formRequest();
   request.deck = params.get("deck");  // as the link has it, a count too many included
+  request.link = true;  // a fault of it is shown, not focused (which would open a phone's keyboard)
   await showResults(request);
 }

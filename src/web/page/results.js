@@ -100,7 +100,16 @@ export function showAnswer(request) {
   if (request.live) return;
   const heading = $("results-heading");
   heading.focus({ preventScroll: true });
-  heading.scrollIntoView({ block: "start" });
+  const results = $("results");
+  if (getComputedStyle(results).position === "sticky") {
+    // Beside the form, the answer's column scrolls on its own, and stays at the top of the
+    // screen as the form scrolls, unless the page is scrolled past the form's foot: back then,
+    // until the form fills the screen, where the column, a screen tall at most, stays whole.
+    results.scrollTop = 0;
+    window.scrollBy(0, Math.min(0, $("workspace").getBoundingClientRect().bottom - innerHeight));
+  } else {
+    heading.scrollIntoView({ block: "start" });
+  }
 }
 
 // Runs the program for request, its tables kept in the Worker under keep, or parsed when parse;
@@ -133,7 +142,7 @@ export async function runOrShow(request, args, keep, parse) {
       $("error").textContent = run.fault.problem;
     } else {
       field.scrollIntoView({ block: "center" });
-      field.focus({ preventScroll: true });
+      if (!request.link) field.focus({ preventScroll: true });
     }
   } catch (error) {
     if (request.number === state.results.request && !(error instanceof RunCancelled)) {

@@ -45,13 +45,17 @@ export function listSaved() {
     const remove = element("button", "remove", "削除");
     remove.type = "button";
     remove.setAttribute("aria-label", `「${deck.name}」を削除`);
+    // The focus stays where the player is: on 元に戻す once the deck is deleted, on the deck
+    // once it is back.
     remove.addEventListener("click", () => {
       const before = savedDecks();
       keepDecks(before.filter((d) => d.name !== deck.name));
       savedNote(`「${deck.name}」を削除しました。`, [["元に戻す", () => {
         keepDecks(before);
         savedNote(`「${deck.name}」を戻しました。`);
+        [...$("saved").querySelectorAll(".open")].find((b) => b.textContent === deck.name)?.focus();
       }]]);
+      $("saved-note").querySelector("button").focus();
     });
     item.append(open, remove);
     list.append(item);
