@@ -1029,6 +1029,12 @@ def test_deck_list(driver, width):
     box = add_condition(driver, "apart", [("初動（役割）", "1", ">="), ("展開（役割）", "1", ">=")])
     other = add_condition(driver, "かつ", [("妨害（役割）", "2", ">=")])
     other.find_element(By.CLASS_NAME, "different").click()
+    said = other.find_element(By.CLASS_NAME, "words").text
+    check(f"{width} px: different cards of a role in words: 2種類以上", said == "妨害 2種類以上", said)
+    kind = add_condition(driver, "かつ", [("罠", "1", ">=")])
+    check(f"{width} px: a kind offers no count of different cards",
+          not kind.find_element(By.CLASS_NAME, "distinct").is_displayed())
+    kind.find_element(By.CLASS_NAME, "remove").click()
     Select(driver.find_element(By.ID, "tally")).select_by_visible_text("罠")
     submit(driver)
     _, data, _ = native("-u", "--list", str(listed), "--when", "別々(「初動」>=1, 「展開」>=1)",

@@ -96,7 +96,7 @@ export function conditionsOfForm() {
       // A term counts the cards of its name, or with 種類を数える the different cards of it; in
       // a hand dealt in stages, of the opening hand or up to a stage when asked.
       const counted = different ? `${grammar.distinct.words.at(-1)}(${name})` : name;
-      const spoken = different ? `${termWords(value)}の種類` : termWords(value);
+      const spoken = termWords(value);
       return {
         term,
         value,
@@ -123,7 +123,9 @@ export function conditionsOfForm() {
         [t.relation.value, t.relation], [t.count, t.term.querySelector(".count")]);
     });
     if (apart) pieces.push([")", join]);
-    const words = terms.map((t) => `${t.spoken} ${t.count}${t.relation.selectedOptions[0].text}`);
+    // Of different cards, a count of kinds: 2種類以上, where cards are 2枚以上.
+    const reading = (t) => t.relation.selectedOptions[0].text.replace(/^枚/, t.different ? "種類" : "枚");
+    const words = terms.map((t) => `${t.spoken} ${t.count}${reading(t)}`);
     const given = box.querySelector(".given").checked;
     const spoken = apart ? `${words.join(" と ")}（別々のカード）` : words.join(` ${join.value} `);
     conditions.push({

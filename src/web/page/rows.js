@@ -113,6 +113,12 @@ export function updateNames() {
 }
 
 export function showWords(box) {
+  // A kind's cards are all alike to the program: no different cards of it to count.
+  for (const term of box.querySelectorAll(".term")) {
+    const kind = term.querySelector(".name").value.startsWith("kind:");
+    term.querySelector(".distinct").hidden = kind;
+    if (kind) term.querySelector(".different").checked = false;
+  }
   const condition = conditionsOfForm().find((c) => c.box === box);
   box.querySelector(".words").textContent = condition === undefined ? "" : condition.words;
 }
