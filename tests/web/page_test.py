@@ -792,6 +792,13 @@ def test_live(driver, width):
     expected, _ = native_table("4,12,14,11", "5,6")
     check(f"{width} px: typing the deck redraws the answer without a button",
           shows_within(driver, lambda d: [tuple(r) for r in page_table(d)] == expected, 10))
+    summary = driver.execute_script("""
+      const summary = document.getElementById('answer-summary');
+      return [summary.getAttribute('aria-live'), summary.textContent,
+              document.querySelectorAll('#results table[aria-live], #results section[aria-live]').length];""")
+    percents = [r[3] for r in expected if r[1] == "one_of_each"]
+    check(f"{width} px: the answer redrawn is announced in one short line, not its tables",
+          summary[0] == "polite" and all(f"{p}％" in summary[1] for p in percents) and summary[2] == 0, str(summary))
     after = driver.execute_script(where, field)
     check(f"{width} px: and without scrolling, moving or leaving the field typed in",
           after[0] == before[0] and abs(after[1] - before[1]) < 1 and after[2], f"{before} {after}")

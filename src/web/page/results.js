@@ -345,6 +345,8 @@ export function showBar(tables, resultOf) {
   const name = result.name ?? state.results.words?.[result.condition] ?? result.condition;
   const bar = $("answer-bar");
   bar.querySelector(".figures").textContent = `${name}：${parts.join("／")}`;
+  // The same line for a screen reader, as the answer is redrawn (the tables are not announced).
+  $("answer-summary").textContent = `${name}：${parts.join("／")}`;
   bar.hidden = false;
   document.body.classList.add("with-bar");
 }
