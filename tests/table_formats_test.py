@@ -94,7 +94,35 @@ def main():
     assert at == len(table)
     check_description()
     check_json_lines()
+    check_japanese_csv()
     print(f"{checked} results checked")
+
+
+def check_japanese_csv():
+    """--format csv-ja: the CSV's figures, its header and the results' names in Japanese, in
+    UTF-8 and in CP932 alike; the conditions' own text as it was given."""
+    arguments = ["--deck", "4,12,14,10", "--hand", "5,6"]
+    plain = list(csv.reader(io.StringIO(run(*arguments, "--format", "csv"))))
+    japanese = list(csv.reader(io.StringIO(run("-u", *arguments, "--format", "csv-ja"))))
+    assert japanese[0] == ["上級モンスター", "下級モンスター", "魔法", "罠", "手札", "結果", "手札の数",
+                           "全部の手札の数", "確率％", "何回に一回"], japanese[0]
+
+    def name(result):
+        if result in NAMES:
+            return NAMES[result]
+        monsters, spells, traps = result.split("-")
+        return f"モンスター{monsters}・魔法{spells}・罠{traps}"
+    assert len(japanese) == len(plain)
+    for ours, theirs in zip(japanese[1:], plain[1:]):
+        assert ours == theirs[:5] + [name(theirs[5])] + theirs[6:], (ours, theirs)
+    cp932 = program_run.run(["--cp932", *arguments, "--format", "csv-ja"]).stdout.decode("cp932")
+    assert list(csv.reader(io.StringIO(cp932))) == japanese
+    conditions = ["--group", "初動=3@low_level", "--when", "初動>=1", "--tally", "初動", "--given", "spells>=1"]
+    header = next(csv.reader(io.StringIO(run("-u", *arguments, *conditions, "--format", "csv-ja"))))
+    assert header == ["上級モンスター", "下級モンスター", "魔法", "罠", "グループ", "手札", "条件", "数えるもの",
+                      "枚数", "手札の数", "その枚数以上の手札の数", "全部の手札の数", "前提の条件",
+                      "前提を満たす手札の数", "確率％", "何回に一回", "その枚数以上の確率％",
+                      "その枚数以上は何回に一回", "平均", "分散", "標準偏差"], header
 
 
 def check_description():
@@ -133,7 +161,7 @@ def check_description():
     assert grammar["relations"][0] == {"id": "at_least", "sign": ">=", "reading": "枚以上"}, grammar
     assert [r["id"] for r in grammar["relations"]] == ["at_least", "at_most", "equal", "not_equal",
                                                        "greater", "less"], grammar
-    assert described["formats"] == ["text", "csv", "json", "jsonl", "list"], described
+    assert described["formats"] == ["text", "csv", "json", "jsonl", "list", "csv-ja"], described
     assert "decks" not in described, described
     # Full-width forms fold as everywhere else; "①" is no count.
     with_decks = json.loads(run("--deck", "４,12,14,10", "--deck", "4,12,10-15,10", "--describe",

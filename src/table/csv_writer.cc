@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "query/kinds.h"
+#include "table/text_writer.h"
+#include "text/cp932.h"
 #include "text/encodings.h"
 
 namespace zanberg::tables {
@@ -46,7 +48,65 @@ std::string rolesField(const std::vector<NamedRole>& roles) {
   return csvField(out);
 }
 
+// The Japanese names of the columns (--format csv-ja), for a spreadsheet in Japanese.
+struct ColumnName {
+  std::string_view id;
+  text::Text name;
+};
+constexpr ColumnName kJapaneseColumns[] = {
+    {"groups", text::fixedText<u8"グループ">},
+    {"roles", text::fixedText<u8"役割">},
+    {"hand", text::fixedText<u8"手札">},
+    {"cards", text::fixedText<u8"手札の枚数">},
+    {"result", text::fixedText<u8"結果">},
+    {"condition", text::fixedText<u8"条件">},
+    {"tally", text::fixedText<u8"数えるもの">},
+    {"value", text::fixedText<u8"枚数">},
+    {"hands", text::fixedText<u8"手札の数">},
+    {"at_least", text::fixedText<u8"その枚数以上の手札の数">},
+    {"all_hands", text::fixedText<u8"全部の手札の数">},
+    {"given", text::fixedText<u8"前提の条件">},
+    {"given_hands", text::fixedText<u8"前提を満たす手札の数">},
+    {"percent", text::fixedText<u8"確率％">},
+    {"once_in", text::fixedText<u8"何回に一回">},
+    {"percent_at_least", text::fixedText<u8"その枚数以上の確率％">},
+    {"once_in_at_least", text::fixedText<u8"その枚数以上は何回に一回">},
+    {"mean", text::fixedText<u8"平均">},
+    {"variance", text::fixedText<u8"分散">},
+    {"standard_deviation", text::fixedText<u8"標準偏差">},
+    {"sample", text::fixedText<u8"見本">},
+    {"stage", text::fixedText<u8"段">},
+    {"sample_cards", text::fixedText<u8"見本のカード">},
+};
+
+// A header line of ids in Japanese: each kind by its name, each other column by its own.
+std::string inJapanese(std::string_view header, text::Encoding encoding) {
+  std::string out;
+  while (!header.empty()) {
+    const std::size_t end = header.find_first_of(",\n");
+    const std::string_view id = header.substr(0, end);
+    std::string_view name = id;
+    for (const KindName& kind : kKindNames) {
+      if (kind.id == id) name = kind.japanese.in(encoding);
+    }
+    for (const ColumnName& column : kJapaneseColumns) {
+      if (column.id == id) name = column.name.in(encoding);
+    }
+    out += name;
+    out += header[end];
+    header.remove_prefix(end + 1);
+  }
+  return out;
+}
+
+std::string idsHeader(const TableRequest& request);
+
 }  // namespace
+
+std::string csvHeader(const TableRequest& request, text::Encoding encoding) {
+  const std::string header = idsHeader(request);
+  return request.format == TableFormat::csvJapanese ? inJapanese(header, encoding) : header;
+}
 
 std::string csvField(std::string_view text) {
   if (text.find_first_of(",\"") == std::string_view::npos) return std::string(text);
@@ -58,10 +118,11 @@ std::string csvField(std::string_view text) {
   return out + "\"";
 }
 
-// CSV, in the output's encoding (the player's names and conditions may be Japanese): only the
-// roles and the conditions can hold a comma, and are quoted when they do (csvField); no field
-// holds a line end.
-std::string csvHeader(const TableRequest& request) {
+namespace {
+
+// The header line of ids: the kinds, the groups and roles when conditions are asked, the hand,
+// then the figures of the rows.
+std::string idsHeader(const TableRequest& request) {
   std::string header;
   for (std::size_t kind = 0; kind < kCardKinds; ++kind) {
     header += std::string(kKindNames[kind].id) + ",";
@@ -84,6 +145,8 @@ std::string csvHeader(const TableRequest& request) {
   return header + hand + "condition,tally,value,hands,at_least," + whole +
          "percent,once_in,percent_at_least,once_in_at_least,mean,variance,standard_deviation\n";
 }
+
+}  // namespace
 
 void appendCsv(const TableRequest& request, const Table& table, text::Encoding encoding,
                std::string& out) {
@@ -127,7 +190,11 @@ void appendCsv(const TableRequest& request, const Table& table, text::Encoding e
   const bool tallies = !request.tallies.empty();
   for (const Row& row : rowsOf(request, table)) {
     out += start;
-    out += row.result == nullptr ? text::inEncoding(csvField(row.id), encoding) : row.id;
+    if (row.result == nullptr) {
+      out += text::inEncoding(csvField(row.id), encoding);
+    } else {
+      out += request.format == TableFormat::csvJapanese ? rowName(row).in(encoding) : row.id;
+    }
     out += tallies ? ",,," : ",";
     out += number(row.hands);
     out += tallies ? "," + allHands : allHands;

@@ -16,10 +16,11 @@ namespace zanberg::tables {
 // condition's distinct or apart), a double quote doubled in it.
 std::string csvField(std::string_view text);
 
-// The header line. CSV is in the output's encoding (the player's names and conditions may be
-// Japanese): only the roles and the conditions can hold a comma, and are quoted when they do;
-// no field holds a line end.
-std::string csvHeader(const TableRequest& request);
+// The header line, of ids, or with --format csv-ja of Japanese names (which also names the
+// standard results in Japanese), in the output's encoding. The player's names and conditions
+// may be Japanese too: only the roles and the conditions can hold a comma, and are quoted when
+// they do; no field holds a line end.
+std::string csvHeader(const TableRequest& request, text::Encoding encoding);
 
 // The lines of a table's rows, and of its tallies' values.
 void appendCsv(const TableRequest& request, const Table& table, text::Encoding encoding,

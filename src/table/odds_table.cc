@@ -32,15 +32,15 @@ using tables::Table;
 // How a format writes its tables: what comes before the first, between two, each table, and
 // after the last (the text's summary of ranges comes before that).
 struct FormatWriter {
-  std::string (*start)(const TableRequest& request);
+  std::string (*start)(const TableRequest& request, text::Encoding encoding);
   std::string_view between;
   void (*table)(const TableRequest& request, const Table& table, text::Encoding encoding,
                 std::string& out);
   std::string_view end;
 };
 
-std::string nothing(const TableRequest&) { return {}; }
-std::string jsonArray(const TableRequest&) { return "["; }
+std::string nothing(const TableRequest&, text::Encoding) { return {}; }
+std::string jsonArray(const TableRequest&, text::Encoding) { return "["; }
 
 // The writer of each format, in the order of kTableFormats.
 const FormatWriter kFormatWriters[] = {
@@ -59,6 +59,7 @@ const FormatWriter kFormatWriters[] = {
      ""},
     // A list is the deck, written before any table (writeOddsTables).
     {nothing, "", [](const TableRequest&, const Table&, text::Encoding, std::string&) {}, ""},
+    {csvHeader, "", appendCsv, ""},
 };
 static_assert(std::size(kFormatWriters) == std::size(kTableFormats));
 
@@ -97,7 +98,7 @@ TablesWritten writeOddsTables(const TableRequest& request, text::Encoding encodi
     return written;
   }
   const FormatWriter& writer = kFormatWriters[static_cast<std::size_t>(request.format)];
-  std::string out = writer.start(request);
+  std::string out = writer.start(request, encoding);
   const bool text = request.format == TableFormat::text;
   std::optional<ChoiceSummary> summary;
   if (request.hasRanges() && (text || request.samples == 0)) summary.emplace(request);
@@ -151,6 +152,7 @@ TablesWritten writeOddsTables(const TableRequest& request, text::Encoding encodi
         summary->append(encoding, out);
         break;
       case TableFormat::csv:
+      case TableFormat::csvJapanese:
         out += summary->csv(encoding);
         break;
       case TableFormat::json:

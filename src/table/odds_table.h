@@ -26,7 +26,7 @@ namespace zanberg {
 
 // The formats of the tables, each with its name for --format and what it writes, in the order
 // in which the usage names them, the default first.
-enum class TableFormat { text, csv, json, jsonl, list };
+enum class TableFormat { text, csv, json, jsonl, list, csvJapanese };
 struct TableFormatName {
   TableFormat format;
   std::string_view name;
@@ -39,6 +39,8 @@ inline constexpr TableFormatName kTableFormats[] = {
     {TableFormat::json, "json", "one array of the tables", true},
     {TableFormat::jsonl, "jsonl", "JSON Lines: a table a line", true},
     {TableFormat::list, "list", "the deck as a list that --list reads, in place of the tables",
+     false},
+    {TableFormat::csvJapanese, "csv-ja", "CSV with its header and the results' names in Japanese",
      false},
 };
 constexpr const TableFormatName& tableFormat(TableFormat format) {

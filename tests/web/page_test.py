@@ -596,14 +596,22 @@ def test_form_and_files(driver, width):
     check(f"{width} px: the form shows the table", [tuple(r) for r in page_table(driver)] == expected)
     check(f"{width} px: and its answer in view, focused", answer_in_view(driver))
     driver.find_element(By.ID, "save-csv").click()
-    check(f"{width} px: the CSV button saves what --format csv writes, in UTF-8 with a BOM",
+    _, data, _ = native("-u", "--deck", "10,10,12,8", "--hand", "6", "--format", "csv-ja")
+    check(f"{width} px: the CSV button saves what --format csv-ja writes (Japanese headers), in UTF-8 with a BOM",
           saved_file("zanberg-10-10-12-8-6.csv", data))
     query = address_of("4,12,14,10", ["初動=3@low_level"], ["初動>=1"], "5,6")
     open_page(driver, query)
-    _, data = native_conditions("4,12,14,10", ["初動=3@low_level"], ["初動>=1"], "5,6")
+    Select(driver.find_element(By.ID, "tally")).select_by_visible_text("罠")
+    submit(driver)
+    _, data, _ = native("-u", "--deck", "4,12,14,10", "--group", "初動=3@low_level", "--tally", "罠",
+                        "--when", "初動>=1", "--hand", "5,6", "--format", "csv-ja")
     driver.find_element(By.ID, "save-conditions-csv").click()
-    check(f"{width} px: the conditions' CSV, its Japanese names readable",
+    check(f"{width} px: the conditions' CSV, with the distribution, its Japanese names readable",
           saved_file("zanberg-4-12-14-10-5-6-conditions.csv", data))
+    _, data, _ = native("-u", "--deck", "4,12,14,10", "--hand", "5,6", "--format", "csv-ja")
+    driver.find_element(By.ID, "save-csv").click()
+    check(f"{width} px: with a distribution chosen, the standard results' CSV saves the standard results",
+          saved_file("zanberg-4-12-14-10-5-6.csv", data))
 
 
 def test_turns(driver, width):

@@ -1,5 +1,6 @@
-// CSV files: made when asked, as UTF-8 with a byte order mark, so that spreadsheets read the
-// Japanese names.
+// CSV files: made when asked, as UTF-8 with a byte order mark and Japanese headers and results'
+// names (the program's csv-ja), so that a Japanese spreadsheet reads them. Each button saves
+// what it names: the conditions' results with their tallies, or the standard results alone.
 
 import { $, state } from "./state.js";
 import { argumentsOf } from "./command_line.js";
@@ -8,9 +9,10 @@ import { RunCancelled, failureText } from "./program.js";
 export async function saveCsv(withConditions) {
   const request = state.results.current;
   if (request === undefined) return;
-  const args = withConditions ? argumentsOf(request) : argumentsOf({ ...request, groups: [], conditions: [] });
+  const args = withConditions ? argumentsOf(request)
+    : argumentsOf({ ...request, groups: [], conditions: [], tally: "", given: "" });
   try {
-    const run = await state.workers.table.run([...args, "--format", "csv"]);
+    const run = await state.workers.table.run([...args, "--format", "csv-ja"], undefined, request.list ?? undefined);
     if (run.status !== 0) {
       $("error").textContent = run.fault.problem;
       return;

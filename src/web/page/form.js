@@ -123,7 +123,7 @@ export function conditionsOfForm() {
         [t.relation.value, t.relation], [t.count, t.term.querySelector(".count")]);
     });
     if (apart) pieces.push([")", join]);
-    // Of different cards, a count of kinds: 2種類以上, where cards are 2枚以上.
+    // Of different cards, a count of kinds (種類) in place of cards (枚).
     const reading = (t) => t.relation.selectedOptions[0].text.replace(/^枚/, t.different ? "種類" : "枚");
     const words = terms.map((t) => `${t.spoken} ${t.count}${reading(t)}`);
     const given = box.querySelector(".given").checked;

@@ -31,10 +31,8 @@ export const TURNS = 10;
 
 export const TURN_CHARTS = 40;
 
-// The combinations that the bar names at most, and the standard result that it shows.
+// The combinations that the bar names at most.
 export const BAR_COMBINATIONS = 3;
-
-export const BAR_RESULT = "one_of_each";
 
 // The sample hands drawn at a press.
 export const SAMPLES = 5;
@@ -661,12 +659,14 @@ export async function moreTables() {
   if (shown.at === 0 && tables.length > 0) {
     shown.firstDeck = tables[0].deck;
     if (state.results.shown.conditions === undefined) {
-      // Of the first combinations, every hand's summary, for the bar to take the opening hands.
+      // Of the first combinations, every hand's summary results, for the bar's opening hands.
       const hands = new Set(shown.run.hands).size;
       const some = await keptTables(shown.request, shown, 0, Math.min(shown.run.count, BAR_COMBINATIONS * hands),
         0, state.described.results.length);
       if (some === null) return false;
-      showBar(some, (table) => table.results.find((r) => r.result === BAR_RESULT) ?? table.results[0]);
+      // The last of the summary results: a hand that holds every kind.
+      const every = state.described.results.at(-1).id;
+      showBar(some, (table) => table.results.find((r) => r.result === every) ?? table.results[0]);
     }
   }
   shown.at += tables.length;
