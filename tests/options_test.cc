@@ -421,7 +421,8 @@ TEST(Options, NameEachFaultInBothLanguages) {
       {{"--deck", "4,12,14,10", "--hand", "5", "--hand", "6"}, nullptr},
       {{"--deck", "4,12,14,10", "--hand", "21"}, nullptr},
       {{"--deck", "4,12,14,10", "--format", "xml"},
-       "知らない形式「xml」：text、csv、json、jsonl、list、csv-ja のどれかです（zanberg --help を参照）"},
+       "知らない形式「xml」：text、csv、json、jsonl、list、csv-ja のどれかです（zanberg --help "
+       "を参照）"},
       {{"--color"}, nullptr},
       {{"-x"}, nullptr},
       {{"--hand", "6"}, nullptr},
