@@ -1061,6 +1061,23 @@ def test_deck_list(driver, width):
     check(f"{width} px: roles met by different cards and different cards of a role: the native figures",
           sorted(shown) == sorted(expected) and "21.0028" in shown and "28.5407" in shown
           and words == "初動 1枚以上 と 展開 1枚以上（別々のカード）", f"{shown} {expected} {words}")
+    note = driver.find_element(By.ID, "groups-note").text
+    check(f"{width} px: the rows that a list fills say why they are closed", "デッキリスト" in note, note)
+    example = driver.execute_script("return document.querySelector('#list-example pre').textContent")
+    check(f"{width} px: the list box shows both ways to write a list", "@" in example and "【" in example, example)
+    # The form taken out as a list (the program's --format list), and pasted back: the same figures.
+    driver.find_element(By.ID, "save-list").click()
+    saved = DOWNLOADS / "zanberg-4-12-14-10.txt"
+    shows_within(driver, lambda d: saved.exists() and saved.stat().st_size > 0, 10)
+    written = saved.read_bytes()
+    paste_list(driver, "")
+    wait_for_results(driver)
+    paste_list(driver, written.removeprefix(BOM).decode())
+    submit(driver)
+    again = driver.execute_script("""
+      return [...document.querySelectorAll('#conditions-table .figure .percent')].map((p) => p.textContent)""")
+    check(f"{width} px: フォームをリストとして保存 writes a list that pastes back to the same figures",
+          written.startswith(BOM) and sorted(again) == sorted(expected), f"{again} {written[:80]!r}")
     _, data, _ = native("-u", "--list", str(listed), "--tally", "罠", "--hand", "5,6", "--format", "json")
     tallies = [t["tallies"][0] for t in json.loads(data)]
     means = driver.execute_script("""
@@ -1081,6 +1098,15 @@ def test_deck_list(driver, width):
     wanted = [["list", f"{fault['line']}行目{fault['column']}文字目：{fault['problem']}"]]
     check(f"{width} px: a fault of the list under it, at its line and column",
           status == 2 and shows_within(driver, lambda d: shown_fault(d)[0] == wanted, 10), f"{shown_fault(driver)} against {wanted}")
+    # Typed into the box: the faulty line selected.
+    box = driver.find_element(By.ID, "deck-list")
+    box.click()
+    paste_list(driver, DECK_LIST.replace("7 @下級モンスター", "7 @竜 "))
+    line = bad.split("\n")[fault["line"] - 1] + " "
+    selected = lambda d: d.execute_script(
+        "const b = document.getElementById('deck-list'); return b.value.slice(b.selectionStart, b.selectionEnd)")
+    check(f"{width} px: and the faulty line selected in the box", shows_within(driver, lambda d: selected(d) == line, 10),
+          repr(selected(driver)))
 
 
 # Before the page's scripts: the page's long tasks, as the browser reports them.

@@ -133,6 +133,7 @@ export async function readList() {
     if (run.status !== 0) {
       state.listFault = run.fault;  // the rows stay those of the list before, out of date
       placeFault(run.fault, formRequest());
+      selectLine($("deck-list"), run.fault.line);
       return;
     }
     state.list = { text, ...run.values[0] };
@@ -142,10 +143,23 @@ export async function readList() {
   }
 }
 
+// The line of a fault selected in the list, while the player is in it (the focus stays where it
+// is otherwise).
+function selectLine(box, place) {
+  const line = Number(place);  // the program's numbers come as it wrote them, as text
+  if (!(line >= 1) || document.activeElement !== box) return;
+  const lines = box.value.split("\n");
+  const start = lines.slice(0, line - 1).reduce((at, text) => at + text.length + 1, 0);
+  box.setSelectionRange(start, start + (lines[line - 1] ?? "").length);
+}
+
 // The form's counts and groups as the list has them, its fields closed (the list is what they
-// say), each card with its roles; without a list, the fields open again and the list's rows go.
+// say, and a note says so), each card with its roles; without a list, the fields open again and
+// the list's rows go.
 export function fillFromList() {
   const list = state.list;
+  $("groups-note").textContent = list === null ? ""
+    : "枚数とグループはデッキリストのとおりです。変えるときはリストを直すか、リストを空にしてください。";
   const range = ([low, high]) => (low === high ? `${low}` : `${low}-${high}`);
   countFields().forEach((field) => {
     field.disabled = list !== null;

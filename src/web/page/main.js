@@ -6,7 +6,7 @@ import { $, state } from "./state.js";
 import { chartHand, drawChart } from "./charts.js";
 import { answer, answerTypedLines, newSession, sendButton, startSession } from "./dialogue.js";
 import { formChanged, showFaults } from "./faults.js";
-import { saveCsv } from "./files.js";
+import { copyList, saveCsv, saveList } from "./files.js";
 import { deckForm, deckValue, defaultHands, firstHand, formRequest, secondHand } from "./form.js";
 import { ProgramWorker, WORKER_SOURCE, loadModule } from "./program.js";
 import { moreConditions, moreTables, onMore, showResults, showSamples } from "./results.js";
@@ -72,6 +72,10 @@ chartHand.addEventListener("change", () => {
 });
 
 $("share").addEventListener("click", shareAddress);
+
+$("save-list").addEventListener("click", saveList);
+
+$("copy-list").addEventListener("click", copyList);
 
 $("save-csv").addEventListener("click", () => saveCsv(false));
 
