@@ -1425,6 +1425,36 @@ def test_size_and_first_screen(driver):
     check("the page fetches nothing", requests == [], str(requests))
 
 
+def test_phone_speed():
+    """At a phone's speed (Chromium's CPU throttled 4 times): the answer after the last key as a
+    deck is typed, and the longest task on the page's thread, reported against their goals."""
+    driver = start_browser(390, 844, LONG_TASKS)
+    try:
+        driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 4})
+        open_page(driver)
+        wait_for_results(driver)
+        time.sleep(1)  # a player reads the page before typing: its own start is over by then
+        field = driver.find_element(By.NAME, "traps")
+        # Each value as its last key gives it (the keys before it are the live test's).
+        for value in ["11", "12", "13", "9", "10"]:
+            done = len(driver.execute_script("return window.zanbergTimings.redraws"))
+            driver.execute_script("""
+              arguments[0].value = arguments[1];
+              arguments[0].dispatchEvent(new Event('input', {bubbles: true}));""", field, value)
+            WebDriverWait(driver, 30).until(lambda d: len(d.execute_script(
+                "return window.zanbergTimings.redraws")) > done and d.execute_script(
+                "return document.body.dataset.results") == "done")
+        redraws = driver.execute_script("return window.zanbergTimings.redraws")
+        tasks = driver.execute_script("return window.longTasks")
+        worst = max(redraws)
+        report("throttled 4x: from the last key to the answer redrawn", f"{worst:.0f} ms at most of {len(redraws)}",
+               "300 ms", worst <= 300)
+        longest = max(tasks, default=0)
+        report("throttled 4x: the longest task on the page's thread", f"{longest:.0f} ms", "100 ms", longest <= 100)
+    finally:
+        driver.quit()
+
+
 def test_long_session(driver):
     """2,000 answers in one session: the program keeps its state, and the last answers take
     as long as the first ones (reported)."""
@@ -1613,6 +1643,7 @@ def timings_only():
         test_long_session(driver)
     finally:
         driver.quit()
+    test_phone_speed()
 
 
 def main():
@@ -1686,6 +1717,7 @@ def desktop_part():
     finally:
         driver.quit()
     test_never_frozen(1280)
+    test_phone_speed()
     test_without_synchronous_modules()
     test_without_decompression()
     test_before_the_kinds()

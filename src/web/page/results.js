@@ -203,7 +203,8 @@ export async function showResults(request, live = false) {
   } finally {
     if (request.number === state.results.request) {
       setResultsStatus("done");
-      if (live) state.timings.redraws.push(performance.now() - state.lastKey);
+      // Timed from the last key: a redraw of the typing (the address's first answer is none).
+      if (request.check !== undefined) state.timings.redraws.push(performance.now() - state.lastKey);
     }
   }
 }
