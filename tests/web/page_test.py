@@ -772,6 +772,22 @@ def test_ranges(driver, width):
       const svg = document.querySelector('#ranges svg');
       return document.getElementById(svg.getAttribute('aria-describedby')).tagName""")
     check(f"{width} px: the chart's text alternative is its table", described == "TABLE", described)
+    by_hand = {}
+    for hand, _, percent, *_ in expected:
+        by_hand.setdefault(hand, []).append(percent)
+    best = driver.execute_script("""
+      return [...document.querySelectorAll('#ranges td.best')].map((td) => [td.dataset.hand, td.textContent])""")
+    check(f"{width} px: each hand's highest combination marked",
+          sorted(best) == sorted([h, max(ps, key=float)] for h, ps in by_hand.items()), str(best))
+    driver.find_elements(By.CSS_SELECTOR, "#ranges .sort")[1].click()
+    order = driver.execute_script("""
+      return [...document.querySelectorAll('#ranges tbody tr')].map((tr) => tr.cells[2].dataset.percent)""")
+    check(f"{width} px: and the combinations sorted by a hand's figure at a press",
+          order == sorted(by_hand["6"], key=float, reverse=True), str(order))
+    inside = driver.execute_script("""
+      return [...document.querySelectorAll('#ranges td[data-hand]')].every((td) =>
+        td.getBoundingClientRect().right <= innerWidth)""")
+    check(f"{width} px: every figure of the ranges within the screen, no sideways scroll", inside)
 
 
 def test_live(driver, width):
@@ -1304,7 +1320,7 @@ def test_phone(driver):
         more = driver.find_element(By.ID, "more-tables")
         if "1-20" in query:
             time.sleep(2)  # past the 2 s stop of the request that showed the first tables
-        for _ in range(5):  # 20 tables, 4 at a time
+        for _ in range(5):  # 20 tables: 4 first, then a hundred at a press
             if not more.is_displayed():
                 break
             more.click()
@@ -1320,8 +1336,8 @@ def test_phone(driver):
     open_page(driver, "?deck=20,0,20,20&hand=1-20")
     driver.execute_script("zanbergState.workers.table.cancel()")
     driver.find_element(By.ID, "more-tables").click()
-    check("390 px: さらに表示 after the Worker was ended shows the next tables",
-          shows_within(driver, lambda d: len(d.find_elements(By.CSS_SELECTOR, "#table section.hand")) == 8, 10))
+    check("390 px: さらに表示 after the Worker was ended shows the next tables, all of them",
+          shows_within(driver, lambda d: len(d.find_elements(By.CSS_SELECTOR, "#table section.hand")) == 20, 10))
     # Large text: the root font at 200 %.
     open_page(driver, address_of("4,12,14,10", ["初動=1-3@low_level", "サーチ=2@spells"],
                                  ["初動>=1 または サーチ>=1", "罠>=1"], "5,6"))

@@ -21,6 +21,8 @@ export const TABLES_AT_ONCE = 1000;
 
 export const STANDARD_TABLES = 4;
 
+export const STANDARD_PAGE = 100;
+
 export const CHART_HANDS = 4;
 
 export const CHART_LINES = 8;
@@ -603,15 +605,34 @@ export async function rangesChart(request, box, tables, i) {
   }
   draw(hands.slice(0, CHART_HANDS));
 
+  // The figures: a row for each combination, a column for each hand size, each hand's highest
+  // marked ★ (ties all), sorted by a column at a press of its heading. On a phone each row is its
+  // combination's name, then its figures beneath, so that they are on screen without scrolling.
   const scroll = element("div", "scroll-box");
   const table = element("table", "ranges-figures");
   table.id = id;
-  table.createCaption().textContent = `${title}：組み合わせごとの確率％`;
+  table.createCaption().textContent = `${title}：組み合わせごとの確率％（★は手札ごとに最も高い組み合わせ）`;
   const head = table.createTHead().insertRow();
   head.append(cell("th", "組み合わせ"));
-  for (const hand of hands) head.append(element("th", "", handName(hand, state.results.turn)));
   head.firstElementChild.scope = "col";
   const body = table.createTBody();
+  const highest = hands.map((_, h) => Math.max(...combinations.map((ts) => Number(ts[h]?.results[i].percent ?? -1))));
+  hands.forEach((hand, h) => {
+    const th = element("th");
+    th.scope = "col";
+    const sort = element("button", "sort", handName(hand, state.results.turn));
+    sort.type = "button";
+    sort.setAttribute("aria-label", `${handName(hand, state.results.turn)}の高い順に並べる`);
+    sort.addEventListener("click", () => {
+      const rows = [...body.rows];
+      rows.sort((a, b) => Number(b.cells[h + 1]?.dataset.percent ?? -1) - Number(a.cells[h + 1]?.dataset.percent ?? -1));
+      body.append(...rows);
+      for (const other of head.querySelectorAll("th")) other.removeAttribute("aria-sort");
+      th.setAttribute("aria-sort", "descending");
+    });
+    th.append(sort);
+    head.append(th);
+  });
   scroll.append(table);
   box.append(scroll);
   for (let from = 0; from < combinations.length; from += ROWS_AT_ONCE) {
@@ -622,12 +643,14 @@ export async function rangesChart(request, box, tables, i) {
     for (const ofCombination of combinations.slice(from, from + ROWS_AT_ONCE)) {
       const row = body.insertRow();
       row.append(cell("th", request.names.of(ofCombination[0])));
-      for (const t of ofCombination) {
+      ofCombination.forEach((t, h) => {
         const td = percentCell(t.results[i].percent);
         td.dataset.hand = figure(t.hand);
         td.dataset.condition = t.results[i].condition;
+        td.dataset.percent = figure(t.results[i].percent);
+        if (Number(t.results[i].percent) === highest[h]) td.classList.add("best");
         row.append(td);
-      }
+      });
     }
   }
   return true;
@@ -652,11 +675,19 @@ export async function showStandard(request) {
   await showChart(request, hands.includes("5") ? "5" : hands[0], hands);
 }
 
+// The first few tables, then a hundred at each press of さらに表示, drawn a few at a task.
 export async function moreTables() {
   const shown = state.results.shown.standard;
-  const tables = await keptTables(shown.request, shown, shown.at, shown.at + STANDARD_TABLES, 0, 1 << 30);
+  const step = shown.at === 0 ? STANDARD_TABLES : STANDARD_PAGE;
+  const tables = await keptTables(shown.request, shown, shown.at, shown.at + step, 0, 1 << 30);
   if (tables === null) return false;
-  for (const table of tables) $("table").append(standardTable(table));
+  for (let from = 0; from < tables.length; from += STANDARD_TABLES) {
+    if (from > 0) {
+      await nextTask();
+      if (state.results.shown.standard !== shown) return false;
+    }
+    for (const table of tables.slice(from, from + STANDARD_TABLES)) $("table").append(standardTable(table));
+  }
   if (shown.at === 0 && tables.length > 0) {
     shown.firstDeck = tables[0].deck;
     if (state.results.shown.conditions === undefined) {
