@@ -790,6 +790,24 @@ def test_ranges(driver, width):
     check(f"{width} px: every figure of the ranges within the screen, no sideways scroll", inside)
 
 
+def test_range_charts(driver, width):
+    """A chart over ranges: a style of its own for each line, each named by its deck without a
+    size that changes along it, and a choice of hand sizes that draws, the opening hand first."""
+    open_page(driver, address_of("4,12,14,10-12", ["初動=1-3@low_level"], ["初動>=1"], "5,6"))
+    lines = driver.execute_script("""
+      return [...document.querySelectorAll('#ranges svg:not(.key-line) polyline')].map((l) => l.getAttribute('class'))""")
+    legend = driver.execute_script("return [...document.querySelectorAll('#ranges .legend .key')].map((k) => k.textContent)")
+    check(f"{width} px: six lines of six styles, each named without the size its count changes",
+          len(lines) == 6 and len(set(lines)) == 6 and len(legend) == 6 and not any("計" in k for k in legend),
+          f"{lines} {legend}")
+    open_page(driver, address_of("4,12,14,10", ["初動=1-3@low_level"], ["初動>=1"], "1-20"))
+    drawn = driver.execute_script("""
+      const box = document.querySelector('#ranges .condition-result');
+      return [box.querySelectorAll('svg:not(.key-line) polyline').length, box.querySelector('select')?.selectedOptions[0].text ?? '']""")
+    check(f"{width} px: 20 hand sizes: the chart draws at once, from the opening hand",
+          drawn[0] == 4 and drawn[1].startswith("先攻"), str(drawn))
+
+
 def test_live(driver, width):
     """Typing redraws the answer a moment after the last key: no button, nothing scrolled or
     moved, the field still focused; a burst of keys makes one redraw; the time from the last
@@ -1701,6 +1719,7 @@ def phone_part():
         test_turns(driver, 390)
         test_faults(driver, 390)
         test_ranges(driver, 390)
+        test_range_charts(driver, 390)
         test_saved_decks(driver, 390)
         test_deck_out_of_bounds(driver, 390)
         test_address_follows(driver, 390)

@@ -222,12 +222,13 @@ export function combinationNames(described) {
   const sizes = decks.some((d) => varies(d.size)) || decks.length > 1;
   const groups = (described.groups ?? []).map((g, i) => (varies(g.count) ? i : -1)).filter((i) => i >= 0);
   return {
-    of: (table) => [
+    // withSize: false leaves the deck's size out.
+    of: (table, withSize = true) => [
       ...kinds.map((kind) => `${kindName(kind)}${figure(table.deck[kind])}枚`),
-      ...(sizes && kinds.length === 0 ? [`計${figure(table.deck.size)}枚`] : []),
+      ...(withSize && sizes && kinds.length === 0 ? [`計${figure(table.deck.size)}枚`] : []),
       ...groups.filter((i) => table.groups?.[i] !== undefined)
         .map((i) => `${table.groups[i].name}${figure(table.groups[i].count)}枚`),
-    ].join("・") + (sizes && kinds.length > 0 ? `（計${figure(table.deck.size)}枚）` : ""),
+    ].join("・") + (withSize && sizes && kinds.length > 0 ? `（計${figure(table.deck.size)}枚）` : ""),
     ranges: kinds.length > 0 || groups.length > 0 || sizes,
     leftOut: decks.flatMap((d) => d.left_out_texts),
     leftOutCount: decks.reduce((sum, d) => sum + d.left_out_count, 0),
@@ -556,6 +557,7 @@ export async function rangesChart(request, box, tables, i) {
       chart.append(element("p", "hint", `線が${CHART_LINES}本を超えるので、グラフは描きません。下の表をご覧ください。`));
       return;
     }
+    const style = (h) => `line${h % CHART_LINES}`;
     const [width, height, left, right, top, bottom] = [480, 220, 44, 16, 12, 40];
     const xs = [...columns[across]].map(Number).sort((a, b) => a - b);
     const highest = Math.max(...[...series.values()].flatMap((l) => l.points.map((p) => p[1])));
@@ -575,10 +577,19 @@ export async function rangesChart(request, box, tables, i) {
     const legend = element("p", "legend");
     [...series.values()].forEach((line, h) => {
       const points = line.points.map(([a, b]) => [x(a), y(b)]);
-      svgElement(svg, "polyline", { class: `line line${h % 4}`, points: points.map((p) => p.join(",")).join(" ") });
-      for (const [px, py] of points) svgElement(svg, "circle", { class: `point line${h % 4}`, cx: px, cy: py, r: 3 });
-      const others = request.names.of(line.table).split("・").filter((part) => !part.startsWith(acrossName(line.table)));
-      legend.append(element("span", `key line${h % 4}`, [handName(line.hand, state.results.turn), ...others].join("・")));
+      svgElement(svg, "polyline", { class: `line ${style(h)}`, points: points.map((p) => p.join(",")).join(" ") });
+      for (const [px, py] of points) svgElement(svg, "circle", { class: `point ${style(h)}`, cx: px, cy: py, r: 3 });
+      // Each line named by what stays the same along it: its hand and the other counts (not the
+      // deck's size, which the count across changes).
+      const others = request.names.of(line.table, false).split("・").filter((part) => part !== "" && !part.startsWith(acrossName(line.table)));
+      const key = element("span", "key drawn", [handName(line.hand, state.results.turn), ...others].join("・"));
+      const sample = document.createElementNS(svgNs, "svg");
+      sample.setAttribute("class", "key-line");
+      sample.setAttribute("viewBox", "0 0 30 8");
+      sample.setAttribute("aria-hidden", "true");
+      svgElement(sample, "line", { class: `line ${style(h)}`, x1: 0, x2: 30, y1: 4, y2: 4 });
+      key.prepend(sample);
+      legend.append(key);
     });
     // A label for at most 6 values of the count across, none overlapping.
     const step = Math.ceil(xs.length / 6);
@@ -592,18 +603,27 @@ export async function rangesChart(request, box, tables, i) {
     chart.append(svg, legend);
   };
   const acrossName = (table) => across < cardKinds().length ? kindName(cardKinds()[across].id) : table.groups[across - cardKinds().length].name;
-  if (hands.length > CHART_HANDS) {
+  // As many hand sizes at a time as the lines allow (a line for each of the other counts'
+  // combinations at each hand size), the opening hands first when there are more.
+  const lines = new Set(combinations.map((ts) => lineOf(ts[0]))).size;
+  const perChart = Math.max(1, Math.min(CHART_HANDS, Math.floor(CHART_LINES / lines)));
+  const turn = Math.max(state.results.turn, 1);
+  const opening = hands.findIndex((hand) => hand.split("+")[0] === String(firstHand(turn)));
+  const first = opening < 0 ? 0 : Math.min(opening, Math.max(0, hands.length - perChart));
+  if (hands.length > perChart) {
     const label = element("label", "", "グラフの手札");
     const select = element("select");
-    for (let h = 0; h < hands.length; h += CHART_HANDS) {
-      const chosen = hands.slice(h, h + CHART_HANDS);
+    const starts = [...new Set([first, ...hands.map((_, h) => h).filter((h) => h % perChart === first % perChart)])].sort((a, b) => a - b);
+    for (const h of starts) {
+      const chosen = hands.slice(h, h + perChart);
       select.append(new Option(chosen.map((hand) => handName(hand, state.results.turn)).join("・"), String(h)));
     }
-    select.addEventListener("change", () => draw(hands.slice(Number(select.value), Number(select.value) + CHART_HANDS)));
+    select.value = String(first);
+    select.addEventListener("change", () => draw(hands.slice(Number(select.value), Number(select.value) + perChart)));
     label.append(select);
     box.insertBefore(label, chart);
   }
-  draw(hands.slice(0, CHART_HANDS));
+  draw(hands.slice(first, first + perChart));
 
   // The figures: a row for each combination, a column for each hand size, each hand's highest
   // marked ★ (ties all), sorted by a column at a press of its heading. On a phone each row is its
