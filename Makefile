@@ -17,7 +17,7 @@ SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fra
 CROSS := aarch64 i686 s390x riscv64
 
 .PHONY: run program test build configure package clang libcxx sanitize tidy format-check fuzz \
-  fuzz-build fuzz-dialogue fuzz-query windows web web-test clean $(CROSS)
+  fuzz-build fuzz-dialogue fuzz-query windows web site web-test clean $(CROSS)
 
 # `make` alone builds the program and its tests.
 .DEFAULT_GOAL := build
@@ -133,6 +133,10 @@ WEB_CMAKE := cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cm
 web:
 	$(WEB_CMAKE) -DZANBERG_NATIVE_PROGRAM=
 	cmake --build build-web --parallel
+
+# The page installable where it is served: build-web/site/, to put on a web server as it is.
+site: web
+	@echo "build-web/site: the page as index.html, its manifest, icons and service worker"
 
 web-test: program
 	$(WEB_CMAKE) -DZANBERG_NATIVE_PROGRAM=$(CURDIR)/$(BUILD)/zanberg

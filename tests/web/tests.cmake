@@ -47,6 +47,11 @@ if(ZANBERG_NATIVE_PROGRAM)
            COMMAND ${XVFB_RUN} -a ${DEBIAN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web/engines_test.py
                    ${CMAKE_BINARY_DIR}/zanberg.html ${ZANBERG_NATIVE_PROGRAM} webkit)
   set_tests_properties(Web.PageInFirefox Web.PageInWebKit PROPERTIES TIMEOUT 300)
+  # The site (make site), served on the loopback, installable, and open with the server gone.
+  add_test(NAME Web.SiteInstallsAndOpensOffline
+           COMMAND ${DEBIAN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web/site_test.py
+                   ${CMAKE_BINARY_DIR}/site ${ZANBERG_NATIVE_PROGRAM})
+  set_tests_properties(Web.SiteInstallsAndOpensOffline PROPERTIES TIMEOUT 300)
 endif()
 
 # The transcripts converted before the tests run.
