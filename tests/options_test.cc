@@ -440,7 +440,7 @@ TEST(Options, NameEachFaultInBothLanguages) {
       {{"--deck", "4,12,14,10", "--group", "A=13@low_level", "--when", "A>=1"}, nullptr},
       {{"--deck", "4,12,14,10", "--when", std::string(257, '(')}, nullptr},
       {{"--deck", "4,12,14,10", "--when", "traps>=1 |"},
-       "--when 「traps>=1 |」：11文字目：比較が来るはずです"},
+       "--when 「traps>=1 |」：11文字目：ここには「罠>=1」のような条件を書きます"},
       // A group's kind by its Japanese name, the names quoted in corner brackets.
       {{"--deck", "4,12,14,10", "--group", "A=1@spells", "--group", "A=1@traps", "--when", "A>=1"},
        "グループ名「A」が2回あります（zanberg --help を参照）"},

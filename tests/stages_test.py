@@ -257,11 +257,11 @@ def check_spread_at_the_limit():
 def check_faults():
     """The new words' faults, each at its column, in English and in Japanese."""
     for condition, column, english, japanese in [
-        ("by(5, A)>=1", 4, "a number of stages from 1 to 4 expected", "1から4までの段の数が来るはずです"),
+        ("by(5, A)>=1", 4, "a number of stages from 1 to 4 expected", "ここには1から4までの段の数を書きます"),
         ("初手(まで(2, A))>=1", 4, "opening(...) and by(...) do not go inside each other",
          "初手(...)とまで(...)は重ねて書けません"),
-        ("by(2 A)>=1", 6, "',' expected", "','が来るはずです"),
-        ("初手 A>=1", 4, "'(' expected", "'('が来るはずです"),
+        ("by(2 A)>=1", 6, "',' expected", "ここには区切りの ','を書きます"),
+        ("初手 A>=1", 4, "'(' expected", "ここにはかっこ '('を書きます"),
         ("apart(初手(distinct(A))>=1)", 7, "a need of apart counts names", "別々の条件は名前で書きます"),
         ("apart(初手(0)>=1, A>=1)", 7, "a need of apart counts names", "別々の条件は名前で書きます"),
     ]:

@@ -353,7 +353,7 @@ std::optional<ListFault> LineReader::read(DeckList& list, std::array<bool, kCard
   }
   if (isReservedWord(key)) {
     return fault(nameStart, {"the card name " + quote(name) + " is a word of the conditions",
-                             "カード名" + quoteJa(name) + "は条件の言葉です"});
+                             "カード名" + quoteJa(name) + "は条件に使う言葉なので、名前にできません"});
   }
   // The kind (after "@", or the heading's), then the roles.
   std::size_t kindEnd =
@@ -450,7 +450,7 @@ std::optional<ListFault> LineReader::read(DeckList& list, std::array<bool, kCard
     }
     if (isReservedWord(roleKey)) {
       return fault(from, {"the role " + quote(roleName) + " is a word of the conditions",
-                          "役割" + quoteJa(roleName) + "は条件の言葉です"});
+                          "役割" + quoteJa(roleName) + "は条件に使う言葉なので、名前にできません"});
     }
     auto role = std::find_if(list.roles.begin(), list.roles.end(),
                              [&](const NamedRole& r) { return r.compared() == roleKey; });

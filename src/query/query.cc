@@ -260,7 +260,7 @@ class Parser {
   // The fault at a token that no rule takes: what was expected there.
   std::nullopt_t failAtToken(const Message& expected) {
     return fail(strayCharacter().value_or(
-        Message{expected.english + " expected", expected.japanese + "が来るはずです"}));
+        Message{expected.english + " expected", "ここには" + expected.japanese + "を書きます"}));
   }
 
   // Operands joined by one operator, written as its sign or its words, left to right.
@@ -296,14 +296,14 @@ class Parser {
       advance();
       std::optional<Condition> condition = parseCondition();
       if (!condition) return std::nullopt;
-      if (!isSign(")")) return failAtToken({"')'", "')'"});
+      if (!isSign(")")) return failAtToken({"')'", "閉じかっこ ')'"});
       advance();
       return condition;
     }
     if (isWord(kApart)) return parseApart();
     if ((token_.type != Token::Type::word && token_.type != Token::Type::number) || isWord(kAnd) ||
         isWord(kOr)) {
-      return failAtToken({"a comparison", "比較"});
+      return failAtToken({"a comparison", "「罠>=1」のような条件"});
     }
     return parseComparison();
   }
@@ -407,8 +407,8 @@ class Parser {
         advance();
       }
       if (token_.type != Token::Type::word) {
-        return failAtToken(weight == 1 && !isSign("*") ? Message{"a name or a count", "名前か枚数"}
-                                                       : Message{"a name", "名前"});
+        return failAtToken(weight == 1 && !isSign("*") ? Message{"a name or a count", "カードの名前か枚数"}
+                                                       : Message{"a name", "カードの名前"});
       }
       const auto weigh = [&](StagedSum::Weights& weights, PartSet parts) {
         for (std::size_t part = 0; part < weights.size(); ++part) {
@@ -422,10 +422,10 @@ class Parser {
         if (!parseStages(side, weight)) return std::nullopt;
       } else if (isWord(kDistinct)) {
         advance();
-        if (!isSign("(")) return failAtToken({"'('", "'('"});
+        if (!isSign("(")) return failAtToken({"'('", "かっこ '('"});
         advance();
         while (true) {
-          if (token_.type != Token::Type::word) return failAtToken({"a name", "名前"});
+          if (token_.type != Token::Type::word) return failAtToken({"a name", "カードの名前"});
           const std::optional<PartSet> groups = groupsOf(token_.text);
           if (!groups) return std::nullopt;
           weigh(side.sum.whenHeld[last], *groups);
@@ -433,7 +433,7 @@ class Parser {
           if (!isSign(",")) break;
           advance();
         }
-        if (!isSign(")")) return failAtToken({"')'", "')'"});
+        if (!isSign(")")) return failAtToken({"')'", "閉じかっこ ')'"});
       } else {
         const std::optional<PartSet> parts = partsOf(token_.text);
         if (!parts) return failUnknownName();
@@ -478,7 +478,7 @@ class Parser {
     }
     const bool opening = isWord(kOpening);
     advance();
-    if (!isSign("(")) return failAtToken({"'('", "'('"});
+    if (!isSign("(")) return failAtToken({"'('", "かっこ '('"});
     advance();
     int stages = 1;
     if (!opening) {
@@ -491,13 +491,13 @@ class Parser {
       }
       stages = *given;
       advance();
-      if (!isSign(",")) return failAtToken({"','", "','"});
+      if (!isSign(",")) return failAtToken({"','", "区切りの ','"});
       advance();
     }
     lastStage_ = stages - 1;
     std::optional<Side> inner = parseSum();
     lastStage_ = kMaxStages - 1;
-    if (inner && !isSign(")")) return failAtToken({"')'", "')'"});
+    if (inner && !isSign(")")) return failAtToken({"')'", "閉じかっこ ')'"});
     return inner;
   }
 
@@ -606,7 +606,7 @@ class Parser {
   // together: a comparison for each set.
   std::optional<Condition> parseApart() {
     advance();
-    if (!isSign("(")) return failAtToken({"'('", "'('"});
+    if (!isSign("(")) return failAtToken({"'('", "かっこ '('"});
     advance();
     // Each need: the last stage of each part whose cards meet it (-1: none), and its count.
     using LastStages = std::array<int, kMaxParts>;
@@ -619,7 +619,7 @@ class Parser {
       LastStages lastStages;
       lastStages.fill(-1);
       while (true) {
-        if (token_.type != Token::Type::word) return failAtToken({"a name", "名前"});
+        if (token_.type != Token::Type::word) return failAtToken({"a name", "カードの名前"});
         const std::optional<Side> need = parseNeedNames();
         if (!need) return std::nullopt;
         for (std::size_t part = 0; part < kMaxParts; ++part) {
@@ -644,7 +644,7 @@ class Parser {
       if (!isSign(",")) break;
       advance();
     }
-    if (!isSign(")")) return failAtToken({"')'", "')'"});
+    if (!isSign(")")) return failAtToken({"')'", "閉じかっこ ')'"});
     advance();
     std::optional<Condition> all;
     for (std::uint32_t set = 1; set < (std::uint32_t{1} << needs.size()); ++set) {
@@ -792,8 +792,8 @@ std::optional<ValueFault> nameFault(const NameWords& words, std::string_view val
   }
   if (isReservedWord(key)) {
     return faultOf({"the " + english + " name " + quotedName + " is a word of the conditions",
-                    japanese + "名" + quotedNameJa + "は条件の言葉です"},
-                   {"a word of the conditions", "条件の言葉です"}, 1);
+                    japanese + "名" + quotedNameJa + "は条件に使う言葉なので、名前にできません"},
+                   {"a word of the conditions", "条件に使う言葉なので、名前にできません"}, 1);
   }
   const bool twice =
       std::any_of(groups.begin(), groups.end(),

@@ -100,10 +100,10 @@ export async function takeDescription() {
   for (const relation of grammar.relations) relations.append(new Option(relation.reading, relation.sign));
   // The two ways a list may be written, in the program's kinds: a kind after each card, or a
   // heading of each kind above its cards.
-  const [high, low, spells] = cardKinds().map((kind) => kind.name);
+  const named = cardKinds().map((kind) => kind.name);
   $("list-example").querySelector("pre").textContent = [
-    "# 種類をカードごとに", `3 鋼の斥候 @${low} 初動`, `2 星の導き @${spells} 展開`, `4 @${high}`, "",
-    "# 種類の見出しの下に", `【${low}】`, "鋼の斥候 ×3 / 初動", "9", `【${spells}】(14)`, "星の導き ×2 / 展開", "12"].join("\n");
+    "# 種類をカードごとに", `3 鋼の斥候 @${named[1]} 初動`, `2 星の導き @${named[2]} 展開`, `4 @${named[0]}`, "",
+    "# 種類の見出しの下に", `【${named[1]}】`, "鋼の斥候 ×3 / 初動", "9", `【${named[2]}】(14)`, "星の導き ×2 / 展開", "12"].join("\n");
   $("typed-conditions").placeholder =
     `例：初動${grammar.relations[0].sign}1 ${grammar.or.words.at(-1)} ${cardKinds().at(-1).name}${grammar.relations[0].sign}1`;
 }
