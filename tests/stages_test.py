@@ -299,6 +299,11 @@ def check_samples():
     staged = json.loads(run(DECK + ["--sample", "3", "--hand", "5+2", "--when", "A >= 初手(A) + 1",
                                     "--format", "jsonl"]).stdout)["samples"]
     assert all(len(s) == 2 and len(s[0]) == 5 and len(s[1]) == 2 and "A" in s[1] for s in staged), staged
+    # With a given, among the hands that meet it too, as the figures are.
+    given = json.loads(run(asked + ["--given", "D>=1", "--format", "jsonl"]).stdout)["samples"]
+    assert len(given) == 5 and all("A" in s[0] and "D" in s[0] for s in given), given
+    alone = json.loads(run(DECK + ["--sample", "5", "--given", "D>=1", "--tally", "A", "--format", "jsonl"]).stdout)
+    assert len(alone["samples"]) == 5 and all("D" in s[0] for s in alone["samples"]), alone["samples"]
     none = json.loads(run(DECK + ["--sample", "3", "--when", "A>=4", "--format", "jsonl"]).stdout)
     assert none["samples"] == [], none
     for bad in ("0", "101", "x"):

@@ -1,6 +1,7 @@
 #include "table/counted_table.h"
 
 #include <numeric>
+#include <optional>
 #include <utility>
 
 #include "format/quotient.h"
@@ -47,11 +48,16 @@ Table countTable(const TableRequest& request, const Combination& combination, co
   CountBudget budget;
   budget.work = request.maxWork;
   if (request.samples > 0) {
+    // Among the hands that meet the first condition, and the given when there is one, as the
+    // figures are.
     SplitMix64 random(request.seed);
-    const Condition* first =
-        request.conditions.empty() ? nullptr : &request.conditions[0].condition;
+    std::optional<Condition> met;
+    if (!request.conditions.empty()) met = request.conditions[0].condition;
+    if (request.given) {
+      met = met ? Condition::conjunction(request.given->condition, *met) : request.given->condition;
+    }
     std::optional<std::vector<DealtCards>> drawn =
-        sampleDeals(parts, first, deal, request.samples, random, budget);
+        sampleDeals(parts, met ? &*met : nullptr, deal, request.samples, random, budget);
     if (!drawn) {
       table.tooCostly = Table::Costly{"--sample", 0};
       return table;

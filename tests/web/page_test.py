@@ -541,9 +541,10 @@ def test_turns_given_samples(driver, width):
     driver.find_element(By.ID, "show-samples").click()
     samples = lambda d: d.execute_script(
         "return [...document.querySelectorAll('#samples-list li')].map((li) => li.textContent)")
-    check(f"{width} px: 見本の手札: five hands of five cards that meet the first condition",
+    check(f"{width} px: 見本の手札: five hands of five cards that meet the first condition, each with an A (the given)",
           shows_within(driver, lambda d: len(samples(d)) == 5, 10)
-          and all(len(s.split("・")) == 5 and "罠" in s for s in samples(driver)), str(samples(driver)))
+          and all(len(s.split("・")) == 5 and "罠" in s and "A" in s.split("・") for s in samples(driver)),
+          str(samples(driver)))
     first = samples(driver)
     driver.find_element(By.ID, "show-samples").click()
     check(f"{width} px: and five others at a press", shows_within(driver, lambda d: samples(d) != first and len(samples(d)) == 5, 10))

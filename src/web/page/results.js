@@ -788,7 +788,7 @@ export async function showSamples() {
   }
   const samples = run.values[0].samples ?? [];
   const condition = request.conditions[0];
-  const met = condition === undefined ? "" : `、${state.results.words?.[condition] ?? condition}を満たす手札`;
+  const met = `${request.given === "" ? "" : `、${request.givenWords}`}${condition === undefined ? "" : `、${state.results.words?.[condition] ?? condition}を満たす手札`}`;
   $("samples-words").textContent = samples.length === 0 ? `${handName(hand, state.results.turn)}${met}はありません。`
     : `${handName(hand, state.results.turn)}${met}から${samples.length}つ（${seed}回目）`;
   const list = $("samples-list");
