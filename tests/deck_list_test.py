@@ -133,6 +133,18 @@ def check_names_in_csv(directory):
     record = dict(zip(rows[0], rows[1]))
     assert record["groups"] == "「A,B」=1@spells 「古き 竜」=2@spells", record
     assert record["roles"] == "初動=「A,B」,「古き 竜」", record
+    # The groups field read back by --group: a name in 「」 holds blanks and commas, as the
+    # list's did; the same figures.
+    groups = [w for g in ["「A,B」=1@spells", "「古き 竜」=2@spells"] for w in ("--group", g)]
+    again = run(["--deck", "0,0,3,37", *groups, "--when", "「A,B」+「古き 竜」>=1", "--format", "csv", "-u"]).stdout.decode()
+    by_list = run(["--list", path, "--when", "「A,B」+「古き 竜」>=1", "--format", "csv", "-u"]).stdout.decode()
+    figures = lambda text: [r[-4:] for r in csv.reader(io.StringIO(text))]
+    assert figures(again) == figures(by_list), (again, by_list)
+    assert dict(zip(*list(csv.reader(io.StringIO(again)))[:2]))["groups"] == record["groups"], again
+    for bad, column in [("「」=1@spells", 2), ("「 」=1@spells", 2), ("「a\tb」=1@spells", 3), ("「かつ」=1@spells", 2)]:
+        fault = json.loads(run(["--deck", "0,0,3,37", "--group", bad, "--when", "spells>=1", "--format", "json"],
+                               status=2).stderr)["error"]
+        assert fault["option"] == "--group" and fault["column"] == column, (bad, fault)
 
 
 def check_faults(directory):

@@ -808,6 +808,56 @@ std::optional<ValueFault> nameFault(const NameWords& words, std::string_view val
   return std::nullopt;
 }
 
+// The fault of a name written in 「」 (name as given, key as read), or nothing: any character
+// but a control character (C0, DEL, C1) and 「」, as a deck list's card name, at most
+// kMaxNameLength of them, no word of the conditions, none of the earlier groups' names.
+std::optional<ValueFault> bracketedNameFault(const NameWords& words, std::string_view name,
+                                             std::string_view key,
+                                             std::span<const NamedGroup> groups) {
+  const std::string english(words.english);
+  const std::string japanese(words.japanese);
+  const std::string quotedName = quote(name);
+  const std::string quotedNameJa = quoteJa(name);
+  std::size_t column = 2;  // after 「
+  for (std::size_t i = 0; i < key.size(); ++column) {
+    const text::Utf8Character c = characterAt(key.substr(i));
+    const char32_t code = c.character;
+    if (code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F) || code == U'「' ||
+        code == U'」') {
+      const std::string named = "U+" + text::hexadecimal(static_cast<unsigned>(code), 4);
+      return faultOf({"invalid " + english + " name " + quotedName + " in " + std::string(words.option) +
+                          ": a control character or a corner bracket (" + named + ")",
+                      std::string(words.option) + " の" + japanese + "名" + quotedNameJa +
+                          "に制御文字やかぎかっこ（" + named + "）は使えません"},
+                     {"a control character or a corner bracket (" + named + ") in the name",
+                      "名前に制御文字やかぎかっこ（" + named + "）は使えません"},
+                     column);
+    }
+    i += std::max<std::size_t>(c.length, 1);
+  }
+  if (key.find_first_not_of(" \t") == std::string_view::npos || characterCount(name) > kMaxNameLength) {
+    return faultOf({"invalid " + english + " name " + quotedName + " in " + std::string(words.option) +
+                        ": at most " + decimal(kMaxNameLength) + " characters, not only blanks",
+                    std::string(words.option) + " の" + japanese + "名" + quotedNameJa + "は使えません：空白だけでなく、" +
+                        decimal(kMaxNameLength) + "文字までです"},
+                   {"at most " + decimal(kMaxNameLength) + " characters, not only blanks",
+                    "空白だけでなく、" + decimal(kMaxNameLength) + "文字までです"},
+                   2);
+  }
+  if (isReservedWord(key)) {
+    return faultOf({"the " + english + " name " + quotedName + " is a word of the conditions",
+                    japanese + "名" + quotedNameJa + "は条件に使う言葉なので、名前にできません"},
+                   {"a word of the conditions", "条件に使う言葉なので、名前にできません"}, 2);
+  }
+  if (std::any_of(groups.begin(), groups.end(),
+                  [&](const NamedGroup& other) { return other.compared() == key; })) {
+    return faultOf({"the " + english + " name " + quotedName + " given twice",
+                    japanese + "名" + quotedNameJa + "が2回あります"},
+                   {"the name given twice", "同じ名前が2回あります"}, 2);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ValueFault> parseGroup(std::string_view value, std::span<const NamedGroup> earlier,
@@ -816,7 +866,12 @@ std::optional<ValueFault> parseGroup(std::string_view value, std::span<const Nam
   const std::string quotedJa = quoteJa(value);
   const Folded folded = foldWidth(value);
   const std::string_view text = folded.text;
-  const std::size_t equals = text.find('=');
+  // A name in 「」 may hold blanks, "=" and "@", as a deck list's card name may: 「古き 竜」=1@...
+  constexpr std::string_view kOpen = "「";
+  constexpr std::string_view kClose = "」";
+  const std::size_t close = text.starts_with(kOpen) ? text.find(kClose) : std::string_view::npos;
+  const bool bracketed = close != std::string_view::npos && text.substr(close + kClose.size()).starts_with('=');
+  const std::size_t equals = bracketed ? close + kClose.size() : text.find('=');
   const std::size_t at = text.find('@', equals == std::string_view::npos ? 0 : equals);
   if (equals == std::string_view::npos || at == std::string_view::npos) {
     return faultOf(
@@ -831,11 +886,14 @@ std::optional<ValueFault> parseGroup(std::string_view value, std::span<const Nam
   const auto given = [&](std::size_t from, std::size_t to) {
     return value.substr(folded.origin[from], folded.origin[to] - folded.origin[from]);
   };
-  const std::string_view name = given(0, equals);
-  const std::string_view key = text.substr(0, equals);
+  const std::string_view name = bracketed ? given(kOpen.size(), close) : given(0, equals);
+  const std::string_view key = bracketed ? text.substr(kOpen.size(), close - kOpen.size()) : text.substr(0, equals);
   const std::string_view countWord = text.substr(equals + 1, at - equals - 1);
   const std::string_view kindWord = text.substr(at + 1);
-  if (auto fault = nameFault(kGroupNames, value, folded, equals, earlier, {})) return fault;
+  if (auto fault = bracketed ? bracketedNameFault(kGroupNames, name, key, earlier)
+                             : nameFault(kGroupNames, value, folded, equals, earlier, {})) {
+    return fault;
+  }
   const std::optional<CountRange> count = parseCount(countWord, kMaxDeckCards);
   if (!count) {
     const std::size_t column = folded.column[equals + 1];

@@ -550,6 +550,22 @@ def test_turns_given_samples(driver, width):
     check(f"{width} px: and five others at a press", shows_within(driver, lambda d: samples(d) != first and len(samples(d)) == 5, 10))
 
 
+def test_blank_names(driver, width):
+    """A group's name with a blank, as a deck list's may have: the form writes it in 「」 for the
+    program, and the figures are the native ones; its link reopens it."""
+    open_page(driver)
+    add_group(driver, "古き 竜", "1", "high_level")
+    add_condition(driver, "かつ", [("古き 竜", "1", ">=")])
+    submit(driver)
+    expected, _ = native_conditions("4,12,14,10", ["「古き 竜」=1@high_level"], ["「古き 竜」>=1"], "5,6")
+    check(f"{width} px: a group named with a blank counts, the native figures", page_conditions(driver) == expected,
+          f"{page_conditions(driver)} {expected}")
+    driver.get(driver.current_url)
+    wait_until_ready(driver)
+    check(f"{width} px: and its link reopens it as typed", group_fields(driver) == [["古き 竜", "1", "high_level"]]
+          and page_conditions(driver) == expected, str(group_fields(driver)))
+
+
 def fill(form, values):
     for name, value in values.items():
         field = form.find_element(By.NAME, name)
@@ -696,7 +712,7 @@ def test_faults(driver, width):
     fault = native_fault(["--deck", "4,12,14,10", "--group", "A=3@low_level", "--when", "A>=1",
                           "--when", "A>=1 |", "--hand", "5"])
     check(f"{width} px: a typed condition's fault by an address, under the field with its line",
-          shown_fault(driver)[0] == [["when", f"2行目：{fault['problem']}"]] and "比較" in fault["problem"]
+          shown_fault(driver)[0] == [["when", f"2行目：{fault['problem']}"]] and "条件を書きます" in fault["problem"]
           and driver.find_element(By.ID, "results").get_attribute("hidden") == "true",
           str(shown_fault(driver)))
     # A condition too costly to count, which only the count finds: typing the hand that makes
@@ -1716,6 +1732,7 @@ def phone_part():
         test_conditions_by_address(driver, 390)
         test_form(driver, 390)
         test_turns_given_samples(driver, 390)
+        test_blank_names(driver, 390)
         test_form_and_files(driver, 390)
         test_turns(driver, 390)
         test_faults(driver, 390)

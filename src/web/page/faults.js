@@ -3,7 +3,7 @@
 import { $, state } from "./state.js";
 import { addressOf, putInAddress } from "./address.js";
 import { argumentsOf, partAt } from "./command_line.js";
-import { cardKinds, conditionBoxes, countFields, deckForm, deckValue, formRequest, groupRows } from "./form.js";
+import { cardKinds, conditionBoxes, countFields, deckForm, deckValue, formRequest, groupRows, nameInCommand } from "./form.js";
 import { FAULT_DELAY_MS, LIVE_DELAY_MS } from "./program.js";
 import { markAnswer, showResults } from "./results.js";
 import { addGroup, showWords, updateNames } from "./rows.js";
@@ -74,7 +74,7 @@ export function placeGroupFault(row, column, problem) {
   const fields = [".name", ".count", ".kind"].map((c) => row.querySelector(c));
   const name = row.querySelector(".name").value.trim();
   const at = name === "" ? 0 : column === null ? 1
-    : partAt([name, row.querySelector(".count").value.trim()], column) ?? 2;
+    : partAt([nameInCommand(name), row.querySelector(".count").value.trim()], column) ?? 2;
   return mark([fields[at]], row.querySelector(".fault"), problem);
 }
 

@@ -49,12 +49,19 @@ export const conditionBoxes = () => [...document.querySelectorAll("#conditions .
 
 export const kindName = (id) => state.described.kinds.find((kind) => kind.id === id)?.name ?? id;
 
+// A name as the command line takes it: in the program's brackets (「」) when it holds a blank or
+// a sign of a group's or a condition's own, as a deck list's card name may.
+export function nameInCommand(name) {
+  const [open, close] = state.described.grammar.name;
+  return /[\s=@,]/.test(name) ? `${open}${name}${close}` : name;
+}
+
 // The groups as the command line writes them (NAME=COUNT@KIND), each with its row; a row left
 // empty is no group.
 export function groupsOfForm() {
   return groupRows().filter((row) => row.dataset.list === undefined).map((row) => ({
     row,
-    text: `${row.querySelector(".name").value.trim()}=${row.querySelector(".count").value.trim()}@${row.querySelector(".kind").value}`,
+    text: `${nameInCommand(row.querySelector(".name").value.trim())}=${row.querySelector(".count").value.trim()}@${row.querySelector(".kind").value}`,
     empty: row.querySelector(".name").value.trim() === "" && row.querySelector(".count").value.trim() === "",
   })).filter((group) => !group.empty);
 }
@@ -66,7 +73,7 @@ export function termName(value) {
     const row = document.getElementById(value.slice(6));
     if (row === null) return "";
     const name = row.querySelector(".name").value.trim();
-    return row.dataset.list === undefined ? name : `${open}${name}${close}`;
+    return row.dataset.list === undefined ? nameInCommand(name) : `${open}${name}${close}`;
   }
   if (value.startsWith("role:")) return `${open}${value.slice(5)}${close}`;
   return kindName(value.slice(5));
