@@ -95,7 +95,8 @@ const std::vector<OptionInfo>& optionTable() {
            ") are the group NAME, counted apart (COUNT may be a range, see below); NAME is a "
            "letter of any script that Shift_JIS writes (kana and kanji too), then letters, "
            "digits, _ or the middle dot (U+30FB), at most " +
-           std::to_string(kMaxNameLength) + ", or in Japanese corner brackets any of them but a "
+           std::to_string(kMaxNameLength) +
+           ", or in Japanese corner brackets any of them but a "
            "control character, blanks too, as a deck list's card name; at most " +
            decimal(kMaxGroups) + " groups"},
       {"--role", 0, "NAME=MEMBER,...", "",

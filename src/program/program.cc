@@ -264,14 +264,10 @@ FileBytes readFile(const std::string& path) {
 }
 
 // What the command line asks for.
-int run(int argc, const char* const* argv) {
-  const CommandLineWords read = readCommandLine(argc, argv);
-  Options options = parseOptions(std::span<const std::string>(read.words), readFile);
-  if (read.bad) {
-    // The words are not what the user typed: their other faults would mislead.
-    options.action = Options::Action::refuse;
-    options.faults = {badArgument(read)};
-  }
+// Every action but the dialogue. Apart from run, and never inlined into it: the page's module
+// lets the dialogue wait for input by instrumenting every function that can be on the stack
+// then (CMakeLists.txt), which these are not.
+[[gnu::noinline]] int runAction(const Options& options) {
   switch (options.action) {
     case Options::Action::refuse: {
       int status = 2;
@@ -294,9 +290,21 @@ int run(int argc, const char* const* argv) {
     case Options::Action::table:
       return writeTables(options);
     case Options::Action::dialogue:
-      break;
+      break;  // run's own
   }
-  return runDialogue(options.encoding);
+  return 0;
+}
+
+int run(int argc, const char* const* argv) {
+  const CommandLineWords read = readCommandLine(argc, argv);
+  Options options = parseOptions(std::span<const std::string>(read.words), readFile);
+  if (read.bad) {
+    // The words are not what the user typed: their other faults would mislead.
+    options.action = Options::Action::refuse;
+    options.faults = {badArgument(read)};
+  }
+  if (options.action == Options::Action::dialogue) return runDialogue(options.encoding);
+  return runAction(options);
 }
 
 }  // namespace

@@ -352,8 +352,9 @@ std::optional<ListFault> LineReader::read(DeckList& list, std::array<bool, kCard
     i += std::max<std::size_t>(c.length, 1);
   }
   if (isReservedWord(key)) {
-    return fault(nameStart, {"the card name " + quote(name) + " is a word of the conditions",
-                             "カード名" + quoteJa(name) + "は条件に使う言葉なので、名前にできません"});
+    return fault(nameStart,
+                 {"the card name " + quote(name) + " is a word of the conditions",
+                  "カード名" + quoteJa(name) + "は条件に使う言葉なので、名前にできません"});
   }
   // The kind (after "@", or the heading's), then the roles.
   std::size_t kindEnd =

@@ -407,8 +407,9 @@ class Parser {
         advance();
       }
       if (token_.type != Token::Type::word) {
-        return failAtToken(weight == 1 && !isSign("*") ? Message{"a name or a count", "カードの名前か枚数"}
-                                                       : Message{"a name", "カードの名前"});
+        return failAtToken(weight == 1 && !isSign("*")
+                               ? Message{"a name or a count", "カードの名前か枚数"}
+                               : Message{"a name", "カードの名前"});
       }
       const auto weigh = [&](StagedSum::Weights& weights, PartSet parts) {
         for (std::size_t part = 0; part < weights.size(); ++part) {
@@ -825,24 +826,27 @@ std::optional<ValueFault> bracketedNameFault(const NameWords& words, std::string
     if (code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F) || code == U'「' ||
         code == U'」') {
       const std::string named = "U+" + text::hexadecimal(static_cast<unsigned>(code), 4);
-      return faultOf({"invalid " + english + " name " + quotedName + " in " + std::string(words.option) +
-                          ": a control character or a corner bracket (" + named + ")",
-                      std::string(words.option) + " の" + japanese + "名" + quotedNameJa +
-                          "に制御文字やかぎかっこ（" + named + "）は使えません"},
-                     {"a control character or a corner bracket (" + named + ") in the name",
-                      "名前に制御文字やかぎかっこ（" + named + "）は使えません"},
-                     column);
+      return faultOf(
+          {"invalid " + english + " name " + quotedName + " in " + std::string(words.option) +
+               ": a control character or a corner bracket (" + named + ")",
+           std::string(words.option) + " の" + japanese + "名" + quotedNameJa +
+               "に制御文字やかぎかっこ（" + named + "）は使えません"},
+          {"a control character or a corner bracket (" + named + ") in the name",
+           "名前に制御文字やかぎかっこ（" + named + "）は使えません"},
+          column);
     }
     i += std::max<std::size_t>(c.length, 1);
   }
-  if (key.find_first_not_of(" \t") == std::string_view::npos || characterCount(name) > kMaxNameLength) {
-    return faultOf({"invalid " + english + " name " + quotedName + " in " + std::string(words.option) +
-                        ": at most " + decimal(kMaxNameLength) + " characters, not only blanks",
-                    std::string(words.option) + " の" + japanese + "名" + quotedNameJa + "は使えません：空白だけでなく、" +
-                        decimal(kMaxNameLength) + "文字までです"},
-                   {"at most " + decimal(kMaxNameLength) + " characters, not only blanks",
-                    "空白だけでなく、" + decimal(kMaxNameLength) + "文字までです"},
-                   2);
+  if (key.find_first_not_of(" \t") == std::string_view::npos ||
+      characterCount(name) > kMaxNameLength) {
+    return faultOf(
+        {"invalid " + english + " name " + quotedName + " in " + std::string(words.option) +
+             ": at most " + decimal(kMaxNameLength) + " characters, not only blanks",
+         std::string(words.option) + " の" + japanese + "名" + quotedNameJa +
+             "は使えません：空白だけでなく、" + decimal(kMaxNameLength) + "文字までです"},
+        {"at most " + decimal(kMaxNameLength) + " characters, not only blanks",
+         "空白だけでなく、" + decimal(kMaxNameLength) + "文字までです"},
+        2);
   }
   if (isReservedWord(key)) {
     return faultOf({"the " + english + " name " + quotedName + " is a word of the conditions",
@@ -870,7 +874,8 @@ std::optional<ValueFault> parseGroup(std::string_view value, std::span<const Nam
   constexpr std::string_view kOpen = "「";
   constexpr std::string_view kClose = "」";
   const std::size_t close = text.starts_with(kOpen) ? text.find(kClose) : std::string_view::npos;
-  const bool bracketed = close != std::string_view::npos && text.substr(close + kClose.size()).starts_with('=');
+  const bool bracketed =
+      close != std::string_view::npos && text.substr(close + kClose.size()).starts_with('=');
   const std::size_t equals = bracketed ? close + kClose.size() : text.find('=');
   const std::size_t at = text.find('@', equals == std::string_view::npos ? 0 : equals);
   if (equals == std::string_view::npos || at == std::string_view::npos) {
@@ -887,7 +892,8 @@ std::optional<ValueFault> parseGroup(std::string_view value, std::span<const Nam
     return value.substr(folded.origin[from], folded.origin[to] - folded.origin[from]);
   };
   const std::string_view name = bracketed ? given(kOpen.size(), close) : given(0, equals);
-  const std::string_view key = bracketed ? text.substr(kOpen.size(), close - kOpen.size()) : text.substr(0, equals);
+  const std::string_view key =
+      bracketed ? text.substr(kOpen.size(), close - kOpen.size()) : text.substr(0, equals);
   const std::string_view countWord = text.substr(equals + 1, at - equals - 1);
   const std::string_view kindWord = text.substr(at + 1);
   if (auto fault = bracketed ? bracketedNameFault(kGroupNames, name, key, earlier)

@@ -566,6 +566,39 @@ def test_blank_names(driver, width):
           and page_conditions(driver) == expected, str(group_fields(driver)))
 
 
+def test_roles_in_the_form(driver, width):
+    """A role made in the form, of a group and a kind, counted by a term: the native figures, its
+    link reopening it; a fault of it under its row."""
+    open_page(driver)
+    add_group(driver, "A", "3", "low_level")
+    driver.find_element(By.ID, "add-role").click()
+    row = driver.find_elements(By.CSS_SELECTOR, "#roles .role")[-1]
+    row.find_element(By.CLASS_NAME, "name").send_keys("初動")
+    for box in row.find_elements(By.CSS_SELECTOR, ".members input"):
+        if box.get_attribute("value") in ("kind:spells",) or box.get_attribute("value").startswith("group:"):
+            box.click()
+    add_condition(driver, "かつ", [("初動（役割）", "2", ">=")])
+    submit(driver)
+    _, data, _ = native("-u", "--deck", "4,12,14,10", "--group", "A=3@low_level", "--role", "初動=A,魔法",
+                        "--when", "「初動」>=2", "--hand", "5,6", "--format", "csv")
+    wanted = sorted(r["percent"] for r in csv_records(data))
+    shown = lambda d: sorted(d.execute_script(
+        "return [...document.querySelectorAll('#conditions-table .figure .percent')].map((p) => p.textContent)"))
+    check(f"{width} px: a role of the form, of a group and a kind, the native figures", shown(driver) == wanted,
+          f"{shown(driver)} {wanted}")
+    driver.get(driver.current_url)
+    wait_until_ready(driver)
+    members = driver.execute_script("""
+      return [...document.querySelectorAll('#roles .role')].map((row) => [row.querySelector('.name').value,
+        [...row.querySelectorAll('.members input:checked')].map((i) => i.parentElement.textContent)])""")
+    check(f"{width} px: and its link reopens the role as made", members == [["初動", ["A", "魔法"]]]
+          and shown(driver) == wanted, str(members))
+    name = driver.find_element(By.CSS_SELECTOR, "#roles .role .name")
+    name.send_keys(Keys.END, " x")
+    check(f"{width} px: a role's fault under its row",
+          shows_within(driver, lambda d: d.find_element(By.CSS_SELECTOR, "#roles .role .fault").text != "", 10))
+
+
 def fill(form, values):
     for name, value in values.items():
         field = form.find_element(By.NAME, name)
@@ -1733,6 +1766,7 @@ def phone_part():
         test_form(driver, 390)
         test_turns_given_samples(driver, 390)
         test_blank_names(driver, 390)
+        test_roles_in_the_form(driver, 390)
         test_form_and_files(driver, 390)
         test_turns(driver, 390)
         test_faults(driver, 390)

@@ -3,9 +3,10 @@
 
 import { $, state } from "./state.js";
 import { DESCRIBE, checkDeck, clearFaults, fillFromList, readList } from "./faults.js";
-import { cardKinds, countFields, deckForm, deckValue, defaultHands, formRequest, groupRows } from "./form.js";
+import { cardKinds, countFields, deckForm, deckValue, defaultHands, formRequest, roleRows, valueFromAddress,
+  valueInAddress } from "./form.js";
 import { clearResults, showResults } from "./results.js";
-import { addCondition, addGroup, addTerm, showWords } from "./rows.js";
+import { addCondition, addGroup, addRole, addTerm, showWords } from "./rows.js";
 import { showDeckTotal, showHandWords } from "./turns.js";
 
 // The form as it was made: the deck, every group, each condition of the form as its row
@@ -15,6 +16,11 @@ export function addressOf(request) {
   params.set("deck", request.deck);
   if (request.list !== null) params.set("list", request.list);
   for (const group of request.allGroups) params.append("group", group.text);
+  // Each role of the form as its row: its name and its members by place (valueInAddress).
+  for (const { row } of request.allRoles) {
+    params.append("role", JSON.stringify([row.querySelector(".name").value.trim(),
+      [...row.querySelectorAll(".members input:checked")].map((input) => valueInAddress(input.value))]));
+  }
   if (request.tally !== "") params.set("tally", $("tally").value);
   for (const row of request.rows) params.append("row", JSON.stringify(row));
   for (const condition of request.typed) params.append("when", condition);
@@ -63,6 +69,7 @@ export function resetForm() {
   fillFromList();
   document.querySelector("#groups .rows").textContent = "";
   document.querySelector("#conditions .rows").textContent = "";
+  document.querySelector("#roles .rows").textContent = "";
   $("conditions-note").textContent = "";
   clearFaults();
   showDeckTotal();
@@ -130,7 +137,17 @@ export async function showAddress() {
       addGroup(at < 0 ? group : group.slice(0, at), id === undefined ? rest : rest.slice(0, kind), id);
     }
   });
-  const rows = groupRows();
+  for (const text of params.getAll("role")) {
+    try {
+      const [name, members] = JSON.parse(text);
+      addRole(name);
+      const row = roleRows().at(-1);
+      const values = members.map(valueFromAddress);
+      for (const input of row.querySelectorAll(".members input")) input.checked = values.includes(input.value);
+    } catch {
+      // A role that the page did not write: left out.
+    }
+  }
   for (const text of params.getAll("row")) {
     try {
       const [join, terms, given] = JSON.parse(text);
@@ -140,8 +157,7 @@ export async function showAddress() {
       box.classList.toggle("given-box", given === true);
       box.querySelector(".term").remove();
       for (const [name, relation, count, different, stage] of terms) {
-        const group = name.startsWith("group:") ? rows[Number(name.slice(6))] : undefined;
-        const term = addTerm(box, group !== undefined ? `group:${group.id}` : name);
+        const term = addTerm(box, valueFromAddress(name));
         term.querySelector(".relation").value = relation;
         term.querySelector(".count").value = count;
         term.querySelector(".different").checked = different === true;

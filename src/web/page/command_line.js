@@ -9,6 +9,7 @@ export const MAX_WORK = 500000000;
 // The command line of a request: the deck list on standard input, or the deck and the groups.
 export function argumentsOf(request) {
   return [...deckArguments(request), ...(request.list === null ? request.groups.flatMap((g) => ["--group", g]) : []),
+    ...(request.roles ?? []).flatMap((r) => ["--role", r]),
     ...(request.tally === "" ? [] : ["--tally", request.tally]),
     ...request.conditions.flatMap((c) => ["--when", c]), ...(request.given ? ["--given", request.given] : []),
     "--max-work", String(MAX_WORK)];

@@ -49,6 +49,14 @@ export function placeFault(fault, request) {
       if (row === undefined) break;
       return placeGroupFault(row, fault.column, fault.problem);
     }
+    case "--role": {
+      const row = request.sources.roles?.[fault.index - 1]?.row;
+      if (row === undefined) break;
+      // At the name, or the members after "=".
+      const name = row.querySelector(".name");
+      const onName = fault.column !== null && fault.column <= [...name.value.trim()].length + 1;
+      return mark([onName ? name : row.querySelector(".members input") ?? name], row.querySelector(".fault"), fault.problem);
+    }
     case "--when":
     case "--given": {
       const source = fault.option === "--given" ? request.sources.given : request.sources.conditions[fault.index - 1];
@@ -199,6 +207,8 @@ export async function checkForm() {
   }
   request.groups = request.allGroups.map((g) => g.text);
   request.sources.groups = request.allGroups;
+  request.roles = request.allRoles.map((r) => r.text);
+  request.sources.roles = request.allRoles;
   let run;
   try {
     run = await worker.values([...argumentsOf(request), ...DESCRIBE, "--format", "jsonl"], request.list ?? undefined);

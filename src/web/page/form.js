@@ -47,6 +47,34 @@ export const groupRows = () => [...document.querySelectorAll("#groups .group")];
 
 export const conditionBoxes = () => [...document.querySelectorAll("#conditions .condition")];
 
+export const roleRows = () => [...document.querySelectorAll("#roles .role")];
+
+// What a term or a role's member counts as the address keeps it: a kind or a list's role as it
+// is, a group or a role of the form by its place among the rows (their ids are the page's own).
+export function valueInAddress(value) {
+  if (value.startsWith("group:")) return `group:${groupRows().findIndex((row) => row.id === value.slice(6))}`;
+  if (value.startsWith("rolerow:")) return `rolerow:${roleRows().findIndex((row) => row.id === value.slice(8))}`;
+  return value;
+}
+
+// The value of a term or a member from the address: valueInAddress undone.
+export function valueFromAddress(value) {
+  const [kind, place] = [value.slice(0, value.indexOf(":")), Number(value.slice(value.indexOf(":") + 1))];
+  if (kind === "group") return groupRows()[place] === undefined ? "" : `group:${groupRows()[place].id}`;
+  if (kind === "rolerow") return roleRows()[place] === undefined ? "" : `rolerow:${roleRows()[place].id}`;
+  return value;
+}
+
+// The roles of the form as --role takes them (NAME=MEMBER,...), each with its row: its members
+// the groups (by name) and kinds checked; a row with no name and no member is no role.
+export function rolesOfForm() {
+  return roleRows().map((row) => {
+    const members = [...row.querySelectorAll(".members input:checked")].map((box) => termName(box.value));
+    const name = row.querySelector(".name").value.trim();
+    return { row, text: `${name}=${members.join(",")}`, empty: name === "" && members.length === 0 };
+  }).filter((role) => !role.empty);
+}
+
 export const kindName = (id) => state.described.kinds.find((kind) => kind.id === id)?.name ?? id;
 
 // A name as the command line takes it: in the program's brackets (「」) when it holds a blank or
@@ -76,6 +104,10 @@ export function termName(value) {
     return row.dataset.list === undefined ? nameInCommand(name) : `${open}${name}${close}`;
   }
   if (value.startsWith("role:")) return `${open}${value.slice(5)}${close}`;
+  if (value.startsWith("rolerow:")) {
+    const row = document.getElementById(value.slice(8));
+    return row === null ? "" : nameInCommand(row.querySelector(".name").value.trim());
+  }
   return kindName(value.slice(5));
 }
 
@@ -92,7 +124,7 @@ export function termWords(value) {
 export function conditionsOfForm() {
   const conditions = [];
   const { grammar } = state.described;
-  const rowIds = groupRows().map((row) => row.id);
+  const placeOf = valueInAddress;
   const staged = handValue().includes("+");
   for (const box of conditionBoxes()) {
     const terms = [...box.querySelectorAll(".term")].map((term) => {
@@ -139,7 +171,7 @@ export function conditionsOfForm() {
       // The box as the address keeps it: its join, and each term's name (a kind, a role, or a
       // group by its place among the rows), relation, count, whether it counts kinds and up to
       // which stage; and whether the others are counted under it.
-      row: [join.value, terms.map((t) => [t.value.startsWith("group:") ? `group:${rowIds.indexOf(t.value.slice(6))}` : t.value,
+      row: [join.value, terms.map((t) => [placeOf(t.value),
         t.relation.value, t.count, t.different, t.term.querySelector(".stage").value]), given],
       text: pieces.map(([text]) => text).join(""),
       words: given ? `${spoken} のとき` : spoken,
@@ -164,7 +196,10 @@ export function formRequest() {
   const given = conditions.find((c) => c.given);
   const asked = conditions.filter((c) => !c.given);
   const groups = conditions.length === 0 && tally === "" ? [] : allGroups;
+  const roles = conditions.length === 0 && tally === "" ? [] : rolesOfForm();
   return {
+    roles: roles.map((r) => r.text),
+    allRoles: rolesOfForm(),
     list: state.list?.text ?? null,
     tally,
     tallyWords: $("tally").value === "" ? "" : termWords($("tally").value),
@@ -178,7 +213,7 @@ export function formRequest() {
     given: given?.text ?? "",
     givenWords: given?.words ?? "",
     words: Object.fromEntries(conditions.map((c) => [c.text, c.words])),
-    sources: { groups, conditions: asked, given },
+    sources: { groups, roles, conditions: asked, given },
     turn: Number($("turn").value),
   };
 }

@@ -10,7 +10,7 @@ import { copyList, saveCsv, saveList } from "./files.js";
 import { deckForm, deckValue, defaultHands, firstHand, formRequest, secondHand } from "./form.js";
 import { ProgramWorker, WORKER_SOURCE, loadModule } from "./program.js";
 import { moreConditions, moreTables, onMore, showResults, showSamples } from "./results.js";
-import { addCondition, addGroup, savedNote } from "./rows.js";
+import { addCondition, addGroup, addRole, savedNote } from "./rows.js";
 import { keepDecks, listSaved, savedDecks, takeDescription } from "./saved.js";
 import { handsDrawing, showHandWords } from "./turns.js";
 
@@ -45,6 +45,10 @@ $("draws").addEventListener("change", () => {
 // Before the program has said what the kinds are, the form has no rows to add.
 $("add-group").addEventListener("click", () => {
   if (state.described !== null) addGroup().querySelector(".name").focus();
+});
+
+$("add-role").addEventListener("click", () => {
+  if (state.described !== null) addRole().querySelector(".name").focus();
 });
 
 $("add-condition").addEventListener("click", () => {

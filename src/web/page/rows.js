@@ -3,7 +3,7 @@
 
 import { $, state } from "./state.js";
 import { formChanged } from "./faults.js";
-import { cardKinds, conditionBoxes, conditionsOfForm, element, groupRows } from "./form.js";
+import { cardKinds, conditionBoxes, conditionsOfForm, element, groupRows, roleRows } from "./form.js";
 
 export function newId(prefix) {
   return `${prefix}${state.nextId++}`;
@@ -76,7 +76,45 @@ export function fillNames(select, groups, first = []) {
     select.append(new Option(row.querySelector(".name").value.trim() || `グループ${g + 1}`, `group:${row.id}`));
   });
   for (const role of state.list?.roles ?? []) select.append(new Option(`${role.name}（役割）`, `role:${role.name}`));
+  roleRows().forEach((row, r) => {
+    select.append(new Option(`${row.querySelector(".name").value.trim() || `役割${r + 1}`}（役割）`, `rolerow:${row.id}`));
+  });
   if (chosen !== "") select.value = chosen;
+}
+
+// A role's members to choose: each group and each kind, those chosen kept.
+function fillMembers(row, groups) {
+  const box = row.querySelector(".members");
+  const chosen = new Set([...box.querySelectorAll("input:checked")].map((input) => input.value));
+  for (const label of box.querySelectorAll("label")) label.remove();
+  const choices = [...groups.map((group, g) => [`group:${group.id}`, group.querySelector(".name").value.trim() || `グループ${g + 1}`]),
+    ...state.described.kinds.map((kind) => [`kind:${kind.id}`, kind.name])];
+  for (const [value, name] of choices) {
+    const label = element("label");
+    const input = element("input");
+    Object.assign(input, { type: "checkbox", value, checked: chosen.has(value) });
+    label.append(input, name);
+    box.append(label);
+  }
+}
+
+// A role of the form: a name and the groups and kinds that it counts together.
+export function addRole(name = "", members = []) {
+  const row = $("role-row").content.firstElementChild.cloneNode(true);
+  row.id = newId("role");
+  row.querySelector(".fault").id = `${row.id}-fault`;
+  row.querySelector(".name").value = name;
+  row.querySelector(".name").addEventListener("input", updateNames);
+  row.querySelector(".remove").addEventListener("click", () => {
+    row.remove();
+    updateNames();
+    formChanged();
+  });
+  document.querySelector("#roles .rows").append(row);
+  fillMembers(row, groupRows());
+  for (const input of row.querySelectorAll(".members input")) input.checked = members.includes(input.value);
+  updateNames();
+  return row;
 }
 
 // The names that a term can count, the kinds, each group and each role, and every field's
@@ -90,6 +128,12 @@ export function updateNames() {
     row.querySelector(".count").setAttribute("aria-label", `グループ${n}の枚数`);
     row.querySelector(".kind").setAttribute("aria-label", `グループ${n}の種類`);
     row.querySelector(".remove").setAttribute("aria-label", `グループ${n}を削除`);
+  });
+  roleRows().forEach((row, i) => {
+    fillMembers(row, groups);
+    row.querySelector(".name").setAttribute("aria-label", `役割${i + 1}の名前`);
+    row.querySelector(".members legend").textContent = `役割${i + 1}にまとめるもの`;
+    row.querySelector(".remove").setAttribute("aria-label", `役割${i + 1}を削除`);
   });
   conditionBoxes().forEach((box, i) => {
     const n = i + 1;
