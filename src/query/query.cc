@@ -819,23 +819,30 @@ std::optional<ValueFault> bracketedNameFault(const NameWords& words, std::string
   const std::string japanese(words.japanese);
   const std::string quotedName = quote(name);
   const std::string quotedNameJa = quoteJa(name);
-  std::size_t column = 2;  // after 「
-  for (std::size_t i = 0; i < key.size(); ++column) {
+  // The first character that it may not hold, and its column (after 「).
+  std::optional<char32_t> bad;
+  std::size_t column = 2;
+  for (std::size_t i = 0; i < key.size() && !bad;) {
     const text::Utf8Character c = characterAt(key.substr(i));
     const char32_t code = c.character;
     if (code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F) || code == U'「' ||
         code == U'」') {
-      const std::string named = "U+" + text::hexadecimal(static_cast<unsigned>(code), 4);
-      return faultOf(
-          {"invalid " + english + " name " + quotedName + " in " + std::string(words.option) +
-               ": a control character or a corner bracket (" + named + ")",
-           std::string(words.option) + " の" + japanese + "名" + quotedNameJa +
-               "に制御文字やかぎかっこ（" + named + "）は使えません"},
-          {"a control character or a corner bracket (" + named + ") in the name",
-           "名前に制御文字やかぎかっこ（" + named + "）は使えません"},
-          column);
+      bad = code;
+    } else {
+      ++column;
     }
     i += std::max<std::size_t>(c.length, 1);
+  }
+  if (bad) {
+    const std::string named = "U+" + text::hexadecimal(static_cast<unsigned>(*bad), 4);
+    const std::string option(words.option);
+    return faultOf({"invalid " + english + " name " + quotedName + " in " + option +
+                        ": a control character or a corner bracket (" + named + ")",
+                    option + " の" + japanese + "名" + quotedNameJa + "に制御文字やかぎかっこ（" +
+                        named + "）は使えません"},
+                   {"a control character or a corner bracket (" + named + ") in the name",
+                    "名前に制御文字やかぎかっこ（" + named + "）は使えません"},
+                   column);
   }
   if (key.find_first_not_of(" \t") == std::string_view::npos ||
       characterCount(name) > kMaxNameLength) {
