@@ -160,8 +160,9 @@ HandCount countHands(std::span<const int> partSizes, const Condition& condition,
 // The deals of deal out of a deck of parts of partSizes cards that meet condition, exactly; as
 // countHands, which counts them when the condition does not tell the stages apart, each hand
 // being orderingsOfAHand(deal) deals. Otherwise a count over the parts, whose state is the
-// cards taken in each stage and the value of every sum that the condition still compares; it
-// stops where its work would pass the budget's, or its states a count's memory.
+// cards taken in each stage and the value of every sum that the condition still compares, the
+// stages that the parts left weigh alike taken as one; it stops where its work would pass the
+// budget's, or its states a count's memory.
 DealtCount countDeals(std::span<const int> partSizes, const Condition& condition, const Deal& deal,
                       const CountBudget& budget = {});
 

@@ -171,34 +171,44 @@ class DealCounter {
   int stages() const { return stages_; }
   // The cards of the pieces from step on, with the rest.
   int cardsFrom(std::size_t step) const { return cardsFrom_[step]; }
-  Share leftOf(const DealKey& key) const {
+  // The cards left to take in each stage of a state at step: each class of stages that the
+  // pieces from step on weigh alike is one (merge), its cards left in its first stage.
+  Share leftOf(const DealKey& key, std::size_t step) const {
     Share left{};
-    if (key.taken.back() == kShared) {
-      left[0] = deal_.cards() - key.taken[0];
-      return left;
-    }
-    for (int s = 0; s < stages_; ++s) {
-      const auto i = static_cast<std::size_t>(s);
-      left[i] = deal_.stages()[i] - key.taken[i];
+    for (std::size_t s = 0; s < static_cast<std::size_t>(stages_); ++s) {
+      left[s] = sizes_[step][s] - key.taken[s];
     }
     return left;
   }
 
-  // The pieces from firstWhole() on weigh their cards alike in every stage and count a part
-  // held only in the whole hand: only how many cards they give matters, not to which stage.
-  // A state that reaches them is shared: the cards left of each stage become the cards left in
-  // all (key.taken: the cards taken in all, then kShared last), its ways times the ways to
-  // share those cards out among the stages, the same whatever cards they are.
-  std::size_t firstWhole() const { return firstWhole_; }
-  void share(DealKey& key, DealCount& ways) const {
-    if (key.taken.back() == kShared || firstWhole_ == pieces_.size()) return;
-    const Share left = leftOf(key);
-    int cards = 0;
-    for (int s = 0; s < stages_; ++s) cards += left[static_cast<std::size_t>(s)];
-    ways *= waysToDeal(cards, left, stages_);
-    key.taken = {static_cast<std::int8_t>(deal_.cards() - cards), 0, 0, kShared};
+  // A state that comes to step, its stages made one where the pieces from step on weigh them
+  // alike (and no sum counts a part held up to one of them but the last): only how many cards
+  // those pieces give the class matters, not to which of its stages. The class's cards taken
+  // go to its first stage, and its ways times the ways to share the cards left out among its
+  // stages, the same whatever cards they are. From the pieces alike in every stage (the last,
+  // see orderPieces) on, every stage is one.
+  void merge(DealKey& key, DealCount& ways, std::size_t step) const {
+    const Heads& before = step == 0 ? kApart : heads_[step - 1];
+    const Heads& after = heads_[step];
+    if (before == after) return;
+    const Share& sizes = step == 0 ? stageSizes_ : sizes_[step - 1];
+    for (std::size_t head = 0; head < static_cast<std::size_t>(stages_); ++head) {
+      if (after[head] != head) continue;
+      Share left{};
+      int cards = 0;
+      int taken = 0;
+      int parts = 0;
+      for (std::size_t s = head; s < static_cast<std::size_t>(stages_) && after[s] == head; ++s) {
+        if (before[s] != s) continue;
+        left[static_cast<std::size_t>(parts++)] = sizes[s] - key.taken[s];
+        cards += sizes[s] - key.taken[s];
+        taken += key.taken[s];
+        key.taken[s] = 0;
+      }
+      if (parts > 1) ways *= waysToDeal(cards, left, parts);
+      key.taken[head] = static_cast<std::int8_t>(taken);
+    }
   }
-  static constexpr std::int8_t kShared = -1;
 
  private:
   // For each step, sum and stage, the most (and least) that n cards add, for n to the hand.
@@ -206,12 +216,21 @@ class DealCounter {
   void setBounds(std::size_t step);
   void orderPieces();
 
+  // For each stage, the first stage of its class.
+  using Heads = std::array<std::size_t, kMaxStages>;
+  static constexpr Heads kApart = {0, 1, 2, 3};
+  void setClasses();
+
   Deal deal_;
   int stages_;
   std::size_t sumCount_;
   std::vector<StagedPiece> pieces_;
   std::vector<int> cardsFrom_;
   std::size_t firstWhole_;
+  bool eachPart_;
+  Share stageSizes_{};        // the cards of each stage
+  std::vector<Heads> heads_;  // the classes of stages at each step
+  std::vector<Share> sizes_;  // the cards of each class at each step, in its first stage
   std::vector<Bounds> rise_;
   std::vector<Bounds> fall_;
   std::vector<std::array<std::array<int, kMaxHandCards + 1>, kMaxSums>> pooledRise_;
@@ -223,7 +242,10 @@ class DealCounter {
 
 DealCounter::DealCounter(std::span<const int> partSizes, std::span<const StagedSum> sums,
                          const Deal& deal, bool eachPart)
-    : deal_(deal), stages_(deal.stageCount()), sumCount_(sums.size()) {
+    : deal_(deal), stages_(deal.stageCount()), sumCount_(sums.size()), eachPart_(eachPart) {
+  for (std::size_t stage = 0; stage < static_cast<std::size_t>(stages_); ++stage) {
+    stageSizes_[stage] = deal.stages()[stage];
+  }
   assert(sums.size() <= kMaxSums && partSizes.size() <= kMaxParts);
   caps_.fill(kMaxSumValue);
   const auto last = static_cast<std::size_t>(stages_ - 1);
@@ -279,7 +301,7 @@ DealCounter::DealCounter(std::span<const int> partSizes, std::span<const StagedS
                                          pieces_.begin());
   orderPieces();
   cardsFrom_.assign(pieces_.size() + 1, rest);
-  // Past the pieces of the stages, states are shared (see share): with none left, at once.
+  // Past the pieces of the stages, every stage is one (see merge): with none left, at once.
   for (std::size_t step = pieces_.size(); step-- > 0;) {
     cardsFrom_[step] = cardsFrom_[step + 1] + pieces_[step].size;
   }
@@ -290,6 +312,31 @@ DealCounter::DealCounter(std::span<const int> partSizes, std::span<const StagedS
   heldRise_.resize(pieces_.size() + 1);
   heldFall_.resize(pieces_.size() + 1);
   for (std::size_t step = 0; step <= pieces_.size(); ++step) setBounds(step);
+  setClasses();
+}
+
+void DealCounter::setClasses() {
+  static_assert(kMaxStages == 4, "kApart names each stage");
+  heads_.assign(pieces_.size() + 1, kApart);
+  sizes_.assign(pieces_.size() + 1, Share{});
+  for (std::size_t step = 0; step <= pieces_.size(); ++step) {
+    Heads& heads = heads_[step];
+    for (std::size_t stage = 1; stage < static_cast<std::size_t>(stages_); ++stage) {
+      // A stage is its neighbour's class when every piece left weighs it alike, with no part
+      // held up to the neighbour; never with each part kept apart (whose stages are drawn).
+      bool alike = !eachPart_;
+      for (std::size_t p = step; p < pieces_.size() && alike; ++p) {
+        for (std::size_t s = 0; s < sumCount_ && alike; ++s) {
+          alike = pieces_[p].perCard[s][stage] == pieces_[p].perCard[s][stage - 1] &&
+                  pieces_[p].whenHeld[s][stage - 1] == 0;
+        }
+      }
+      heads[stage] = alike ? heads[stage - 1] : stage;
+    }
+    for (std::size_t stage = 0; stage < static_cast<std::size_t>(stages_); ++stage) {
+      sizes_[step][heads[stage]] += deal_.stages()[stage];
+    }
+  }
 }
 
 // The pieces in an order that finishes each sum early, so that its comparisons settle and its
@@ -351,7 +398,7 @@ void DealCounter::setBounds(std::size_t step) {
   std::array<std::array<int, kMaxHandCards + 1>, kMaxSums> pooledFall{};
   std::array<int, kMaxSums> heldRise{};
   std::array<int, kMaxSums> heldFall{};
-  // Once shared, the cards left are those of stage 0.
+  // Once every stage is one, the cards left are those of stage 0.
   const std::size_t stages = step >= firstWhole_ ? 1 : static_cast<std::size_t>(stages_);
   for (std::size_t s = 0; s < sumCount_; ++s) {
     for (std::size_t stage = 0; stage < stages; ++stage) {
@@ -527,7 +574,7 @@ DealConditionCounter::DealConditionCounter(std::span<const int> partSizes,
 
 DealConditionCounter::Settled DealConditionCounter::settle(const DealKey& key, std::size_t step) {
   const DealCounter& counter = *counter_;
-  const Share left = counter.leftOf(key);
+  const Share left = counter.leftOf(key, step);
   std::array<Truth, kMaxNodes> truth{};
   for (std::size_t i = 0; i < formula_.size(); ++i) {
     const FormulaNode& node = formula_[i];
@@ -582,12 +629,13 @@ DealConditionCounter::Settled DealConditionCounter::settle(const DealKey& key, s
 }
 
 void DealConditionCounter::add(DealKey key, DealCount ways, std::size_t step, DealStates& into) {
-  if (step >= counter_->firstWhole()) counter_->share(key, ways);
+  counter_->merge(key, ways, step);
   const Settled settled = settle(key, step);
   if (settled.truth == Truth::no) return;
   if (settled.truth == Truth::yes && !keepMet_) {
     const DealCounter& counter = *counter_;
-    hands_ += ways * waysToDeal(counter.cardsFrom(step), counter.leftOf(key), counter.stages());
+    hands_ +=
+        ways * waysToDeal(counter.cardsFrom(step), counter.leftOf(key, step), counter.stages());
     return;
   }
   work_ += kWork.dealState;
@@ -635,9 +683,10 @@ DealtCount DealConditionCounter::count() {
       const DealCount ways = state.second;
       if (work_ > budget_.work || next.size() > kMaxDealStates) return {hands_, work_, true};
       work_ += kWork.expansion;
-      counter.forEachShare(step, counter.leftOf(key), [&](const Share& share, DealCount each) {
-        add(movedBy(counter, piece, key, share), ways * each, step + 1, next);
-      });
+      counter.forEachShare(step, counter.leftOf(key, step),
+                           [&](const Share& share, DealCount each) {
+                             add(movedBy(counter, piece, key, share), ways * each, step + 1, next);
+                           });
     }
     open.swap(next);
     next.clear();
@@ -646,7 +695,7 @@ DealtCount DealConditionCounter::count() {
   if (keepMet_) {
     // The deals: the states that have dealt every stage whole.
     for (const auto& [key, ways] : layers_.back()) {
-      const Share left = counter.leftOf(key);
+      const Share left = counter.leftOf(key, counter.pieces().size());
       if (std::all_of(left.begin(), left.end(), [](int n) { return n == 0; })) hands_ += ways;
     }
     return {hands_, work_, work_ > budget_.work};
@@ -741,7 +790,7 @@ std::optional<std::vector<DealtCards>> sampleDeals(std::span<const int> partSize
   const auto& layers = counter.layers();
   const DealCounter& parts = counter.counter();
   const auto whole = [&](const DealKey& key) {
-    const Share left = parts.leftOf(key);
+    const Share left = parts.leftOf(key, parts.pieces().size());
     return std::all_of(left.begin(), left.end(), [](int n) { return n == 0; });
   };
   // Each deal: a last state drawn by its deals, then back piece by piece, a state before and a
@@ -779,7 +828,7 @@ std::optional<std::vector<DealtCards>> sampleDeals(std::span<const int> partSize
     for (std::size_t state = 0; state < layers[step].size() && left > 0; ++state) {
       const DealKey& key = layers[step][state].first;
       const DealCount ways = layers[step][state].second;
-      parts.forEachShare(step, parts.leftOf(key), [&](const Share& share, DealCount each) {
+      parts.forEachShare(step, parts.leftOf(key, step), [&](const Share& share, DealCount each) {
         const DealConditionCounter::Settled next =
             counter.settle(movedBy(parts, piece, key, share), step + 1);
         if (next.truth == Truth::no) return;
@@ -850,7 +899,7 @@ std::vector<DealCount> tallyDeals(std::span<const int> partSizes, const StagedSu
   const DealCounter counter(partSizes, sums, joined.deal);
   DealStates open;
   const auto put = [&](DealKey key, DealCount ways, std::size_t step, DealStates& into) {
-    if (step >= counter.firstWhole()) counter.share(key, ways);
+    counter.merge(key, ways, step);
     into[key] += ways;
   };
   put(DealKey{}, 1, 0, open);
@@ -860,18 +909,20 @@ std::vector<DealCount> tallyDeals(std::span<const int> partSizes, const StagedSu
     for (const auto& state : open) {
       const DealKey& key = state.first;
       const DealCount ways = state.second;
-      counter.forEachShare(step, counter.leftOf(key), [&](const Share& share, DealCount each) {
-        put(movedBy(counter, piece, key, share), ways * each, step + 1, next);
-      });
+      counter.forEachShare(step, counter.leftOf(key, step),
+                           [&](const Share& share, DealCount each) {
+                             put(movedBy(counter, piece, key, share), ways * each, step + 1, next);
+                           });
     }
     open.swap(next);
     next.clear();
   }
   std::vector<DealCount> tally;
   for (const auto& [key, ways] : open) {
-    const DealCount deals = ways * joined.ways *
-                            waysToDeal(counter.cardsFrom(counter.pieces().size()),
-                                       counter.leftOf(key), counter.stages());
+    const DealCount deals =
+        ways * joined.ways *
+        waysToDeal(counter.cardsFrom(counter.pieces().size()),
+                   counter.leftOf(key, counter.pieces().size()), counter.stages());
     const auto value = static_cast<std::size_t>(key.values[0]);
     if (tally.size() <= value) tally.resize(value + 1, 0);
     tally[value] += deals;
