@@ -705,55 +705,6 @@ DealtCount DealConditionCounter::count() {
   return {hands_, work_, work_ > budget_.work};
 }
 
-// Stages that every sum weighs alike, with no part held up to the first of them, are one: the
-// deal with them joined, each sum's weights of the stages it keeps, and the ways to share the
-// cards of each joined stage out among the stages it stands for.
-struct JoinedStages {
-  Deal deal;
-  std::array<std::size_t, kMaxStages> stageOf{};  // the joined stage of each stage
-  DealCount ways = 1;
-
-  StagedSum of(const StagedSum& sum, int stages) const {
-    StagedSum joined;
-    const auto last = static_cast<std::size_t>(stages - 1);
-    for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
-      const std::size_t to = stageOf[std::min(stage, last)];
-      for (std::size_t part = 0; part < kMaxParts; ++part) {
-        if (stage <= last) joined.perCard[to][part] = sum.perCard[stage][part];
-        joined.whenHeld[to][part] =
-            static_cast<std::int8_t>(joined.whenHeld[to][part] + sum.whenHeld[stage][part]);
-      }
-    }
-    return joined;
-  }
-};
-
-JoinedStages joinStages(const Deal& deal, std::span<const StagedSum> sums) {
-  const std::span<const int> stages = deal.stages();
-  JoinedStages joined;
-  int cards = stages[0];
-  std::vector<int> parts = {stages[0]};
-  for (std::size_t stage = 1; stage < stages.size(); ++stage) {
-    const bool alike = std::all_of(sums.begin(), sums.end(), [&](const StagedSum& sum) {
-      const auto& held = sum.whenHeld[stage - 1];
-      return sum.perCard[stage] == sum.perCard[stage - 1] &&
-             std::all_of(held.begin(), held.end(), [](std::int8_t w) { return w == 0; });
-    });
-    if (!alike) {
-      joined.deal.addStage(cards);
-      joined.ways *= orderingsOfAHand(Deal::of(parts));
-      cards = 0;
-      parts.clear();
-    }
-    cards += stages[stage];
-    parts.push_back(stages[stage]);
-    joined.stageOf[stage] = static_cast<std::size_t>(joined.deal.stageCount());
-  }
-  joined.deal.addStage(cards);
-  joined.ways *= orderingsOfAHand(Deal::of(parts));
-  return joined;
-}
-
 }  // namespace
 
 std::uint64_t SplitMix64::next() {
@@ -867,19 +818,7 @@ DealtCount countDeals(std::span<const int> partSizes, const Condition& condition
     const HandCount hands = countHands(partSizes, *whole, deal.cards(), budget);
     return {DealCount{hands.hands} * orderingsOfAHand(deal), hands.work, hands.tooCostly};
   }
-  // Stages that the condition weighs alike are counted as one.
-  std::vector<Condition::Node> nodes = condition.nodes_;
-  std::vector<StagedSum> sums;
-  for (const Condition::Node& node : nodes) {
-    if (node.op == Op::compare) sums.push_back(node.staged);
-  }
-  const JoinedStages joined = joinStages(deal, sums);
-  for (Condition::Node& node : nodes) {
-    if (node.op == Op::compare) node.staged = joined.of(node.staged, deal.stageCount());
-  }
-  DealtCount counted = DealConditionCounter(partSizes, nodes, joined.deal, budget).count();
-  counted.hands *= joined.ways;
-  return counted;
+  return DealConditionCounter(partSizes, condition.nodes_, deal, budget).count();
 }
 
 std::vector<DealCount> tallyDeals(std::span<const int> partSizes, const StagedSum& sum,
@@ -893,10 +832,8 @@ std::vector<DealCount> tallyDeals(std::span<const int> partSizes, const StagedSu
     }
     return deals;
   }
-  const StagedSum given[] = {sum};
-  const JoinedStages joined = joinStages(deal, given);
-  const StagedSum sums[] = {joined.of(sum, deal.stageCount())};
-  const DealCounter counter(partSizes, sums, joined.deal);
+  const StagedSum sums[] = {sum};
+  const DealCounter counter(partSizes, sums, deal);
   DealStates open;
   const auto put = [&](DealKey key, DealCount ways, std::size_t step, DealStates& into) {
     counter.merge(key, ways, step);
@@ -920,9 +857,8 @@ std::vector<DealCount> tallyDeals(std::span<const int> partSizes, const StagedSu
   std::vector<DealCount> tally;
   for (const auto& [key, ways] : open) {
     const DealCount deals =
-        ways * joined.ways *
-        waysToDeal(counter.cardsFrom(counter.pieces().size()),
-                   counter.leftOf(key, counter.pieces().size()), counter.stages());
+        ways * waysToDeal(counter.cardsFrom(counter.pieces().size()),
+                          counter.leftOf(key, counter.pieces().size()), counter.stages());
     const auto value = static_cast<std::size_t>(key.values[0]);
     if (tally.size() <= value) tally.resize(value + 1, 0);
     tally[value] += deals;
