@@ -141,6 +141,11 @@ def check_names_in_csv(directory):
     figures = lambda text: [r[-4:] for r in csv.reader(io.StringIO(text))]
     assert figures(again) == figures(by_list), (again, by_list)
     assert dict(zip(*list(csv.reader(io.StringIO(again)))[:2]))["groups"] == record["groups"], again
+    # "@" and "=" inside the brackets are the name's.
+    odd = run(["--deck", "0,0,3,37", "--group", "「x@y=z」=2@spells", "--when", "「x@y=z」>=1", "--format", "json"]).stdout
+    plainly = run(["--deck", "0,0,3,37", "--group", "xyz=2@spells", "--when", "xyz>=1", "--format", "json"]).stdout
+    assert json.loads(odd)[0]["groups"][0]["name"] == "x@y=z", odd
+    assert json.loads(odd)[0]["results"][0]["hands"] == json.loads(plainly)[0]["results"][0]["hands"], odd
     for bad, column in [("「」=1@spells", 2), ("「 」=1@spells", 2), ("「a\tb」=1@spells", 3), ("「かつ」=1@spells", 2)]:
         fault = json.loads(run(["--deck", "0,0,3,37", "--group", bad, "--when", "spells>=1", "--format", "json"],
                                status=2).stderr)["error"]
