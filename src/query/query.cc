@@ -741,6 +741,31 @@ struct NameWords {
 constexpr NameWords kGroupNames = {"--group", "group", "グループ"};
 constexpr NameWords kRoleNames = {"--role", "role", "役割"};
 
+// The fault of a name (as given, and key as read) that a word of the conditions or an earlier
+// group or role has, at column, or nothing.
+std::optional<ValueFault> takenNameFault(const NameWords& words, std::string_view name,
+                                         std::string_view key, std::span<const NamedGroup> groups,
+                                         std::span<const NamedRole> roles, std::size_t column) {
+  const std::string english(words.english);
+  const std::string japanese(words.japanese);
+  if (isReservedWord(key)) {
+    return faultOf({"the " + english + " name " + quote(name) + " is a word of the conditions",
+                    japanese + "名" + quoteJa(name) + "は条件に使う言葉なので、名前にできません"},
+                   {"a word of the conditions", "条件に使う言葉なので、名前にできません"}, column);
+  }
+  const bool twice =
+      std::any_of(groups.begin(), groups.end(),
+                  [&](const NamedGroup& other) { return other.compared() == key; }) ||
+      std::any_of(roles.begin(), roles.end(),
+                  [&](const NamedRole& other) { return other.compared() == key; });
+  if (twice) {
+    return faultOf({"the " + english + " name " + quote(name) + " given twice",
+                    japanese + "名" + quoteJa(name) + "が2回あります"},
+                   {"the name given twice", "同じ名前が2回あります"}, column);
+  }
+  return std::nullopt;
+}
+
 // The fault of the name that ends at byte end of folded (value as given), one that no group or
 // role may have, or nothing: a letter of any script that CP932 writes, then such letters,
 // digits, "_" or "・", at most kMaxNameLength characters, no word of the conditions, and none
@@ -791,22 +816,7 @@ std::optional<ValueFault> nameFault(const NameWords& words, std::string_view val
     }
     return faultOf({line, japaneseLine}, problem, column);
   }
-  if (isReservedWord(key)) {
-    return faultOf({"the " + english + " name " + quotedName + " is a word of the conditions",
-                    japanese + "名" + quotedNameJa + "は条件に使う言葉なので、名前にできません"},
-                   {"a word of the conditions", "条件に使う言葉なので、名前にできません"}, 1);
-  }
-  const bool twice =
-      std::any_of(groups.begin(), groups.end(),
-                  [&](const NamedGroup& other) { return other.compared() == key; }) ||
-      std::any_of(roles.begin(), roles.end(),
-                  [&](const NamedRole& other) { return other.compared() == key; });
-  if (twice) {
-    return faultOf({"the " + english + " name " + quotedName + " given twice",
-                    japanese + "名" + quotedNameJa + "が2回あります"},
-                   {"the name given twice", "同じ名前が2回あります"}, 1);
-  }
-  return std::nullopt;
+  return takenNameFault(words, name, key, groups, roles, 1);
 }
 
 // The fault of a name written in 「」 (name as given, key as read), or nothing: any character
@@ -855,18 +865,7 @@ std::optional<ValueFault> bracketedNameFault(const NameWords& words, std::string
          "空白だけでなく、" + decimal(kMaxNameLength) + "文字までです"},
         2);
   }
-  if (isReservedWord(key)) {
-    return faultOf({"the " + english + " name " + quotedName + " is a word of the conditions",
-                    japanese + "名" + quotedNameJa + "は条件に使う言葉なので、名前にできません"},
-                   {"a word of the conditions", "条件に使う言葉なので、名前にできません"}, 2);
-  }
-  if (std::any_of(groups.begin(), groups.end(),
-                  [&](const NamedGroup& other) { return other.compared() == key; })) {
-    return faultOf({"the " + english + " name " + quotedName + " given twice",
-                    japanese + "名" + quotedNameJa + "が2回あります"},
-                   {"the name given twice", "同じ名前が2回あります"}, 2);
-  }
-  return std::nullopt;
+  return takenNameFault(words, name, key, groups, {}, 2);
 }
 
 }  // namespace

@@ -99,27 +99,6 @@ std::string inJapanese(std::string_view header, text::Encoding encoding) {
   return out;
 }
 
-std::string idsHeader(const TableRequest& request);
-
-}  // namespace
-
-std::string csvHeader(const TableRequest& request, text::Encoding encoding) {
-  const std::string header = idsHeader(request);
-  return request.format == TableFormat::csvJapanese ? inJapanese(header, encoding) : header;
-}
-
-std::string csvField(std::string_view text) {
-  if (text.find_first_of(",\"") == std::string_view::npos) return std::string(text);
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
-namespace {
-
 // The header line of ids: the kinds, the groups and roles when conditions are asked, the hand,
 // then the figures of the rows.
 std::string idsHeader(const TableRequest& request) {
@@ -147,6 +126,21 @@ std::string idsHeader(const TableRequest& request) {
 }
 
 }  // namespace
+
+std::string csvField(std::string_view text) {
+  if (text.find_first_of(",\"") == std::string_view::npos) return std::string(text);
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string csvHeader(const TableRequest& request, text::Encoding encoding) {
+  const std::string header = idsHeader(request);
+  return request.format == TableFormat::csvJapanese ? inJapanese(header, encoding) : header;
+}
 
 void appendCsv(const TableRequest& request, const Table& table, text::Encoding encoding,
                std::string& out) {

@@ -57,7 +57,7 @@ class Tables {
     this.lines = text.split("\n").filter((line) => line !== "");
     this.parsed = new Map();
     // A run with ranges ends with the line of its best combinations, which is no table.
-    this.best = this.lines.at(-1)?.startsWith('{"best": ') ? parseJson(this.lines.pop()).best : null;
+    if (this.lines.at(-1)?.startsWith('{"best": ')) this.lines.pop();
   }
 
   get length() {

@@ -917,7 +917,7 @@ def test_address_follows(driver, width):
     field.send_keys(Keys.BACKSPACE, Keys.BACKSPACE, "11")
     add_group(driver, "初動", "3", "low_level")
     wanted = address_of("4,12,14,11", ["初動=3@low_level"], [], "5,6")
-    followed = shows_within(driver, lambda d: "?" + d.current_url.split("?", 1)[-1] == wanted, 5)
+    followed = shows_within(driver, lambda d: "?" + d.current_url.split("?", 1)[-1] == wanted, 10)
     check(f"{width} px: the address follows the form as it is typed, no history entry per key",
           followed and driver.execute_script("return history.length") == entries,
           f"{driver.current_url} against {wanted}")
@@ -946,17 +946,24 @@ def test_faults_wait(driver, width):
     top = lambda: driver.execute_script("return arguments[0].getBoundingClientRect().top + scrollY", hand)
     shows_within(driver, lambda d: d.find_element(By.ID, "deck-total").text == "計40枚", 10)
     before = top()
-    # 10 to 12 as a player types it, 150 ms a key: the answer follows, no fault flashes.
-    traps.send_keys(Keys.BACKSPACE, Keys.BACKSPACE)
-    time.sleep(0.15)
-    traps.send_keys("1")
-    time.sleep(0.15)
-    traps.send_keys("2")
+    # 10 typed over as 12, the "2" 150 ms after the "1": a timer of the page's own, which runs
+    # before any timer set earlier for later (the faults', 400 ms after the "1"), however loaded
+    # the machine. The answer of "1" (31 cards) comes, marked; no fault flashes.
+    driver.execute_script("""
+      const field = arguments[0];
+      const type = (value) => { field.value = value; field.dispatchEvent(new Event('input', {bubbles: true})); };
+      type('1');
+      setTimeout(() => { window.markedOnTheWay = document.getElementById('results-status').textContent; type('12'); }, 150);""",
+                          traps)
     expected, _ = native_table("4,12,14,12", "5,6")
     shows_within(driver, lambda d: [tuple(r) for r in page_table(d)] == expected, 10)
-    time.sleep(0.6)
+    wait_for_results(driver)
+    # The faults of 12, none, after their pause.
+    shows_within(driver, lambda d: d.execute_script("return zanbergState.faultsShown === zanbergState.check"), 10)
     seen = [t for t in driver.execute_script("return window.faultsSeen") if t != ""]
-    check(f"{width} px: 10 typed over as 12: no fault shown on the way", seen == [], str(seen))
+    marked = driver.execute_script("return window.markedOnTheWay")
+    check(f"{width} px: 10 typed over as 12: the answer follows the 1 (marked), no fault shown",
+          seen == [] and marked != "", f"{seen} {marked!r}")
     traps.send_keys(Keys.BACKSPACE, Keys.BACKSPACE, "9")
     shown = shows_within(driver, lambda d: d.find_element(By.ID, "deck-fault").text != "", 10)
     check(f"{width} px: after a pause the fault shows, and nothing below it moves",

@@ -5,7 +5,7 @@
 
 import { $, state } from "./state.js";
 import { argumentsOf, deckArguments } from "./command_line.js";
-import { formRequest, kindName } from "./form.js";
+import { formRequest, groupsOfForm, kindName } from "./form.js";
 import { RunCancelled, failureText } from "./program.js";
 
 // A file of bytes downloaded under name.
@@ -23,8 +23,7 @@ function download(name, bytes, type) {
 // kind by its Japanese name, as its heading then says it; or its fault, under the box.
 async function formList() {
   const request = formRequest();
-  const groups = request.list !== null ? [] : request.allGroups.map(({ row }) =>
-    `${row.querySelector(".name").value.trim()}=${row.querySelector(".count").value.trim()}@${kindName(row.querySelector(".kind").value)}`);
+  const groups = request.list !== null ? [] : groupsOfForm(kindName).map((group) => group.text);
   try {
     const run = await state.workers.check.run([...deckArguments(request), ...groups.flatMap((g) => ["--group", g]),
       "--format", "list"], undefined, request.list ?? undefined);

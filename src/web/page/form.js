@@ -84,12 +84,12 @@ export function nameInCommand(name) {
   return /[\s=@,]/.test(name) ? `${open}${name}${close}` : name;
 }
 
-// The groups as the command line writes them (NAME=COUNT@KIND), each with its row; a row left
-// empty is no group.
-export function groupsOfForm() {
+// The groups as the command line writes them (NAME=COUNT@KIND, the kind by its id or, with
+// kindWord, by another of its words), each with its row; a row left empty is no group.
+export function groupsOfForm(kindWord = (id) => id) {
   return groupRows().filter((row) => row.dataset.list === undefined).map((row) => ({
     row,
-    text: `${nameInCommand(row.querySelector(".name").value.trim())}=${row.querySelector(".count").value.trim()}@${row.querySelector(".kind").value}`,
+    text: `${nameInCommand(row.querySelector(".name").value.trim())}=${row.querySelector(".count").value.trim()}@${kindWord(row.querySelector(".kind").value)}`,
     empty: row.querySelector(".name").value.trim() === "" && row.querySelector(".count").value.trim() === "",
   })).filter((group) => !group.empty);
 }
@@ -124,7 +124,6 @@ export function termWords(value) {
 export function conditionsOfForm() {
   const conditions = [];
   const { grammar } = state.described;
-  const placeOf = valueInAddress;
   const staged = handValue().includes("+");
   for (const box of conditionBoxes()) {
     const terms = [...box.querySelectorAll(".term")].map((term) => {
@@ -171,7 +170,7 @@ export function conditionsOfForm() {
       // The box as the address keeps it: its join, and each term's name (a kind, a role, or a
       // group by its place among the rows), relation, count, whether it counts kinds and up to
       // which stage; and whether the others are counted under it.
-      row: [join.value, terms.map((t) => [placeOf(t.value),
+      row: [join.value, terms.map((t) => [valueInAddress(t.value),
         t.relation.value, t.count, t.different, t.term.querySelector(".stage").value]), given],
       text: pieces.map(([text]) => text).join(""),
       words: given ? `${spoken} のとき` : spoken,
@@ -196,10 +195,11 @@ export function formRequest() {
   const given = conditions.find((c) => c.given);
   const asked = conditions.filter((c) => !c.given);
   const groups = conditions.length === 0 && tally === "" ? [] : allGroups;
-  const roles = conditions.length === 0 && tally === "" ? [] : rolesOfForm();
+  const allRoles = rolesOfForm();
+  const roles = conditions.length === 0 && tally === "" ? [] : allRoles;
   return {
     roles: roles.map((r) => r.text),
-    allRoles: rolesOfForm(),
+    allRoles,
     list: state.list?.text ?? null,
     tally,
     tallyWords: $("tally").value === "" ? "" : termWords($("tally").value),

@@ -60,9 +60,7 @@ deckForm.addEventListener("input", formChanged);
 deckForm.addEventListener("change", formChanged);
 
 // A field left shows the form's faults at once.
-deckForm.addEventListener("focusout", () => {
-  if (state.faultTimer !== null) showFaults();
-});
+deckForm.addEventListener("focusout", showFaults);
 
 onMore($("more-conditions"), () => moreConditions());
 
@@ -91,6 +89,7 @@ deckForm.addEventListener("submit", (event) => {
   clearTimeout(state.checkTimer);
   clearTimeout(state.faultTimer);
   ++state.check;  // the results tell the faults now
+  state.faultsShown = state.check;
   const request = formRequest();
   putInAddress(addressOf(request));
   showResults(request);

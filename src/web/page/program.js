@@ -13,7 +13,7 @@ export const { module: MODULE_BYTES, worker: WORKER_SOURCE } = window.zanbergPac
 export const RUN_LIMIT_MS = 2000;
 
 
-// The pause in the typing after which the form is checked and the answer redrawn.
+// The pause in the typing after which the answer is redrawn.
 export const LIVE_DELAY_MS = 60;
 
 // The pause of the typing after which the form's faults are shown (a field left shows them at

@@ -268,7 +268,7 @@ export async function showConditions(request) {
   // Sample hands of the first hand size, when the deck has no ranges.
   shown.samples = 0;
   $("samples").hidden = shown.ranges;
-  $("show-samples").textContent = "見本の手札を5つ見る";
+  $("show-samples").textContent = `見本の手札を${SAMPLES}つ見る`;
   if (first[0]?.tallies !== undefined) {
     const ofFirst = first.filter((t) => combinationOf(t) === combinationOf(first[0])).slice(0, CHART_HANDS);
     $("tallies").append(...ofFirst[0].tallies.map((_, i) => tallyChart(request, ofFirst, i)));
@@ -333,10 +333,13 @@ export function showBar(tables, resultOf) {
   const combinations = new Map();
   for (const table of tables) {
     const key = combinationOf(table);
-    if (!combinations.has(key)) combinations.set(key, []);
-    if (combinations.size <= BAR_COMBINATIONS) combinations.get(key).push(table);
+    if (!combinations.has(key)) {
+      if (combinations.size === BAR_COMBINATIONS) continue;
+      combinations.set(key, []);
+    }
+    combinations.get(key).push(table);
   }
-  const parts = [...combinations.values()].slice(0, BAR_COMBINATIONS).map((ofOne) => {
+  const parts = [...combinations.values()].map((ofOne) => {
     const first = ofOne.filter((t) => opening.includes(figure(t.hand).split("+")[0]));
     const shown = (first.length > 0 ? first : ofOne).slice(0, 2)
       .map((t) => `${handName(t.hand, state.results.turn)} ${figure(resultOf(t).percent)}％`).join("・");
@@ -345,10 +348,11 @@ export function showBar(tables, resultOf) {
   });
   const result = resultOf(tables[0]);
   const name = result.name ?? state.results.words?.[result.condition] ?? result.condition;
+  const line = `${name}：${parts.join("／")}`;
   const bar = $("answer-bar");
-  bar.querySelector(".figures").textContent = `${name}：${parts.join("／")}`;
+  bar.querySelector(".figures").textContent = line;
   // The same line for a screen reader, as the answer is redrawn (the tables are not announced).
-  $("answer-summary").textContent = `${name}：${parts.join("／")}`;
+  $("answer-summary").textContent = line;
   bar.hidden = false;
   document.body.classList.add("with-bar");
 }
@@ -775,7 +779,9 @@ export async function showSamples() {
   const seed = ++shown.samples;
   let run;
   try {
-    run = await state.workers.table.values([...argumentsOf({ ...request, hand }), "--sample", String(SAMPLES),
+    // Of the first condition alone: the others and the tallies have no part in the drawing.
+    const first = { ...request, hand, tally: "", conditions: request.conditions.slice(0, 1) };
+    run = await state.workers.table.values([...argumentsOf(first), "--sample", String(SAMPLES),
       "--seed", String(seed), "--format", "jsonl"], request.list ?? undefined);
   } catch (error) {
     if (!(error instanceof RunCancelled)) $("samples-words").textContent = failureText(error);
@@ -794,5 +800,5 @@ export async function showSamples() {
   const list = $("samples-list");
   list.textContent = "";
   for (const sample of samples) list.append(element("li", "", sample.map((stage) => stage.join("・")).join(" ＋ ")));
-  $("show-samples").textContent = "ほかの5つを見る";
+  $("show-samples").textContent = `ほかの${SAMPLES}つを見る`;
 }

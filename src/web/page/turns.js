@@ -5,14 +5,15 @@ import { $ } from "./state.js";
 import { firstHand, handValue, mostTurns, secondHand } from "./form.js";
 
 // The cards drawn after the opening hand when each hand of a list draws the same (5+2,6+2: "2"),
-// else ""; and the list with them taken off.
+// else "".
 export function drawsOf(hand) {
   const items = hand.replaceAll(" ", "").split(",");
   const draws = new Set(items.map((item) => item.slice(item.indexOf("+") + 1 || item.length)));
   return draws.size === 1 ? [...draws][0] : "";
 }
 
-export const openingHands = (hand) => hand.replaceAll(" ", "").split(",").map((item) => item.split("+")[0]).join(",");
+// The hand list with the cards drawn after each opening hand taken off (5+2 to 5).
+const openingHands = (hand) => hand.replaceAll(" ", "").split(",").map((item) => item.split("+")[0]).join(",");
 
 export function turnOfHands(hand) {
   const opening = drawsOf(hand) === "" && hand.includes("+") ? "" : openingHands(hand);
@@ -56,7 +57,7 @@ export function showHandWords() {
 
 // The hand list of the form with each hand drawing draws cards after it ("" for none).
 export function handsDrawing(hand, draws) {
-  return hand.replaceAll(" ", "").split(",").map((item) => `${item.split("+")[0]}${draws === "" ? "" : `+${draws}`}`).join(",");
+  return openingHands(hand).split(",").map((item) => `${item}${draws === "" ? "" : `+${draws}`}`).join(",");
 }
 
 // The deck's total as the program reads the counts: 計40枚, or its range; nothing while a count
