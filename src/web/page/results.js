@@ -648,9 +648,12 @@ export async function rangesChart(request, box, tables, i) {
     sort.type = "button";
     sort.setAttribute("aria-label", `${handName(hand, state.results.turn)}の高い順に並べる`);
     sort.addEventListener("click", () => {
-      const rows = [...body.rows];
-      rows.sort((a, b) => Number(b.cells[h + 1]?.dataset.percent ?? -1) - Number(a.cells[h + 1]?.dataset.percent ?? -1));
-      body.append(...rows);
+      const keyed = [...body.rows].map((row) => [Number(row.cells[h + 1]?.dataset.percent ?? -1), row]);
+      keyed.sort((a, b) => b[0] - a[0]);
+      // Reordered apart from the page, which lays the table out once.
+      body.remove();
+      body.append(...keyed.map(([, row]) => row));
+      table.append(body);
       for (const other of head.querySelectorAll("th")) other.removeAttribute("aria-sort");
       th.setAttribute("aria-sort", "descending");
     });
