@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -34,9 +36,13 @@ using counting::kWork;
 using counting::metBy;
 using counting::Op;
 
-// The most states after a part: past them a count takes more memory than one may (64 bytes or
-// so each, in a table twice as large), and is refused as too costly.
+// The most states that a count holds (some 100 bytes each, in tables up to twice as large):
+// past them it counts on depth first from those it has made (see countOn); when each state of
+// every piece is kept (sample deals), it is refused as too costly.
 constexpr std::size_t kMaxDealStates = std::size_t{1} << 20;
+
+// The estimated work past which an order of the pieces is bettered (see orderPieces).
+constexpr double kWorthBettering = 1e6;
 
 using StageValues = std::array<int, kMaxStages>;
 
@@ -59,19 +65,41 @@ struct DealKey {
   std::array<std::int8_t, kMaxStages> taken{};
   std::uint64_t settled = 0;
   std::array<std::int16_t, kMaxSums> values{};
-  bool operator==(const DealKey&) const = default;
+
+  // The key as words, to compare and hash a word at a time: the cards taken, the nodes
+  // settled, the values four to a word.
+  std::array<std::uint64_t, 6> words() const {
+    std::array<std::uint64_t, 6> words{};
+    std::uint32_t stages = 0;
+    std::memcpy(&stages, taken.data(), sizeof stages);
+    words[0] = stages;
+    words[1] = settled;
+    std::memcpy(&words[2], values.data(), sizeof values);
+    return words;
+  }
+  bool operator==(const DealKey& other) const {
+    const std::array<std::uint64_t, 6> a = words();
+    const std::array<std::uint64_t, 6> b = other.words();
+    std::uint64_t differ = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) differ |= a[i] ^ b[i];
+    return differ == 0;
+  }
 };
 
 struct DealKeyHash {
+  // Each word times an odd number of its own, the sum mixed as MurmurHash3's last step does.
   std::size_t operator()(const DealKey& key) const {
-    std::uint64_t hash = key.settled * 0x9E3779B97F4A7C15ull;
-    for (const std::int8_t taken : key.taken) {
-      hash = (hash ^ static_cast<std::uint8_t>(taken)) * 0x100000001B3ull;
-    }
-    for (const std::int16_t value : key.values) {
-      hash = (hash ^ static_cast<std::uint16_t>(value)) * 0x100000001B3ull;
-    }
-    return static_cast<std::size_t>(hash ^ hash >> 29);
+    static constexpr std::array<std::uint64_t, 6> kOdd = {
+        0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+        0xD6E8FEB86659FD93ull, 0xFF51AFD7ED558CCDull, 0xC4CEB9FE1A85EC53ull};
+    const std::array<std::uint64_t, 6> words = key.words();
+    std::uint64_t hash = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) hash += words[i] * kOdd[i];
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    return static_cast<std::size_t>(hash ^ hash >> 33);
   }
 };
 
@@ -131,6 +159,41 @@ class DealStates {
   std::vector<Slot> slots_;
 };
 
+// The states after a piece, a table for each vector of cards left to take (a row, see
+// DealCounter::rowOf): the states that the shares of a piece make of a row's go into one small
+// table at a time, so that a count of many states keeps to a few of them at once.
+class DealLayer {
+ public:
+  void reset(std::size_t rows) {
+    rows_.clear();
+    rows_.resize(rows);
+    size_ = 0;
+  }
+  DealCount& at(std::size_t row, const DealKey& key) {
+    DealStates& states = rows_[row];
+    const std::size_t before = states.size();
+    DealCount& ways = states[key];
+    size_ += states.size() - before;
+    return ways;
+  }
+  const std::vector<DealStates>& rows() const { return rows_; }
+  // Frees the states of a row, once they are taken on.
+  void release(std::size_t row) {
+    size_ -= rows_[row].size();
+    DealStates().swap(rows_[row]);
+  }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  void swap(DealLayer& other) noexcept {
+    rows_.swap(other.rows_);
+    std::swap(size_, other.size_);
+  }
+
+ private:
+  std::vector<DealStates> rows_;
+  std::size_t size_ = 0;
+};
+
 // The ways to deal `left` more cards in each stage out of `cards` cards.
 DealCount waysToDeal(int cards, const Share& left, int stages) {
   DealCount ways = 1;
@@ -160,22 +223,39 @@ class DealCounter {
   // What a share of piece adds to the sum s.
   int gain(const StagedPiece& piece, std::size_t s, const Share& share) const;
 
-  // The bounds of the sum s, from step on, with left cards of each stage to take.
-  int rise(std::size_t step, std::size_t s, const Share& left) const;
-  int fall(std::size_t step, std::size_t s, const Share& left) const;
+  // The most and the least that each sum can still gain, from step on, with left cards of
+  // each class of stages to take (see leftOf): exact, as each piece's cards can go to any stage.
+  struct Reach {
+    std::array<std::int16_t, kMaxSums> high{};
+    std::array<std::int16_t, kMaxSums> low{};
+  };
+  const Reach& reachOf(std::size_t step, const Share& left) const {
+    return reach_[firstRow_[step] + rowOf(step, left)];
+  }
+  // The row of the cards left to take at step, one of rows(step).
+  std::size_t rowOf(std::size_t step, const Share& left) const {
+    std::size_t row = 0;
+    for (std::size_t stage = 0; stage < stageCount(); ++stage) {
+      row += static_cast<std::size_t>(left[stage] * places_[step][stage]);
+    }
+    return row;
+  }
+  std::size_t rows(std::size_t step) const { return firstRow_[step + 1] - firstRow_[step]; }
 
   const std::vector<StagedPiece>& pieces() const { return pieces_; }
   // Caps the sum s at value, from which every larger value compares the same (it never falls).
   void capAt(std::size_t s, int value) { caps_[s] = value; }
   int cap(std::size_t s) const { return caps_[s]; }
   int stages() const { return stages_; }
+  // The same, as a size no more than kMaxStages.
+  std::size_t stageCount() const { return static_cast<std::size_t>(std::min(stages_, kMaxStages)); }
   // The cards of the pieces from step on, with the rest.
   int cardsFrom(std::size_t step) const { return cardsFrom_[step]; }
   // The cards left to take in each stage of a state at step: each class of stages that the
   // pieces from step on weigh alike is one (merge), its cards left in its first stage.
   Share leftOf(const DealKey& key, std::size_t step) const {
     Share left{};
-    for (std::size_t s = 0; s < static_cast<std::size_t>(stages_); ++s) {
+    for (std::size_t s = 0; s < stageCount(); ++s) {
       left[s] = sizes_[step][s] - key.taken[s];
     }
     return left;
@@ -192,13 +272,13 @@ class DealCounter {
     const Heads& after = heads_[step];
     if (before == after) return;
     const Share& sizes = step == 0 ? stageSizes_ : sizes_[step - 1];
-    for (std::size_t head = 0; head < static_cast<std::size_t>(stages_); ++head) {
+    for (std::size_t head = 0; head < stageCount(); ++head) {
       if (after[head] != head) continue;
       Share left{};
       int cards = 0;
       int taken = 0;
       int parts = 0;
-      for (std::size_t s = head; s < static_cast<std::size_t>(stages_) && after[s] == head; ++s) {
+      for (std::size_t s = head; s < stageCount() && after[s] == head; ++s) {
         if (before[s] != s) continue;
         left[static_cast<std::size_t>(parts++)] = sizes[s] - key.taken[s];
         cards += sizes[s] - key.taken[s];
@@ -211,10 +291,20 @@ class DealCounter {
   }
 
  private:
-  // For each step, sum and stage, the most (and least) that n cards add, for n to the hand.
-  using Bounds = std::array<std::array<std::array<int, kMaxHandCards + 1>, kMaxStages>, kMaxSums>;
-  void setBounds(std::size_t step);
-  void orderPieces();
+  void setReach();
+  void orderPieces(int rest);
+  // About the work of counting with the pieces in order: at each step the states that it
+  // comes to, each expanded by the piece's shares.
+  double estimatedWork(const std::vector<StagedPiece>& order, int rest) const;
+  void setVectors();
+  // Calls each(share) for every share of cards cards among the stages, some left out.
+  template <typename Each>
+  void forEachSplit(int cards, Each each) const;
+  // For each part, the span of each sum's gains by any share of its piece.
+  std::array<std::array<int, kMaxSums>, kMaxParts> spans_{};
+  // For each set of boundaries between stages told apart, how many vectors of cards taken in
+  // each class of stages (within its cards) have fewer than t cards in all, for each t.
+  std::array<std::array<double, kMaxHandCards + 2>, 1 << (kMaxStages - 1)> vectors_{};
 
   // For each stage, the first stage of its class.
   using Heads = std::array<std::size_t, kMaxStages>;
@@ -231,19 +321,18 @@ class DealCounter {
   Share stageSizes_{};        // the cards of each stage
   std::vector<Heads> heads_;  // the classes of stages at each step
   std::vector<Share> sizes_;  // the cards of each class at each step, in its first stage
-  std::vector<Bounds> rise_;
-  std::vector<Bounds> fall_;
-  std::vector<std::array<std::array<int, kMaxHandCards + 1>, kMaxSums>> pooledRise_;
-  std::vector<std::array<std::array<int, kMaxHandCards + 1>, kMaxSums>> pooledFall_;
-  std::vector<std::array<int, kMaxSums>> heldRise_;
-  std::vector<std::array<int, kMaxSums>> heldFall_;
+  // The reach of each state's left cards at each step: the row of left at step is
+  // firstRow_[step] plus left's stages at their places.
+  std::vector<Share> places_;
+  std::vector<std::size_t> firstRow_;
+  std::vector<Reach> reach_;
   std::array<int, kMaxSums> caps_;
 };
 
 DealCounter::DealCounter(std::span<const int> partSizes, std::span<const StagedSum> sums,
                          const Deal& deal, bool eachPart)
     : deal_(deal), stages_(deal.stageCount()), sumCount_(sums.size()), eachPart_(eachPart) {
-  for (std::size_t stage = 0; stage < static_cast<std::size_t>(stages_); ++stage) {
+  for (std::size_t stage = 0; stage < stageCount(); ++stage) {
     stageSizes_[stage] = deal.stages()[stage];
   }
   assert(sums.size() <= kMaxSums && partSizes.size() <= kMaxParts);
@@ -299,20 +388,14 @@ DealCounter::DealCounter(std::span<const int> partSizes, std::span<const StagedS
                         [&](const StagedPiece& piece) { return !whole(piece); });
   firstWhole_ = static_cast<std::size_t>(std::find_if(pieces_.begin(), pieces_.end(), whole) -
                                          pieces_.begin());
-  orderPieces();
+  orderPieces(rest);
   cardsFrom_.assign(pieces_.size() + 1, rest);
   // Past the pieces of the stages, every stage is one (see merge): with none left, at once.
   for (std::size_t step = pieces_.size(); step-- > 0;) {
     cardsFrom_[step] = cardsFrom_[step + 1] + pieces_[step].size;
   }
-  rise_.resize(pieces_.size() + 1);
-  fall_.resize(pieces_.size() + 1);
-  pooledRise_.resize(pieces_.size() + 1);
-  pooledFall_.resize(pieces_.size() + 1);
-  heldRise_.resize(pieces_.size() + 1);
-  heldFall_.resize(pieces_.size() + 1);
-  for (std::size_t step = 0; step <= pieces_.size(); ++step) setBounds(step);
   setClasses();
+  setReach();
 }
 
 void DealCounter::setClasses() {
@@ -321,7 +404,7 @@ void DealCounter::setClasses() {
   sizes_.assign(pieces_.size() + 1, Share{});
   for (std::size_t step = 0; step <= pieces_.size(); ++step) {
     Heads& heads = heads_[step];
-    for (std::size_t stage = 1; stage < static_cast<std::size_t>(stages_); ++stage) {
+    for (std::size_t stage = 1; stage < stageCount(); ++stage) {
       // A stage is its neighbour's class when every piece left weighs it alike, with no part
       // held up to the neighbour; never with each part kept apart (whose stages are drawn).
       bool alike = !eachPart_;
@@ -333,134 +416,292 @@ void DealCounter::setClasses() {
       }
       heads[stage] = alike ? heads[stage - 1] : stage;
     }
-    for (std::size_t stage = 0; stage < static_cast<std::size_t>(stages_); ++stage) {
+    for (std::size_t stage = 0; stage < stageCount(); ++stage) {
       sizes_[step][heads[stage]] += deal_.stages()[stage];
-    }
-  }
-}
-
-// The pieces in an order that finishes each sum early, so that its comparisons settle and its
-// value leaves the states: each next the piece that leaves the fewest sums begun and not
-// finished, of equals the one of fewer sums, then the first.
-void DealCounter::orderPieces() {
-  std::vector<StagedPiece> all = std::move(pieces_);
-  pieces_.clear();
-  std::uint32_t begun = 0;
-  // The pieces of the stages first, then those whole, each in the order below.
-  const auto split = all.begin() + static_cast<std::ptrdiff_t>(firstWhole_);
-  for (std::vector<StagedPiece> left :
-       {std::vector<StagedPiece>(all.begin(), split), std::vector<StagedPiece>(split, all.end())}) {
-    while (!left.empty()) {
-      std::size_t chosen = 0;
-      int fewest = INT_MAX;
-      for (std::size_t i = 0; i < left.size(); ++i) {
-        std::uint32_t after = 0;
-        for (std::size_t j = 0; j < left.size(); ++j) {
-          if (j != i) after |= left[j].sums;
-        }
-        const int open =
-            64 * std::popcount((begun | left[i].sums) & after) + std::popcount(left[i].sums);
-        if (open < fewest) {
-          fewest = open;
-          chosen = i;
-        }
-      }
-      begun |= left[chosen].sums;
-      pieces_.push_back(left[chosen]);
-      left.erase(left.begin() + static_cast<std::ptrdiff_t>(chosen));
     }
   }
 }
 
 namespace {
 
-// For n from 0 to the largest hand, the most that n cards add (sign 1) or the least (sign -1),
-// of weights and their cards, the greatest (or least) first; none past the weights of the
-// other sign.
-template <typename Iterator>
-void greatestSums(Iterator first, Iterator end, int sign, std::array<int, kMaxHandCards + 1>& out) {
-  std::size_t n = 1;
-  for (auto it = first; it != end && n <= kMaxHandCards; ++it) {
-    if (it->first * sign <= 0) break;
-    for (int i = 0; i < it->second && n <= kMaxHandCards; ++i, ++n) {
-      out[n] = out[n - 1] + it->first;
+// What a share of piece adds to the sum s, over stages stages.
+int gainOf(const StagedPiece& piece, std::size_t s, const Share& share, int stages) {
+  int added = 0;
+  int held = 0;
+  for (std::size_t stage = 0; stage < static_cast<std::size_t>(stages); ++stage) {
+    added += piece.perCard[s][stage] * share[stage];
+    held += share[stage];
+    if (held > 0) added += piece.whenHeld[s][stage];
+  }
+  return added;
+}
+
+// The boundaries between stages that a piece tells apart (bit b: stages b and b + 1), those
+// that keep the stages from being taken as one while it is left (see setClasses).
+std::uint32_t boundariesOf(const StagedPiece& piece, std::size_t sums, int stages) {
+  std::uint32_t apart = 0;
+  for (std::size_t b = 0; b + 1 < static_cast<std::size_t>(stages); ++b) {
+    for (std::size_t s = 0; s < sums; ++s) {
+      if (piece.perCard[s][b + 1] != piece.perCard[s][b] || piece.whenHeld[s][b] != 0) {
+        apart |= std::uint32_t{1} << b;
+      }
     }
   }
-  for (; n <= kMaxHandCards; ++n) out[n] = out[n - 1];
+  return apart;
+}
+
+// Each next the piece that leaves the fewest sums begun and not finished, of equals the one of
+// fewer sums, then the first: an order that finishes each sum early, so that its comparisons
+// settle and its value leaves the states.
+void appendFinishing(std::vector<StagedPiece> left, std::uint32_t& begun,
+                     std::vector<StagedPiece>& order) {
+  while (!left.empty()) {
+    std::size_t chosen = 0;
+    int fewest = INT_MAX;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+      std::uint32_t after = 0;
+      for (std::size_t j = 0; j < left.size(); ++j) {
+        if (j != i) after |= left[j].sums;
+      }
+      const int open =
+          64 * std::popcount((begun | left[i].sums) & after) + std::popcount(left[i].sums);
+      if (open < fewest) {
+        fewest = open;
+        chosen = i;
+      }
+    }
+    begun |= left[chosen].sums;
+    order.push_back(left[chosen]);
+    left.erase(left.begin() + static_cast<std::ptrdiff_t>(chosen));
+  }
 }
 
 }  // namespace
 
-void DealCounter::setBounds(std::size_t step) {
-  Bounds rise{};
-  Bounds fall{};
-  std::array<std::array<int, kMaxHandCards + 1>, kMaxSums> pooledRise{};
-  std::array<std::array<int, kMaxHandCards + 1>, kMaxSums> pooledFall{};
-  std::array<int, kMaxSums> heldRise{};
-  std::array<int, kMaxSums> heldFall{};
-  // Once every stage is one, the cards left are those of stage 0.
-  const std::size_t stages = step >= firstWhole_ ? 1 : static_cast<std::size_t>(stages_);
-  for (std::size_t s = 0; s < sumCount_; ++s) {
+double DealCounter::estimatedWork(const std::vector<StagedPiece>& order, int rest) const {
+  const std::size_t n = order.size();
+  // What the pieces from each step on hold: the boundaries they tell apart, their cards, their
+  // sums, and the span of each sum's gains.
+  std::vector<std::uint32_t> apartFrom(n + 1, 0);
+  std::vector<int> cardsFrom(n + 1, rest);
+  std::vector<std::uint32_t> sumsFrom(n + 1, 0);
+  std::vector<std::array<int, kMaxSums>> spanFrom(n + 1, std::array<int, kMaxSums>{});
+  for (std::size_t step = n; step-- > 0;) {
+    const StagedPiece& piece = order[step];
+    apartFrom[step] = apartFrom[step + 1] | boundariesOf(piece, sumCount_, stages_);
+    cardsFrom[step] = cardsFrom[step + 1] + piece.size;
+    sumsFrom[step] = sumsFrom[step + 1] | piece.sums;
+    spanFrom[step] = spanFrom[step + 1];
+    for (std::size_t s = 0; s < sumCount_; ++s) spanFrom[step][s] += spans_[piece.part][s];
+  }
+  const int cards = deal_.cards();
+  std::array<int, kMaxSums> done{};
+  std::uint32_t begun = 0;
+  int before = 0;
+  double states = 1;
+  double work = 0;
+  for (std::size_t step = 0; step < n; ++step) {
+    const StagedPiece& piece = order[step];
+    const int classes = std::popcount(apartFrom[step]) + 1;
+    // The shares of the piece: of at most the hand's cards, each to a class or none.
+    const auto shares =
+        static_cast<double>(exactChoose(std::min(piece.size, cards) + classes, classes));
+    work += states * shares;
+    begun |= piece.sums;
+    before += piece.size;
+    for (std::size_t s = 0; s < sumCount_; ++s) done[s] += spans_[piece.part][s];
+    // The states after it: the vectors of cards taken that the cards so far and those after
+    // leave, times the values of each sum begun and not finished, the fewer of those reached
+    // and those that the pieces after can still tell apart.
+    const auto& taken = vectors_[apartFrom[step + 1]];
+    const int most = std::min(cards, before);
+    const int fewest = std::max(cards - cardsFrom[step + 1], 0);
+    double after = fewest > most ? 0
+                                 : taken[static_cast<std::size_t>(most) + 1] -
+                                       taken[static_cast<std::size_t>(fewest)];
+    for (std::uint32_t open = begun & sumsFrom[step + 1]; open != 0; open &= open - 1) {
+      const auto s = static_cast<std::size_t>(std::countr_zero(open));
+      after *= std::min(done[s], spanFrom[step + 1][s]) + 1;
+    }
+    states = std::min(states * shares, after);
+  }
+  return work;
+}
+
+void DealCounter::setVectors() {
+  const auto stages = stageCount();
+  for (std::uint32_t apart = 0; apart < vectors_.size(); ++apart) {
+    // The vectors of each number of cards in all, class after class.
+    std::array<double, kMaxHandCards + 1> ways{};
+    ways[0] = 1;
+    int size = 0;
     for (std::size_t stage = 0; stage < stages; ++stage) {
-      // The pieces' weights in the stage, the greatest first: n cards add at most the n
-      // greatest weights of cards, each piece giving at most its size.
-      std::vector<std::pair<int, int>> weights;
-      for (std::size_t p = step; p < pieces_.size(); ++p) {
-        weights.emplace_back(pieces_[p].perCard[s][stage], pieces_[p].size);
+      size += deal_.stages()[stage];
+      if (stage + 1 < stages && (apart >> stage & 1) == 0) continue;
+      std::array<double, kMaxHandCards + 1> next{};
+      for (std::size_t t = 0; t <= kMaxHandCards; ++t) {
+        for (std::size_t k = 0; k <= static_cast<std::size_t>(size) && t + k <= kMaxHandCards;
+             ++k) {
+          next[t + k] += ways[t];
+        }
       }
-      std::sort(weights.begin(), weights.end(), std::greater<>());
-      greatestSums(weights.begin(), weights.end(), 1, rise[s][stage]);
-      greatestSums(weights.rbegin(), weights.rend(), -1, fall[s][stage]);
+      ways = next;
+      size = 0;
     }
-    // All the stages as one pool: n cards in all add at most the n greatest of each piece's
-    // best weights (and fall by the n least of its worst): a bound too, as a piece's cards are
-    // shared among the stages, and often the closer one.
-    std::vector<std::pair<int, int>> best;
-    std::vector<std::pair<int, int>> worst;
-    for (std::size_t p = step; p < pieces_.size(); ++p) {
-      const auto& weights = pieces_[p].perCard[s];
-      best.emplace_back(*std::max_element(weights.begin(), weights.begin() + stages),
-                        pieces_[p].size);
-      worst.emplace_back(*std::min_element(weights.begin(), weights.begin() + stages),
-                         pieces_[p].size);
-    }
-    std::sort(best.begin(), best.end(), std::greater<>());
-    std::sort(worst.begin(), worst.end(), std::greater<>());
-    greatestSums(best.begin(), best.end(), 1, pooledRise[s]);
-    greatestSums(worst.rbegin(), worst.rend(), -1, pooledFall[s]);
-    for (std::size_t p = step; p < pieces_.size(); ++p) {
-      for (const int held : pieces_[p].whenHeld[s]) {
-        (held > 0 ? heldRise[s] : heldFall[s]) += held;
-      }
-    }
+    for (std::size_t t = 0; t <= kMaxHandCards; ++t)
+      vectors_[apart][t + 1] = vectors_[apart][t] + ways[t];
   }
-  pooledRise_[step] = pooledRise;
-  pooledFall_[step] = pooledFall;
-  rise_[step] = rise;
-  fall_[step] = fall;
-  heldRise_[step] = heldRise;
-  heldFall_[step] = heldFall;
 }
 
-int DealCounter::rise(std::size_t step, std::size_t s, const Share& left) const {
-  int most = 0;
-  int cards = 0;
-  for (std::size_t stage = 0; stage < static_cast<std::size_t>(stages_); ++stage) {
-    most += rise_[step][s][stage][static_cast<std::size_t>(left[stage])];
-    cards += left[stage];
+// The pieces of the stages first, then those whole, each in the order of appendFinishing.
+// Unless each part is kept apart (whose stages are never one), the pieces of the stages are then
+// in the order of the least estimated work among a few: that one, and for each order of the
+// boundaries between stages, one that takes first the pieces that tell the first boundary
+// apart, so that its stages are one as soon as may be, then the second's, and so on; then
+// bettered by moving one piece at a time while the estimate falls.
+void DealCounter::orderPieces(int rest) {
+  const auto split = pieces_.begin() + static_cast<std::ptrdiff_t>(firstWhole_);
+  const std::vector<StagedPiece> staged(pieces_.begin(), split);
+  const std::vector<StagedPiece> whole(split, pieces_.end());
+  const auto complete = [&](std::vector<StagedPiece> order) {
+    std::uint32_t begun = 0;
+    for (const StagedPiece& piece : order) begun |= piece.sums;
+    appendFinishing(whole, begun, order);
+    return order;
+  };
+  std::vector<std::vector<StagedPiece>> candidates;
+  std::uint32_t begun = 0;
+  candidates.emplace_back();
+  appendFinishing(staged, begun, candidates.back());
+  pieces_ = complete(candidates.back());
+  if (eachPart_) return;
+  const auto boundaries = static_cast<std::size_t>(stages_ - 1);
+  std::array<std::size_t, kMaxStages - 1> first{0, 1, 2};
+  do {
+    std::vector<StagedPiece> left = staged;
+    std::vector<StagedPiece> order;
+    begun = 0;
+    for (std::size_t i = 0; i < boundaries; ++i) {
+      const auto apart =
+          std::stable_partition(left.begin(), left.end(), [&](const StagedPiece& piece) {
+            return (boundariesOf(piece, sumCount_, stages_) >> first[i] & 1) != 0;
+          });
+      appendFinishing({left.begin(), apart}, begun, order);
+      left.erase(left.begin(), apart);
+    }
+    appendFinishing(left, begun, order);
+    candidates.push_back(std::move(order));
+  } while (std::next_permutation(first.begin(),
+                                 first.begin() + static_cast<std::ptrdiff_t>(boundaries)));
+
+  for (const StagedPiece& piece : pieces_) {
+    std::array<int, kMaxSums>& span = spans_[piece.part];
+    for (std::size_t s = 0; s < sumCount_; ++s) {
+      int high = 0;
+      int low = 0;
+      forEachSplit(piece.size, [&](const Share& share) {
+        high = std::max(high, gain(piece, s, share));
+        low = std::min(low, gain(piece, s, share));
+      });
+      span[s] = high - low;
+    }
   }
-  return heldRise_[step][s] + std::min(most, pooledRise_[step][s][static_cast<std::size_t>(cards)]);
+  setVectors();
+  double least = std::numeric_limits<double>::infinity();
+  for (const std::vector<StagedPiece>& candidate : candidates) {
+    const std::vector<StagedPiece> order = complete(candidate);
+    const double estimate = estimatedWork(order, rest);
+    if (estimate < least) {
+      least = estimate;
+      pieces_ = order;
+    }
+  }
+  // Each piece of the stages moved to each other place, while a move makes the estimate fall
+  // by a hundredth at least.
+  for (bool better = true; better && least > kWorthBettering;) {
+    better = false;
+    for (std::size_t from = 0; from < firstWhole_; ++from) {
+      for (std::size_t to = 0; to < firstWhole_; ++to) {
+        if (to == from) continue;
+        std::vector<StagedPiece> order = pieces_;
+        const StagedPiece moved = order[from];
+        order.erase(order.begin() + static_cast<std::ptrdiff_t>(from));
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(to), moved);
+        const double estimate = estimatedWork(order, rest);
+        if (estimate < 0.99 * least) {
+          least = estimate;
+          pieces_ = std::move(order);
+          better = true;
+        }
+      }
+    }
+  }
 }
 
-int DealCounter::fall(std::size_t step, std::size_t s, const Share& left) const {
-  int least = 0;
-  int cards = 0;
-  for (std::size_t stage = 0; stage < static_cast<std::size_t>(stages_); ++stage) {
-    least += fall_[step][s][stage][static_cast<std::size_t>(left[stage])];
-    cards += left[stage];
+template <typename Each>
+void DealCounter::forEachSplit(int cards, Each each) const {
+  // As an odometer, of each stage's digit, the total at most cards.
+  const std::size_t stages = stageCount();
+  Share share{};
+  int total = 0;
+  while (true) {
+    each(share);
+    std::size_t stage = 0;
+    for (; stage < stages && total == cards; ++stage) {
+      total -= share[stage];
+      share[stage] = 0;
+    }
+    if (stage == stages) return;
+    ++share[stage];
+    ++total;
   }
-  return heldFall_[step][s] +
-         std::max(least, pooledFall_[step][s][static_cast<std::size_t>(cards)]);
+}
+
+void DealCounter::setReach() {
+  const std::size_t steps = pieces_.size();
+  places_.assign(steps + 1, Share{});
+  firstRow_.assign(steps + 2, 0);
+  for (std::size_t step = 0; step <= steps; ++step) {
+    int place = 1;
+    for (std::size_t stage = 0; stage < stageCount(); ++stage) {
+      places_[step][stage] = place;
+      place *= sizes_[step][stage] + 1;
+    }
+    firstRow_[step + 1] = firstRow_[step] + static_cast<std::size_t>(place);
+  }
+  // After the last piece, the cards left are the rest's, which no sum weighs.
+  reach_.assign(firstRow_.back(), Reach{});
+  for (std::size_t step = steps; step-- > 0;) {
+    const StagedPiece& piece = pieces_[step];
+    const std::size_t rows = firstRow_[step + 1] - firstRow_[step];
+    for (std::size_t row = 0; row < rows; ++row) {
+      Share left{};
+      int cards = 0;
+      for (std::size_t stage = 0; stage < stageCount(); ++stage) {
+        const int radix = sizes_[step][stage] + 1;
+        left[stage] = static_cast<int>(row) / places_[step][stage] % radix;
+        cards += left[stage];
+      }
+      if (cards > cardsFrom_[step]) continue;  // no state comes to it
+      Reach& reach = reach_[firstRow_[step] + row];
+      reach.high.fill(INT16_MIN);
+      reach.low.fill(INT16_MAX);
+      forEachShare(step, left, [&](const Share& share, DealCount) {
+        Share after{};
+        for (std::size_t stage = 0; stage < stageCount(); ++stage) {
+          after[heads_[step + 1][stage]] += left[stage] - share[stage];
+        }
+        const Reach& next = reachOf(step + 1, after);
+        for (std::size_t s = 0; s < sumCount_; ++s) {
+          const int gained = piece.sums >> s & 1 ? gain(piece, s, share) : 0;
+          reach.high[s] =
+              static_cast<std::int16_t>(std::max(reach.high[s] + 0, gained + next.high[s]));
+          reach.low[s] =
+              static_cast<std::int16_t>(std::min(reach.low[s] + 0, gained + next.low[s]));
+        }
+      });
+    }
+  }
 }
 
 template <typename Each>
@@ -468,35 +709,38 @@ void DealCounter::forEachShare(std::size_t step, const Share& left, Each each) c
   const StagedPiece& piece = pieces_[step];
   // The cards that the stages from each on can take, and the fewest that the piece must give.
   std::array<int, kMaxStages + 1> room{};
-  for (std::size_t i = static_cast<std::size_t>(stages_); i-- > 0;) room[i] = room[i + 1] + left[i];
+  for (std::size_t i = stageCount(); i-- > 0;) room[i] = room[i + 1] + left[i];
   const int fewest = room[0] - cardsFrom_[step + 1];
+  // Depth first over the stages: at stage i, its cards k from share[i] on, the piece's cards
+  // not given to the stages before it, how many were, and the ways to give them.
+  const std::size_t stages = stageCount();
   Share share{};
-  const auto go = [&](auto& self, int stage, int cards, int given, DealCount ways) -> void {
-    if (stage == stages_) {
-      each(share, ways);
-      return;
+  std::array<int, kMaxStages + 1> cards{piece.size};
+  std::array<int, kMaxStages + 1> given{};
+  std::array<DealCount, kMaxStages + 1> ways{1};
+  share[0] = -1;
+  for (std::size_t i = 0;;) {
+    const int k = ++share[i];
+    if (k > std::min(left[i], cards[i])) {
+      share[i] = 0;
+      if (i == 0) return;
+      --i;
+      continue;
     }
-    const auto i = static_cast<std::size_t>(stage);
-    const int most = std::min(left[i], cards);
-    for (int k = 0; k <= most; ++k) {
-      if (given + k + std::min(cards - k, room[i + 1]) < fewest) continue;
-      share[i] = k;
-      self(self, stage + 1, cards - k, given + k, ways * exactChoose(cards, k));
+    if (given[i] + k + std::min(cards[i] - k, room[i + 1]) < fewest) continue;
+    cards[i + 1] = cards[i] - k;
+    given[i + 1] = given[i] + k;
+    ways[i + 1] = ways[i] * exactChoose(cards[i], k);
+    if (i + 1 == stages) {
+      each(share, ways[i + 1]);
+    } else {
+      share[++i] = -1;
     }
-    share[i] = 0;
-  };
-  go(go, 0, piece.size, 0, 1);
+  }
 }
 
 int DealCounter::gain(const StagedPiece& piece, std::size_t s, const Share& share) const {
-  int added = 0;
-  int held = 0;
-  for (std::size_t stage = 0; stage < static_cast<std::size_t>(stages_); ++stage) {
-    added += piece.perCard[s][stage] * share[stage];
-    held += share[stage];
-    if (held > 0) added += piece.whenHeld[s][stage];
-  }
-  return added;
+  return gainOf(piece, s, share, stages_);
 }
 
 // The truth of a node: false, true, or not settled yet.
@@ -523,7 +767,12 @@ class DealConditionCounter {
   const std::vector<std::vector<std::pair<DealKey, DealCount>>>& layers() const { return layers_; }
 
  private:
-  void add(DealKey key, DealCount ways, std::size_t step, DealStates& into);
+  void add(DealKey key, DealCount ways, std::size_t step, DealLayer& into);
+  // The states that the states of row, at step, come to with the piece of step, into next.
+  void takeOn(const DealStates& row, std::size_t step, DealLayer& next);
+  // Counts the deals that the states of open, at step, make (freeing them as it goes); false
+  // when the work passes the budget.
+  bool countOn(DealLayer& open, std::size_t step);
 
   std::vector<FormulaNode> formula_;
   std::vector<StagedSum> sums_;
@@ -533,6 +782,8 @@ class DealConditionCounter {
   DealCount hands_ = 0;
   std::uint64_t work_ = 0;
   std::vector<std::vector<std::pair<DealKey, DealCount>>> layers_;
+  // The states of the layers that countOn holds for the steps before the one it is at.
+  std::size_t held_ = 0;
 };
 
 DealConditionCounter::DealConditionCounter(std::span<const int> partSizes,
@@ -574,7 +825,7 @@ DealConditionCounter::DealConditionCounter(std::span<const int> partSizes,
 
 DealConditionCounter::Settled DealConditionCounter::settle(const DealKey& key, std::size_t step) {
   const DealCounter& counter = *counter_;
-  const Share left = counter.leftOf(key, step);
+  const DealCounter::Reach& reach = counter.reachOf(step, counter.leftOf(key, step));
   std::array<Truth, kMaxNodes> truth{};
   for (std::size_t i = 0; i < formula_.size(); ++i) {
     const FormulaNode& node = formula_[i];
@@ -584,8 +835,8 @@ DealConditionCounter::Settled DealConditionCounter::settle(const DealKey& key, s
     }
     if (node.op == Op::compare) {
       const int value = key.values[node.sum];
-      const int low = value + counter.fall(step, node.sum, left);
-      const int high = value + counter.rise(step, node.sum, left);
+      const int low = value + reach.low[node.sum];
+      const int high = value + reach.high[node.sum];
       const Interval met = node.met;
       const bool inside = low >= met.low && high <= met.high;
       const bool apart = high < met.low || low > met.high;
@@ -628,7 +879,7 @@ DealConditionCounter::Settled DealConditionCounter::settle(const DealKey& key, s
   return {Truth::open, kept};
 }
 
-void DealConditionCounter::add(DealKey key, DealCount ways, std::size_t step, DealStates& into) {
+void DealConditionCounter::add(DealKey key, DealCount ways, std::size_t step, DealLayer& into) {
   counter_->merge(key, ways, step);
   const Settled settled = settle(key, step);
   if (settled.truth == Truth::no) return;
@@ -639,7 +890,7 @@ void DealConditionCounter::add(DealKey key, DealCount ways, std::size_t step, De
     return;
   }
   work_ += kWork.dealState;
-  into[settled.kept] += ways;
+  into.at(counter_->rowOf(step, counter_->leftOf(key, step)), settled.kept) += ways;
 }
 
 bool operator<(const DealKey& a, const DealKey& b) {
@@ -648,9 +899,11 @@ bool operator<(const DealKey& a, const DealKey& b) {
   return a.values < b.values;
 }
 
-// The states of a table in the order of their keys, the same on every platform.
-std::vector<std::pair<DealKey, DealCount>> inOrder(const DealStates& states) {
-  std::vector<std::pair<DealKey, DealCount>> ordered(states.begin(), states.end());
+// The states of a layer in the order of their keys, the same on every platform.
+std::vector<std::pair<DealKey, DealCount>> inOrder(const DealLayer& layer) {
+  std::vector<std::pair<DealKey, DealCount>> ordered;
+  ordered.reserve(layer.size());
+  for (const DealStates& row : layer.rows()) ordered.insert(ordered.end(), row.begin(), row.end());
   std::sort(ordered.begin(), ordered.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   return ordered;
@@ -672,37 +925,71 @@ DealKey movedBy(const DealCounter& counter, const StagedPiece& piece, DealKey ke
 
 DealtCount DealConditionCounter::count() {
   const DealCounter& counter = *counter_;
-  DealStates open;
+  DealLayer open;
+  open.reset(counter.rows(0));
   add(DealKey{}, 1, 0, open);
-  if (keepMet_) layers_.push_back(inOrder(open));
-  DealStates next;
+  if (!keepMet_) {
+    const bool counted = countOn(open, 0);
+    return {hands_, work_, !counted || work_ > budget_.work};
+  }
+  layers_.push_back(inOrder(open));
+  DealLayer next;
   for (std::size_t step = 0; step < counter.pieces().size() && !open.empty(); ++step) {
-    const StagedPiece& piece = counter.pieces()[step];
-    for (const auto& state : open) {
-      const DealKey& key = state.first;
-      const DealCount ways = state.second;
+    next.reset(counter.rows(step + 1));
+    for (std::size_t row = 0; row < open.rows().size(); ++row) {
       if (work_ > budget_.work || next.size() > kMaxDealStates) return {hands_, work_, true};
-      work_ += kWork.expansion;
-      counter.forEachShare(step, counter.leftOf(key, step),
-                           [&](const Share& share, DealCount each) {
-                             add(movedBy(counter, piece, key, share), ways * each, step + 1, next);
-                           });
+      takeOn(open.rows()[row], step, next);
     }
     open.swap(next);
-    next.clear();
-    if (keepMet_) layers_.push_back(inOrder(open));
+    layers_.push_back(inOrder(open));
   }
-  if (keepMet_) {
-    // The deals: the states that have dealt every stage whole.
-    for (const auto& [key, ways] : layers_.back()) {
-      const Share left = counter.leftOf(key, counter.pieces().size());
-      if (std::all_of(left.begin(), left.end(), [](int n) { return n == 0; })) hands_ += ways;
-    }
-    return {hands_, work_, work_ > budget_.work};
+  // The deals: the states that have dealt every stage whole.
+  for (const auto& [key, ways] : layers_.back()) {
+    const Share left = counter.leftOf(key, counter.pieces().size());
+    if (std::all_of(left.begin(), left.end(), [](int n) { return n == 0; })) hands_ += ways;
   }
-  // Every sum is whole after the last piece, so every condition is settled.
-  assert(open.empty());
   return {hands_, work_, work_ > budget_.work};
+}
+
+void DealConditionCounter::takeOn(const DealStates& row, std::size_t step, DealLayer& next) {
+  if (row.empty()) return;
+  const DealCounter& counter = *counter_;
+  const StagedPiece& piece = counter.pieces()[step];
+  work_ += kWork.dealExpansion * row.size();
+  // Each share of the piece taken by each of the row's states, so that the states it makes go
+  // into one row of next at a time.
+  counter.forEachShare(step, counter.leftOf(row.begin()->first, step),
+                       [&](const Share& share, DealCount each) {
+                         for (const auto& [key, ways] : row) {
+                           add(movedBy(counter, piece, key, share), ways * each, step + 1, next);
+                         }
+                       });
+}
+
+bool DealConditionCounter::countOn(DealLayer& open, std::size_t step) {
+  const DealCounter& counter = *counter_;
+  DealLayer next;
+  for (; !open.empty(); ++step) {
+    // Every sum is whole after the last piece, so every condition is settled.
+    assert(step < counter.pieces().size());
+    next.reset(counter.rows(step + 1));
+    for (std::size_t row = 0; row < open.rows().size(); ++row) {
+      if (work_ > budget_.work) return false;
+      takeOn(open.rows()[row], step, next);
+      open.release(row);
+      // Past the memory of a count, the states made so far are counted on first, and with
+      // them freed, the rest of open.
+      if (held_ + open.size() + next.size() > kMaxDealStates) {
+        held_ += open.size();
+        const bool counted = countOn(next, step + 1);
+        held_ -= open.size();
+        if (!counted) return false;
+        next.reset(counter.rows(step + 1));
+      }
+    }
+    open.swap(next);
+  }
+  return true;
 }
 
 }  // namespace

@@ -26,11 +26,13 @@ struct WorkWeights {
   std::uint64_t count = 80;
   std::uint64_t word = 1;
   std::uint64_t run = 5;
-  // A deal in stages (deals.cc): a state's share of a piece settled, each node of it, and the
-  // state that it keeps, into a table of states of many more fields than a hand's.
-  std::uint64_t share = 40;
+  // A deal in stages (deals.cc): a state's next piece, each share of it settled, each node of
+  // that, and the state that it keeps, into a table of states of many more fields than a
+  // hand's.
+  std::uint64_t dealExpansion = 36;
+  std::uint64_t share = 24;
   std::uint64_t shareNode = 1;
-  std::uint64_t dealState = 60;
+  std::uint64_t dealState = 36;
 };
 inline constexpr WorkWeights kWork;
 
