@@ -158,8 +158,11 @@ Deal randomDeal(std::mt19937& random, int cards) {
 }
 
 // Conditions of sums that weigh each stage's cards, subtract, and add a weight for a part held
-// in the first stages, on decks of up to 5 parts, against the enumeration of every share.
+// in the first stages, on decks of up to 5 parts, against the enumeration of every share; as
+// counted, and depth first from the third state on (the count past the memory it may take).
 TEST(DealCounts, EqualAnEnumerationOfEveryShareOfTheStages) {
+  CountBudget depthFirst;
+  depthFirst.dealStates = 3;
   std::mt19937 random(59);
   const auto pick = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
@@ -171,9 +174,11 @@ TEST(DealCounts, EqualAnEnumerationOfEveryShareOfTheStages) {
     const Deal deal = randomDeal(random, pick(2, std::min(std::max(cards, 2), 9)));
     if (deal.cards() > cards) continue;
     const StagedCondition condition = randomCondition(random, parts.size(), deal.stageCount());
-    EXPECT_EQ(decimalDigits(countDeals(parts, condition.condition, deal).hands),
-              decimalDigits(enumerate(parts, deal, condition.holds)))
+    const std::string deals = decimalDigits(enumerate(parts, deal, condition.holds));
+    EXPECT_EQ(decimalDigits(countDeals(parts, condition.condition, deal).hands), deals)
         << "trial " << trial << ", deal " << deal.text();
+    EXPECT_EQ(decimalDigits(countDeals(parts, condition.condition, deal, depthFirst).hands), deals)
+        << "depth first, trial " << trial << ", deal " << deal.text();
   }
 }
 

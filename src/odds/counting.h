@@ -98,6 +98,9 @@ struct CountBudget {
   // `ways` of those ways serve one state (up to kMaxWaysOfAState).
   std::size_t bitsFrom = 256;
   std::size_t ways = 4096;
+  // The most states that a count of a deal in stages holds (some 100 bytes each, in tables up
+  // to twice as large), past which it goes on depth first from those it has made.
+  std::size_t dealStates = std::size_t{1} << 20;
   // The most work of the count, in steps of about a nanosecond each (kMaxCountWork), as the
   // table of odds/work.h weighs them.
   std::uint64_t work = kMaxCountWork;

@@ -36,11 +36,6 @@ using counting::kWork;
 using counting::metBy;
 using counting::Op;
 
-// The most states that a count holds (some 100 bytes each, in tables up to twice as large):
-// past them it counts on depth first from those it has made (see countOn); when each state of
-// every piece is kept (sample deals), it is refused as too costly.
-constexpr std::size_t kMaxDealStates = std::size_t{1} << 20;
-
 // The estimated work past which an order of the pieces is bettered (see orderPieces).
 constexpr double kWorthBettering = 1e6;
 
@@ -937,7 +932,8 @@ DealtCount DealConditionCounter::count() {
   for (std::size_t step = 0; step < counter.pieces().size() && !open.empty(); ++step) {
     next.reset(counter.rows(step + 1));
     for (std::size_t row = 0; row < open.rows().size(); ++row) {
-      if (work_ > budget_.work || next.size() > kMaxDealStates) return {hands_, work_, true};
+      // Each state of every piece is kept: past the memory of a count, it is refused.
+      if (work_ > budget_.work || next.size() > budget_.dealStates) return {hands_, work_, true};
       takeOn(open.rows()[row], step, next);
     }
     open.swap(next);
@@ -978,8 +974,11 @@ bool DealConditionCounter::countOn(DealLayer& open, std::size_t step) {
       takeOn(open.rows()[row], step, next);
       open.release(row);
       // Past the memory of a count, the states made so far are counted on first, and with
-      // them freed, the rest of open.
-      if (held_ + open.size() + next.size() > kMaxDealStates) {
+      // them freed, the rest of open; never fewer than an eighth of the memory at once, so
+      // that a step past many held states does not count on a row at a time.
+      const std::size_t room =
+          budget_.dealStates - std::min(budget_.dealStates, held_ + open.size());
+      if (next.size() > std::max(room, budget_.dealStates / 8)) {
         held_ += open.size();
         const bool counted = countOn(next, step + 1);
         held_ -= open.size();

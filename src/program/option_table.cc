@@ -34,7 +34,8 @@ std::string wrapped(std::string_view words, std::size_t indent, std::size_t colu
     const std::size_t end = std::min(words.find(' ', at), words.size());
     const std::string_view word = words.substr(at, end - at);
     if (started && column + 1 + word.size() > kUsageWidth) {
-      out += "\n" + std::string(indent, ' ');
+      out += '\n';
+      out.append(indent, ' ');
       column = indent;
       started = false;
     }
