@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -160,8 +161,7 @@ class DealStates {
 class DealLayer {
  public:
   void reset(std::size_t rows) {
-    rows_.clear();
-    rows_.resize(rows);
+    rows_ = std::vector<DealStates>(rows);
     size_ = 0;
   }
   DealCount& at(std::size_t row, const DealKey& key) {
@@ -213,8 +213,8 @@ class DealCounter {
   // Calls each(share, ways) for every share of the cards of the piece of step among the stages
   // that a state of left cards to take can still take, leaving no more than the cards after it
   // can fill.
-  template <typename Each>
-  void forEachShare(std::size_t step, const Share& left, Each each) const;
+  void forEachShare(std::size_t step, const Share& left,
+                    const std::function<void(const Share&, DealCount)>& each) const;
   // What a share of piece adds to the sum s.
   int gain(const StagedPiece& piece, std::size_t s, const Share& share) const;
 
@@ -287,19 +287,15 @@ class DealCounter {
 
  private:
   void setReach();
-  void orderPieces(int rest);
+  void orderPieces();
   // About the work of counting with the pieces in order: at each step the states that it
   // comes to, each expanded by the piece's shares.
-  double estimatedWork(const std::vector<StagedPiece>& order, int rest) const;
-  void setVectors();
+  double estimatedWork(const std::vector<std::size_t>& order) const;
   // Calls each(share) for every share of cards cards among the stages, some left out.
   template <typename Each>
   void forEachSplit(int cards, Each each) const;
-  // For each part, the span of each sum's gains by any share of its piece.
+  // For each piece, the span of each sum's gains by any share of it.
   std::array<std::array<int, kMaxSums>, kMaxParts> spans_{};
-  // For each set of boundaries between stages told apart, how many vectors of cards taken in
-  // each class of stages (within its cards) have fewer than t cards in all, for each t.
-  std::array<std::array<double, kMaxHandCards + 2>, 1 << (kMaxStages - 1)> vectors_{};
 
   // For each stage, the first stage of its class.
   using Heads = std::array<std::size_t, kMaxStages>;
@@ -383,7 +379,7 @@ DealCounter::DealCounter(std::span<const int> partSizes, std::span<const StagedS
                         [&](const StagedPiece& piece) { return !whole(piece); });
   firstWhole_ = static_cast<std::size_t>(std::find_if(pieces_.begin(), pieces_.end(), whole) -
                                          pieces_.begin());
-  orderPieces(rest);
+  orderPieces();
   cardsFrom_.assign(pieces_.size() + 1, rest);
   // Past the pieces of the stages, every stage is one (see merge): with none left, at once.
   for (std::size_t step = pieces_.size(); step-- > 0;) {
@@ -445,27 +441,30 @@ std::uint32_t boundariesOf(const StagedPiece& piece, std::size_t sums, int stage
   return apart;
 }
 
-// Each next the piece that leaves the fewest sums begun and not finished, of equals the one of
-// fewer sums, then the first: an order that finishes each sum early, so that its comparisons
-// settle and its value leaves the states.
-void appendFinishing(std::vector<StagedPiece> left, std::uint32_t& begun,
-                     std::vector<StagedPiece>& order) {
+// The pieces by their places in pieces.
+using Order = std::vector<std::size_t>;
+
+// Of the pieces left, each next the one that leaves the fewest sums begun and not finished, of
+// equals the one of fewer sums, then the first: an order that finishes each sum early, so that
+// its comparisons settle and its value leaves the states.
+void appendFinishing(const std::vector<StagedPiece>& pieces, Order left, std::uint32_t& begun,
+                     Order& order) {
   while (!left.empty()) {
     std::size_t chosen = 0;
     int fewest = INT_MAX;
     for (std::size_t i = 0; i < left.size(); ++i) {
       std::uint32_t after = 0;
       for (std::size_t j = 0; j < left.size(); ++j) {
-        if (j != i) after |= left[j].sums;
+        if (j != i) after |= pieces[left[j]].sums;
       }
-      const int open =
-          64 * std::popcount((begun | left[i].sums) & after) + std::popcount(left[i].sums);
+      const std::uint32_t sums = pieces[left[i]].sums;
+      const int open = 64 * std::popcount((begun | sums) & after) + std::popcount(sums);
       if (open < fewest) {
         fewest = open;
         chosen = i;
       }
     }
-    begun |= left[chosen].sums;
+    begun |= pieces[left[chosen]].sums;
     order.push_back(left[chosen]);
     left.erase(left.begin() + static_cast<std::ptrdiff_t>(chosen));
   }
@@ -473,21 +472,18 @@ void appendFinishing(std::vector<StagedPiece> left, std::uint32_t& begun,
 
 }  // namespace
 
-double DealCounter::estimatedWork(const std::vector<StagedPiece>& order, int rest) const {
+double DealCounter::estimatedWork(const Order& order) const {
   const std::size_t n = order.size();
-  // What the pieces from each step on hold: the boundaries they tell apart, their cards, their
-  // sums, and the span of each sum's gains.
-  std::vector<std::uint32_t> apartFrom(n + 1, 0);
-  std::vector<int> cardsFrom(n + 1, rest);
-  std::vector<std::uint32_t> sumsFrom(n + 1, 0);
-  std::vector<std::array<int, kMaxSums>> spanFrom(n + 1, std::array<int, kMaxSums>{});
+  // The boundaries that the pieces from each step on tell apart, and their sums; the span of
+  // each sum's gains of the pieces after the step, as it goes.
+  std::array<std::uint32_t, kMaxParts + 1> apartFrom{};
+  std::array<std::uint32_t, kMaxParts + 1> sumsFrom{};
+  std::array<int, kMaxSums> spanAfter{};
   for (std::size_t step = n; step-- > 0;) {
-    const StagedPiece& piece = order[step];
+    const StagedPiece& piece = pieces_[order[step]];
     apartFrom[step] = apartFrom[step + 1] | boundariesOf(piece, sumCount_, stages_);
-    cardsFrom[step] = cardsFrom[step + 1] + piece.size;
     sumsFrom[step] = sumsFrom[step + 1] | piece.sums;
-    spanFrom[step] = spanFrom[step + 1];
-    for (std::size_t s = 0; s < sumCount_; ++s) spanFrom[step][s] += spans_[piece.part][s];
+    for (std::size_t s = 0; s < sumCount_; ++s) spanAfter[s] += spans_[order[step]][s];
   }
   const int cards = deal_.cards();
   std::array<int, kMaxSums> done{};
@@ -496,7 +492,7 @@ double DealCounter::estimatedWork(const std::vector<StagedPiece>& order, int res
   double states = 1;
   double work = 0;
   for (std::size_t step = 0; step < n; ++step) {
-    const StagedPiece& piece = order[step];
+    const StagedPiece& piece = pieces_[order[step]];
     const int classes = std::popcount(apartFrom[step]) + 1;
     // The shares of the piece: of at most the hand's cards, each to a class or none.
     const auto shares =
@@ -504,48 +500,29 @@ double DealCounter::estimatedWork(const std::vector<StagedPiece>& order, int res
     work += states * shares;
     begun |= piece.sums;
     before += piece.size;
-    for (std::size_t s = 0; s < sumCount_; ++s) done[s] += spans_[piece.part][s];
-    // The states after it: the vectors of cards taken that the cards so far and those after
-    // leave, times the values of each sum begun and not finished, the fewer of those reached
-    // and those that the pieces after can still tell apart.
-    const auto& taken = vectors_[apartFrom[step + 1]];
-    const int most = std::min(cards, before);
-    const int fewest = std::max(cards - cardsFrom[step + 1], 0);
-    double after = fewest > most ? 0
-                                 : taken[static_cast<std::size_t>(most) + 1] -
-                                       taken[static_cast<std::size_t>(fewest)];
+    for (std::size_t s = 0; s < sumCount_; ++s) {
+      done[s] += spans_[order[step]][s];
+      spanAfter[s] -= spans_[order[step]][s];
+    }
+    // The states after it: the vectors of cards taken in each class of stages (no more than
+    // its cards and those so far), times the values of each sum begun and not finished, the
+    // fewer of those reached and of those that the pieces after can still tell apart.
+    double next = 1;
+    int size = 0;
+    for (std::size_t stage = 0; stage < stageCount(); ++stage) {
+      size += deal_.stages()[stage];
+      if (stage + 1 == stageCount() || (apartFrom[step + 1] >> stage & 1) != 0) {
+        next *= std::min(size, before) + 1;
+        size = 0;
+      }
+    }
     for (std::uint32_t open = begun & sumsFrom[step + 1]; open != 0; open &= open - 1) {
       const auto s = static_cast<std::size_t>(std::countr_zero(open));
-      after *= std::min(done[s], spanFrom[step + 1][s]) + 1;
+      next *= std::min(done[s], spanAfter[s]) + 1;
     }
-    states = std::min(states * shares, after);
+    states = std::min(states * shares, next);
   }
   return work;
-}
-
-void DealCounter::setVectors() {
-  const auto stages = stageCount();
-  for (std::uint32_t apart = 0; apart < vectors_.size(); ++apart) {
-    // The vectors of each number of cards in all, class after class.
-    std::array<double, kMaxHandCards + 1> ways{};
-    ways[0] = 1;
-    int size = 0;
-    for (std::size_t stage = 0; stage < stages; ++stage) {
-      size += deal_.stages()[stage];
-      if (stage + 1 < stages && (apart >> stage & 1) == 0) continue;
-      std::array<double, kMaxHandCards + 1> next{};
-      for (std::size_t t = 0; t <= kMaxHandCards; ++t) {
-        for (std::size_t k = 0; k <= static_cast<std::size_t>(size) && t + k <= kMaxHandCards;
-             ++k) {
-          next[t + k] += ways[t];
-        }
-      }
-      ways = next;
-      size = 0;
-    }
-    for (std::size_t t = 0; t <= kMaxHandCards; ++t)
-      vectors_[apart][t + 1] = vectors_[apart][t] + ways[t];
-  }
 }
 
 // The pieces of the stages first, then those whole, each in the order of appendFinishing.
@@ -554,83 +531,87 @@ void DealCounter::setVectors() {
 // boundaries between stages, one that takes first the pieces that tell the first boundary
 // apart, so that its stages are one as soon as may be, then the second's, and so on; then
 // bettered by moving one piece at a time while the estimate falls.
-void DealCounter::orderPieces(int rest) {
-  const auto split = pieces_.begin() + static_cast<std::ptrdiff_t>(firstWhole_);
-  const std::vector<StagedPiece> staged(pieces_.begin(), split);
-  const std::vector<StagedPiece> whole(split, pieces_.end());
-  const auto complete = [&](std::vector<StagedPiece> order) {
+void DealCounter::orderPieces() {
+  Order staged(firstWhole_);
+  std::iota(staged.begin(), staged.end(), 0);
+  Order whole(pieces_.size() - firstWhole_);
+  std::iota(whole.begin(), whole.end(), firstWhole_);
+  const auto complete = [&](Order order) {
     std::uint32_t begun = 0;
-    for (const StagedPiece& piece : order) begun |= piece.sums;
-    appendFinishing(whole, begun, order);
+    for (const std::size_t piece : order) begun |= pieces_[piece].sums;
+    appendFinishing(pieces_, whole, begun, order);
     return order;
   };
-  std::vector<std::vector<StagedPiece>> candidates;
+  std::vector<Order> candidates(1);
   std::uint32_t begun = 0;
-  candidates.emplace_back();
-  appendFinishing(staged, begun, candidates.back());
-  pieces_ = complete(candidates.back());
-  if (eachPart_) return;
-  const auto boundaries = static_cast<std::size_t>(stages_ - 1);
-  std::array<std::size_t, kMaxStages - 1> first{0, 1, 2};
-  do {
-    std::vector<StagedPiece> left = staged;
-    std::vector<StagedPiece> order;
-    begun = 0;
-    for (std::size_t i = 0; i < boundaries; ++i) {
-      const auto apart =
-          std::stable_partition(left.begin(), left.end(), [&](const StagedPiece& piece) {
-            return (boundariesOf(piece, sumCount_, stages_) >> first[i] & 1) != 0;
-          });
-      appendFinishing({left.begin(), apart}, begun, order);
-      left.erase(left.begin(), apart);
-    }
-    appendFinishing(left, begun, order);
-    candidates.push_back(std::move(order));
-  } while (std::next_permutation(first.begin(),
-                                 first.begin() + static_cast<std::ptrdiff_t>(boundaries)));
+  appendFinishing(pieces_, staged, begun, candidates.back());
+  Order best = complete(candidates.back());
+  if (!eachPart_) {
+    const auto boundaries = static_cast<std::ptrdiff_t>(stages_ - 1);
+    std::array<std::size_t, kMaxStages - 1> first{};
+    std::iota(first.begin(), first.end(), 0);
+    do {
+      Order left = staged;
+      Order& order = candidates.emplace_back();
+      begun = 0;
+      for (std::ptrdiff_t i = 0; i < boundaries; ++i) {
+        Order apart;
+        Order later;
+        for (const std::size_t piece : left) {
+          const std::uint32_t told = boundariesOf(pieces_[piece], sumCount_, stages_);
+          (told >> first[static_cast<std::size_t>(i)] & 1 ? apart : later).push_back(piece);
+        }
+        appendFinishing(pieces_, apart, begun, order);
+        left = later;
+      }
+      appendFinishing(pieces_, left, begun, order);
+    } while (std::next_permutation(first.begin(), first.begin() + boundaries));
 
-  for (const StagedPiece& piece : pieces_) {
-    std::array<int, kMaxSums>& span = spans_[piece.part];
-    for (std::size_t s = 0; s < sumCount_; ++s) {
-      int high = 0;
-      int low = 0;
-      forEachSplit(piece.size, [&](const Share& share) {
-        high = std::max(high, gain(piece, s, share));
-        low = std::min(low, gain(piece, s, share));
-      });
-      span[s] = high - low;
+    for (std::size_t p = 0; p < pieces_.size(); ++p) {
+      for (std::size_t s = 0; s < sumCount_; ++s) {
+        int high = 0;
+        int low = 0;
+        forEachSplit(pieces_[p].size, [&](const Share& share) {
+          high = std::max(high, gain(pieces_[p], s, share));
+          low = std::min(low, gain(pieces_[p], s, share));
+        });
+        spans_[p][s] = high - low;
+      }
     }
-  }
-  setVectors();
-  double least = std::numeric_limits<double>::infinity();
-  for (const std::vector<StagedPiece>& candidate : candidates) {
-    const std::vector<StagedPiece> order = complete(candidate);
-    const double estimate = estimatedWork(order, rest);
-    if (estimate < least) {
-      least = estimate;
-      pieces_ = order;
+    double least = std::numeric_limits<double>::infinity();
+    for (const Order& candidate : candidates) {
+      Order order = complete(candidate);
+      const double estimate = estimatedWork(order);
+      if (estimate < least) {
+        least = estimate;
+        best = std::move(order);
+      }
     }
-  }
-  // Each piece of the stages moved to each other place, while a move makes the estimate fall
-  // by a hundredth at least.
-  for (bool better = true; better && least > kWorthBettering;) {
-    better = false;
-    for (std::size_t from = 0; from < firstWhole_; ++from) {
-      for (std::size_t to = 0; to < firstWhole_; ++to) {
-        if (to == from) continue;
-        std::vector<StagedPiece> order = pieces_;
-        const StagedPiece moved = order[from];
-        order.erase(order.begin() + static_cast<std::ptrdiff_t>(from));
-        order.insert(order.begin() + static_cast<std::ptrdiff_t>(to), moved);
-        const double estimate = estimatedWork(order, rest);
-        if (estimate < 0.99 * least) {
-          least = estimate;
-          pieces_ = std::move(order);
-          better = true;
+    // Each piece of the stages moved to each other place, while a move makes the estimate
+    // fall by a hundredth at least.
+    for (bool better = true; better && least > kWorthBettering;) {
+      better = false;
+      for (std::size_t from = 0; from < firstWhole_; ++from) {
+        for (std::size_t to = 0; to < firstWhole_; ++to) {
+          Order order = best;
+          const auto at = [&](std::size_t place) {
+            return order.begin() + static_cast<std::ptrdiff_t>(place);
+          };
+          if (from < to) std::rotate(at(from), at(from + 1), at(to + 1));
+          if (to < from) std::rotate(at(to), at(from), at(from + 1));
+          const double estimate = estimatedWork(order);
+          if (estimate < 0.99 * least) {
+            least = estimate;
+            best = std::move(order);
+            better = true;
+          }
         }
       }
     }
   }
+  std::vector<StagedPiece> ordered;
+  for (const std::size_t piece : best) ordered.push_back(pieces_[piece]);
+  pieces_ = std::move(ordered);
 }
 
 template <typename Each>
@@ -699,8 +680,8 @@ void DealCounter::setReach() {
   }
 }
 
-template <typename Each>
-void DealCounter::forEachShare(std::size_t step, const Share& left, Each each) const {
+void DealCounter::forEachShare(std::size_t step, const Share& left,
+                               const std::function<void(const Share&, DealCount)>& each) const {
   const StagedPiece& piece = pieces_[step];
   // The cards that the stages from each on can take, and the fewest that the piece must give.
   std::array<int, kMaxStages + 1> room{};
@@ -923,28 +904,16 @@ DealtCount DealConditionCounter::count() {
   DealLayer open;
   open.reset(counter.rows(0));
   add(DealKey{}, 1, 0, open);
-  if (!keepMet_) {
-    const bool counted = countOn(open, 0);
-    return {hands_, work_, !counted || work_ > budget_.work};
-  }
-  layers_.push_back(inOrder(open));
-  DealLayer next;
-  for (std::size_t step = 0; step < counter.pieces().size() && !open.empty(); ++step) {
-    next.reset(counter.rows(step + 1));
-    for (std::size_t row = 0; row < open.rows().size(); ++row) {
-      // Each state of every piece is kept: past the memory of a count, it is refused.
-      if (work_ > budget_.work || next.size() > budget_.dealStates) return {hands_, work_, true};
-      takeOn(open.rows()[row], step, next);
+  if (keepMet_) layers_.push_back(inOrder(open));
+  const bool counted = countOn(open, 0);
+  if (keepMet_ && counted) {
+    // The deals: the states that have dealt every stage whole.
+    for (const auto& [key, ways] : layers_.back()) {
+      const Share left = counter.leftOf(key, counter.pieces().size());
+      if (std::all_of(left.begin(), left.end(), [](int n) { return n == 0; })) hands_ += ways;
     }
-    open.swap(next);
-    layers_.push_back(inOrder(open));
   }
-  // The deals: the states that have dealt every stage whole.
-  for (const auto& [key, ways] : layers_.back()) {
-    const Share left = counter.leftOf(key, counter.pieces().size());
-    if (std::all_of(left.begin(), left.end(), [](int n) { return n == 0; })) hands_ += ways;
-  }
-  return {hands_, work_, work_ > budget_.work};
+  return {hands_, work_, !counted || work_ > budget_.work};
 }
 
 void DealConditionCounter::takeOn(const DealStates& row, std::size_t step, DealLayer& next) {
@@ -965,9 +934,9 @@ void DealConditionCounter::takeOn(const DealStates& row, std::size_t step, DealL
 bool DealConditionCounter::countOn(DealLayer& open, std::size_t step) {
   const DealCounter& counter = *counter_;
   DealLayer next;
-  for (; !open.empty(); ++step) {
-    // Every sum is whole after the last piece, so every condition is settled.
-    assert(step < counter.pieces().size());
+  // Every sum is whole after the last piece, so every condition is settled: open is empty
+  // then, unless the states met are kept.
+  for (; step < counter.pieces().size() && !open.empty(); ++step) {
     next.reset(counter.rows(step + 1));
     for (std::size_t row = 0; row < open.rows().size(); ++row) {
       if (work_ > budget_.work) return false;
@@ -975,10 +944,12 @@ bool DealConditionCounter::countOn(DealLayer& open, std::size_t step) {
       open.release(row);
       // Past the memory of a count, the states made so far are counted on first, and with
       // them freed, the rest of open; never fewer than an eighth of the memory at once, so
-      // that a step past many held states does not count on a row at a time.
+      // that a step past many held states does not count on a row at a time. With each
+      // state of every piece kept, the count is refused.
       const std::size_t room =
           budget_.dealStates - std::min(budget_.dealStates, held_ + open.size());
       if (next.size() > std::max(room, budget_.dealStates / 8)) {
+        if (keepMet_) return false;
         held_ += open.size();
         const bool counted = countOn(next, step + 1);
         held_ -= open.size();
@@ -987,6 +958,7 @@ bool DealConditionCounter::countOn(DealLayer& open, std::size_t step) {
       }
     }
     open.swap(next);
+    if (keepMet_) layers_.push_back(inOrder(open));
   }
   return true;
 }
