@@ -212,6 +212,36 @@ TEST(DealCounts, AtTheLargestDeckAndHand) {
   EXPECT_FALSE(fours.addStage(1));
 }
 
+// Past what an enumeration can check: twelve parts, ten cards in three and four stages. Each
+// condition and its negation share every deal out between them, and the count depth first
+// past a few thousand states is the same.
+TEST(DealCounts, AConditionAndItsNegationShareEveryDealOfALargeDeck) {
+  std::mt19937 random(71);
+  const std::vector<int> parts = {3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 10, 12};
+  CountBudget depthFirst;
+  depthFirst.dealStates = 4096;
+  for (const char* stages : {"3+3+4", "5+1+1+3"}) {
+    Deal deal;
+    for (const char* at = stages; *at != '\0';) {
+      deal.addStage(std::stoi(at));
+      while (*at != '\0' && *at != '+') ++at;
+      if (*at == '+') ++at;
+    }
+    for (int trial = 0; trial < 6; ++trial) {
+      const StagedCondition condition = randomCondition(random, parts.size(), deal.stageCount());
+      const DealtCount met = countDeals(parts, condition.condition, deal);
+      const DealtCount failed = countDeals(parts, Condition::negation(condition.condition), deal);
+      const DealtCount deep = countDeals(parts, condition.condition, deal, depthFirst);
+      ASSERT_FALSE(met.tooCostly || failed.tooCostly || deep.tooCostly)
+          << stages << ", trial " << trial;
+      EXPECT_EQ(decimalDigits(met.hands + failed.hands), decimalDigits(dealWays(60, deal)))
+          << stages << ", trial " << trial;
+      EXPECT_EQ(decimalDigits(deep.hands), decimalDigits(met.hands))
+          << "depth first, " << stages << ", trial " << trial;
+    }
+  }
+}
+
 // A sum's tally over the deals, value by value, against the enumeration; the values add up to
 // every deal.
 TEST(DealCounts, TalliesEqualTheEnumeration) {
