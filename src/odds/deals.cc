@@ -737,13 +737,27 @@ class DealConditionCounter {
     Truth truth;
     DealKey kept;
   };
-  Settled settle(const DealKey& key, std::size_t step);
+  Settled settle(const DealKey& key, std::size_t step) {
+    return settle(key, counter_->reachOf(step, counter_->leftOf(key, step)));
+  }
   const DealCounter& counter() const { return *counter_; }
   // With keepMet: the states after each piece, in the order of their keys.
   const std::vector<std::vector<std::pair<DealKey, DealCount>>>& layers() const { return layers_; }
 
  private:
+  Settled settle(const DealKey& key, const DealCounter::Reach& reach);
+  // Where the states of one vector of cards left go at step: the reach of their sums, their
+  // row, and the ways to deal the cards left once the condition is met.
+  struct Place {
+    const DealCounter::Reach* reach;
+    std::size_t row;
+    DealCount metWays;
+  };
+  Place placeOf(const DealKey& key, std::size_t step) const;
+  // A state that comes to step (its stages made one where they merge), settled: counted,
+  // dropped, or kept into its row of into.
   void add(DealKey key, DealCount ways, std::size_t step, DealLayer& into);
+  void put(const DealKey& key, DealCount ways, const Place& place, DealLayer& into);
   // The states that the states of row, at step, come to with the piece of step, into next.
   void takeOn(const DealStates& row, std::size_t step, DealLayer& next);
   // Counts the deals that the states of open, at step, make (freeing them as it goes); false
@@ -799,9 +813,8 @@ DealConditionCounter::DealConditionCounter(std::span<const int> partSizes,
   }
 }
 
-DealConditionCounter::Settled DealConditionCounter::settle(const DealKey& key, std::size_t step) {
-  const DealCounter& counter = *counter_;
-  const DealCounter::Reach& reach = counter.reachOf(step, counter.leftOf(key, step));
+DealConditionCounter::Settled DealConditionCounter::settle(const DealKey& key,
+                                                           const DealCounter::Reach& reach) {
   std::array<Truth, kMaxNodes> truth{};
   for (std::size_t i = 0; i < formula_.size(); ++i) {
     const FormulaNode& node = formula_[i];
@@ -855,18 +868,29 @@ DealConditionCounter::Settled DealConditionCounter::settle(const DealKey& key, s
   return {Truth::open, kept};
 }
 
+DealConditionCounter::Place DealConditionCounter::placeOf(const DealKey& key,
+                                                          std::size_t step) const {
+  const DealCounter& counter = *counter_;
+  const Share left = counter.leftOf(key, step);
+  return {&counter.reachOf(step, left), counter.rowOf(step, left),
+          waysToDeal(counter.cardsFrom(step), left, counter.stages())};
+}
+
 void DealConditionCounter::add(DealKey key, DealCount ways, std::size_t step, DealLayer& into) {
   counter_->merge(key, ways, step);
-  const Settled settled = settle(key, step);
+  put(key, ways, placeOf(key, step), into);
+}
+
+void DealConditionCounter::put(const DealKey& key, DealCount ways, const Place& place,
+                               DealLayer& into) {
+  const Settled settled = settle(key, *place.reach);
   if (settled.truth == Truth::no) return;
   if (settled.truth == Truth::yes && !keepMet_) {
-    const DealCounter& counter = *counter_;
-    hands_ +=
-        ways * waysToDeal(counter.cardsFrom(step), counter.leftOf(key, step), counter.stages());
+    hands_ += ways * place.metWays;
     return;
   }
   work_ += kWork.dealState;
-  into.at(counter_->rowOf(step, counter_->leftOf(key, step)), settled.kept) += ways;
+  into.at(place.row, settled.kept) += ways;
 }
 
 bool operator<(const DealKey& a, const DealKey& b) {
@@ -922,13 +946,23 @@ void DealConditionCounter::takeOn(const DealStates& row, std::size_t step, DealL
   const StagedPiece& piece = counter.pieces()[step];
   work_ += kWork.dealExpansion * row.size();
   // Each share of the piece taken by each of the row's states, so that the states it makes go
-  // into one row of next at a time.
-  counter.forEachShare(step, counter.leftOf(row.begin()->first, step),
-                       [&](const Share& share, DealCount each) {
-                         for (const auto& [key, ways] : row) {
-                           add(movedBy(counter, piece, key, share), ways * each, step + 1, next);
-                         }
-                       });
+  // into one row of next at a time. What the share makes of the cards taken, of the ways and
+  // of each sum is the same for every state of the row.
+  counter.forEachShare(
+      step, counter.leftOf(row.begin()->first, step), [&](const Share& share, DealCount each) {
+        DealKey shape = movedBy(counter, piece, DealKey{row.begin()->first.taken}, share);
+        const std::array<std::int16_t, kMaxSums> gains = shape.values;
+        counter.merge(shape, each, step + 1);
+        const Place place = placeOf(shape, step + 1);
+        for (const auto& [key, ways] : row) {
+          shape.settled = key.settled;
+          for (std::size_t s = 0; s < kMaxSums; ++s) {
+            shape.values[s] =
+                static_cast<std::int16_t>(std::min(key.values[s] + gains[s], counter.cap(s)));
+          }
+          put(shape, ways * each, place, next);
+        }
+      });
 }
 
 bool DealConditionCounter::countOn(DealLayer& open, std::size_t step) {

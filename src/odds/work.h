@@ -29,10 +29,10 @@ struct WorkWeights {
   // A deal in stages (deals.cc): a state's next piece, each share of it settled, each node of
   // that, and the state that it keeps, into a table of states of many more fields than a
   // hand's.
-  std::uint64_t dealExpansion = 36;
-  std::uint64_t share = 24;
+  std::uint64_t dealExpansion = 27;
+  std::uint64_t share = 18;
   std::uint64_t shareNode = 1;
-  std::uint64_t dealState = 36;
+  std::uint64_t dealState = 27;
 };
 inline constexpr WorkWeights kWork;
 
