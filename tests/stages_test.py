@@ -2,7 +2,8 @@
 """Hands dealt in stages ("5+2": the opening hand, then the cards drawn after it), as a deck
 builder asks about them.
 
-Usage: stages_test.py [EMULATOR...] ZANBERG. First the worked example of the manual in every
+Usage: stages_test.py [EMULATOR...] ZANBERG. First the costliest conditions that the search of
+the benchmark found, counted; then the worked example of the manual in every
 format; then random deals and conditions over opening(), by(), their Japanese words, roles,
 weights and apart, each count against one made here over every way to share each part's cards
 out among the stages; a tally's spread at the largest hand; the faults of the new words.
@@ -20,6 +21,7 @@ import program_run
 run = program_run.run
 
 DECK = ["--deck", "4,12,14,10", "--group", "A=3@low_level", "--group", "D=2@spells"]
+KINDS = ["high_level", "low_level", "spells", "traps"]
 # The parts of DECK: the kinds' other cards, then the groups.
 PARTS = {"high": 4, "low": 9, "spells": 12, "traps": 10, "A": 3, "D": 2}
 NAMES = {"A": {"A"}, "D": {"D"}, "traps": {"traps"}, "spells": {"spells", "D"},
@@ -316,7 +318,37 @@ def check_samples():
     run(DECK + ["--sample", "1", "--seed", "18446744073709551616"], status=2)
 
 
+# Sixteen groups of 3 cards, 4 of each kind, as the benchmark's search of the costliest
+# conditions makes them.
+SIXTEEN = ["--deck", "15,15,15,15"] + [
+    arg for g in range(16) for arg in ("--group", f"G{g}=3@{KINDS[g % 4]}")]
+
+
+def check_costliest_found():
+    """Conditions of 20 cards in four stages that the benchmark's search found costliest, once
+    refused after 5 s of work: each is counted, and one with its negation shares every deal."""
+    found = {
+        "2+9+6+3": "distinct(G2,G10,G14,G0,G4,G7,G1,G9,G5,G15,G11)=1|1*by(4, spells)+G11=1*G5"
+                   "+G3+3*opening(traps)+0|by(3, G14)!=G4+3*G3+3&1*traps>by(3, high_level)"
+                   "+opening(G2)+3*G5+by(2, G11)+0&2*by(2, G6)+2*opening(G0)+3*G13"
+                   "+1*opening(low_level)=G0+1*by(2, G15)+2",
+        "6+8+2+4": "G7+by(3, G14)=1*opening(G3)+2*G13+G0+1*G6+0&1*by(2, G10)+2*traps"
+                   "+2*by(2, G1)+G0>3*spells+0|G4+3*G8=1*by(2, G6)+opening(G12)+0|by(2, G1)"
+                   "=G6+1&by(2, G11)+3*G15+G2+opening(G3)>G7+1*opening(high_level)+2"
+                   "|3*by(2, G0)+G6+2*G8+G11=1*G14+3*G15+1",
+    }
+    for hand, condition in found.items():
+        asked = SIXTEEN + ["--hand", hand, "--format", "jsonl", "--when", condition]
+        if hand == "2+9+6+3":
+            asked += ["--when", f"not ({condition})"]
+        table = json.loads(run(asked).stdout)
+        rows = table["results"]
+        if len(rows) == 2:
+            assert rows[0]["hands"] + rows[1]["hands"] == table["all_hands"], table
+
+
 def main():
+    check_costliest_found()
     check_example()
     check_samples()
     check_random(80)
