@@ -59,7 +59,9 @@ std::string operatorWords(const OperatorWords& words) {
 
 // A count or range as [lowest, highest].
 std::string range(const CountRange& count) {
-  return "[" + decimal(count.low) + ", " + decimal(count.high) + "]";
+  std::string text = "[";
+  text.append(decimal(count.low)).append(", ").append(decimal(count.high)).append("]");
+  return text;
 }
 
 // The hand of each turn, going first and second, up to the last turn.

@@ -210,7 +210,7 @@ std::string usage() {
     std::string name =
         option.letter != 0 ? std::string("  -") + option.letter + ", " : std::string("      ");
     name += option.name;
-    if (!option.value.empty()) name += " " + std::string(option.value);
+    if (!option.value.empty()) name.append(" ").append(option.value);
     if (name.size() + 1 > kHelpColumn) {
       out += name + "\n" + std::string(kHelpColumn, ' ');
     } else {
@@ -219,8 +219,8 @@ std::string usage() {
     out += wrapped(option.help, kHelpColumn, kHelpColumn);
   }
   const std::string deckSizes = decimal(kMinDeckCards) + " to " + decimal(kMaxDeckCards);
-  out += "\n" +
-         paragraph(
+  out += '\n';
+  out += paragraph(
              "A condition compares two sums by " + relationSigns() +
              ", and joins comparisons with " + operatorText(kNot) + ", " + operatorText(kAnd) +
              ", " + operatorText(kOr) + ", and brackets; " + std::string(kNot.english) +

@@ -69,8 +69,9 @@ std::string deckListText(const TableRequest& request) {
     out += "\n";
   };
   const auto heading = [&](std::size_t kind, bool whole) {
-    out += "【" + headingWord(request, kind) + "】";
-    if (whole && !ranged[kind]) out += "(" + std::to_string(deck.counts[kind].low) + ")";
+    out.append("【").append(headingWord(request, kind)).append("】");
+    if (whole && !ranged[kind])
+      out.append("(").append(std::to_string(deck.counts[kind].low)).append(")");
     out += "\n";
     headed[kind] = true;
     current = kind;
