@@ -14,7 +14,6 @@
 #include <limits>
 #include <numeric>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -104,10 +103,23 @@ struct DealKeyHash {
 // its key's hash, so that a probe reads an entry only when the hashes are the same.
 class DealStates {
  public:
-  DealCount& operator[](const DealKey& key) {
+  DealCount& operator[](const DealKey& key) { return at(key, hashOf(key)); }
+  static std::uint32_t hashOf(const DealKey& key) {
+    return static_cast<std::uint32_t>(DealKeyHash()(key));
+  }
+  // Asks for the slot of a key of hash to be read ahead of its use (a hint, where the
+  // compiler has one).
+  void prefetch(std::uint32_t hash) const {
+#if defined(__GNUC__)
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+#else
+    (void)hash;
+#endif
+  }
+  // The ways of key, of hash, made 0 the first time.
+  DealCount& at(const DealKey& key, std::uint32_t hash) {
     if (2 * (entries_.size() + 1) > slots_.size()) grow();
     const std::size_t mask = slots_.size() - 1;
-    const auto hash = static_cast<std::uint32_t>(DealKeyHash()(key));
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
       Slot& slot = slots_[at];
       if (slot.place == 0) {
@@ -118,6 +130,19 @@ class DealStates {
       if (slot.hash != hash) continue;
       std::pair<DealKey, DealCount>& entry = entries_[slot.place - 1];
       if (entry.first == key) return entry.second;
+    }
+  }
+  // The ways of key, or none when it has no entry.
+  const DealCount* find(const DealKey& key) const {
+    if (slots_.empty()) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    const std::uint32_t hash = hashOf(key);
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      const Slot& slot = slots_[at];
+      if (slot.place == 0) return nullptr;
+      if (slot.hash == hash && entries_[slot.place - 1].first == key) {
+        return &entries_[slot.place - 1].second;
+      }
     }
   }
   std::size_t size() const { return entries_.size(); }
@@ -164,13 +189,15 @@ class DealLayer {
     rows_ = std::vector<DealStates>(rows);
     size_ = 0;
   }
-  DealCount& at(std::size_t row, const DealKey& key) {
+  DealCount& at(std::size_t row, const DealKey& key, std::uint32_t hash) {
     DealStates& states = rows_[row];
     const std::size_t before = states.size();
-    DealCount& ways = states[key];
+    DealCount& ways = states.at(key, hash);
     size_ += states.size() - before;
     return ways;
   }
+  // Asks for the place of a key of hash in row to be read ahead of its use.
+  void prefetch(std::size_t row, std::uint32_t hash) const { rows_[row].prefetch(hash); }
   const std::vector<DealStates>& rows() const { return rows_; }
   // Frees the states of a row, once they are taken on.
   void release(std::size_t row) {
@@ -757,7 +784,9 @@ class DealConditionCounter {
   // A state that comes to step (its stages made one where they merge), settled: counted,
   // dropped, or kept into its row of into.
   void add(DealKey key, DealCount ways, std::size_t step, DealLayer& into);
-  void put(const DealKey& key, DealCount ways, const Place& place, DealLayer& into);
+  // Settles key at place: counts its ways if it meets the condition, or drops it; true, with
+  // kept the key that it keeps, when it goes on.
+  bool keeps(const DealKey& key, DealCount ways, const Place& place, DealKey& kept);
   // The states that the states of row, at step, come to with the piece of step, into next.
   void takeOn(const DealStates& row, std::size_t step, DealLayer& next);
   // Counts the deals that the states of open, at step, make (freeing them as it goes); false
@@ -878,19 +907,22 @@ DealConditionCounter::Place DealConditionCounter::placeOf(const DealKey& key,
 
 void DealConditionCounter::add(DealKey key, DealCount ways, std::size_t step, DealLayer& into) {
   counter_->merge(key, ways, step);
-  put(key, ways, placeOf(key, step), into);
+  const Place place = placeOf(key, step);
+  DealKey kept;
+  if (keeps(key, ways, place, kept)) into.at(place.row, kept, DealStates::hashOf(kept)) += ways;
 }
 
-void DealConditionCounter::put(const DealKey& key, DealCount ways, const Place& place,
-                               DealLayer& into) {
+bool DealConditionCounter::keeps(const DealKey& key, DealCount ways, const Place& place,
+                                 DealKey& kept) {
   const Settled settled = settle(key, *place.reach);
-  if (settled.truth == Truth::no) return;
+  if (settled.truth == Truth::no) return false;
   if (settled.truth == Truth::yes && !keepMet_) {
     hands_ += ways * place.metWays;
-    return;
+    return false;
   }
   work_ += kWork.dealState;
-  into.at(place.row, settled.kept) += ways;
+  kept = settled.kept;
+  return true;
 }
 
 bool operator<(const DealKey& a, const DealKey& b) {
@@ -954,14 +986,29 @@ void DealConditionCounter::takeOn(const DealStates& row, std::size_t step, DealL
         const std::array<std::int16_t, kMaxSums> gains = shape.values;
         counter.merge(shape, each, step + 1);
         const Place place = placeOf(shape, step + 1);
+        // The states kept, a few at a time: their slots asked for first, then each added.
+        std::array<std::pair<DealKey, DealCount>, 16> kept;
+        std::array<std::uint32_t, 16> hashes;
+        std::size_t held = 0;
+        const auto addHeld = [&] {
+          for (std::size_t i = 0; i < held; ++i) {
+            next.at(place.row, kept[i].first, hashes[i]) += kept[i].second;
+          }
+          held = 0;
+        };
         for (const auto& [key, ways] : row) {
           shape.settled = key.settled;
           for (std::size_t s = 0; s < kMaxSums; ++s) {
             shape.values[s] =
                 static_cast<std::int16_t>(std::min(key.values[s] + gains[s], counter.cap(s)));
           }
-          put(shape, ways * each, place, next);
+          if (!keeps(shape, ways * each, place, kept[held].first)) continue;
+          kept[held].second = ways * each;
+          hashes[held] = DealStates::hashOf(kept[held].first);
+          next.prefetch(place.row, hashes[held]);
+          if (++held == kept.size()) addHeld();
         }
+        addHeld();
       });
 }
 
@@ -1057,15 +1104,22 @@ std::optional<std::vector<DealtCards>> sampleDeals(std::span<const int> partSize
   for (std::size_t step = parts.pieces().size(); step-- > 0;) {
     const StagedPiece& piece = parts.pieces()[step];
     const auto& after = layers[step + 1];
-    // The deals waiting for a state before that leads to each state after.
-    std::unordered_map<DealKey, std::vector<std::size_t>, DealKeyHash> waiting;
+    // The deals waiting for a state before that leads to each state after: the state's place
+    // in waiting (plus 1) is that of its deals in lists.
+    DealStates waiting;
+    std::vector<std::vector<std::size_t>> lists;
     for (std::size_t i = 0; i < drawn.size(); ++i) {
       const auto found = std::lower_bound(after.begin(), after.end(), at[i],
                                           [](const std::pair<DealKey, DealCount>& state,
                                              const DealKey& key) { return state.first < key; });
       assert(found != after.end() && found->first == at[i]);
       picks[i] = random.below(found->second);
-      waiting[at[i]].push_back(i);
+      DealCount& place = waiting[at[i]];
+      if (place == 0) {
+        lists.emplace_back();
+        place = lists.size();
+      }
+      lists[static_cast<std::size_t>(place - 1)].push_back(i);
     }
     std::size_t left = drawn.size();
     for (std::size_t state = 0; state < layers[step].size() && left > 0; ++state) {
@@ -1075,9 +1129,9 @@ std::optional<std::vector<DealtCards>> sampleDeals(std::span<const int> partSize
         const DealConditionCounter::Settled next =
             counter.settle(movedBy(parts, piece, key, share), step + 1);
         if (next.truth == Truth::no) return;
-        const auto found = waiting.find(next.kept);
-        if (found == waiting.end()) return;
-        std::vector<std::size_t>& deals = found->second;
+        const DealCount* place = waiting.find(next.kept);
+        if (place == nullptr) return;
+        std::vector<std::size_t>& deals = lists[static_cast<std::size_t>(*place - 1)];
         for (std::size_t k = 0; k < deals.size();) {
           const std::size_t i = deals[k];
           if (picks[i] < ways * each) {
