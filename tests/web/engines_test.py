@@ -188,9 +188,7 @@ def main():
                          and page.page_conditions(d) == expected), str(page.page_conditions(driver)[:2]))
     finally:
         driver.quit()
-    if page.failures:
-        print(f"{len(page.failures)} check(s) failed")
-        sys.exit(1)
+    page.exit_on_failures()
 
 
 if __name__ == "__main__":

@@ -219,6 +219,13 @@ def check(name, ok, detail=""):
         failures.append(name)
 
 
+def exit_on_failures():
+    """Ends the run with status 1, saying how many checks failed, if any did."""
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        sys.exit(1)
+
+
 def screen_text(driver):
     return driver.find_element(By.ID, "screen").get_attribute("textContent")
 
@@ -1759,9 +1766,7 @@ def main():
         phone_part()
     if part in (None, "desktop"):
         desktop_part()
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        sys.exit(1)
+    exit_on_failures()
 
 
 def phone_part():

@@ -64,9 +64,7 @@ def main():
         driver.quit()
         if server is not None:
             server.terminate()
-    if page.failures:
-        print(f"{len(page.failures)} check(s) failed")
-        sys.exit(1)
+    page.exit_on_failures()
 
 
 if __name__ == "__main__":
